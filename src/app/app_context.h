@@ -1,0 +1,32 @@
+#pragma once
+// What the windows and commands of one running program share.
+
+#include <QString>
+
+#include "lang/message_table.h"
+#include "model/edition_profile.h"
+#include "model/radio_data.h"
+
+namespace kd52l {
+
+class Ui;
+
+class AppContext {
+ public:
+  AppContext(const EditionProfile& profile, QString folder, Ui& ui)
+      : profile(profile), folder(folder), messages(folder), ui(ui), data(profile) {}
+
+  const EditionProfile& profile;
+  QString folder;  // the program folder
+  MessageTable messages;
+  Ui& ui;
+  RadioData data;
+
+  // Start-up values owned by the shell.
+  QChar savedDecimalSeparator = QLatin1Char('.');
+  bool osFlag = false;  // True only on the one system that skips the port check
+  bool factoryTestEnabled = false;
+  int16_t comPort = 0;
+};
+
+}  // namespace kd52l

@@ -1,0 +1,146 @@
+#include "lang/apply_language.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QWidget>
+
+#include "lang/message_table.h"
+
+namespace kd52l {
+
+namespace {
+
+bool IsNumber(const QString& text) {
+  bool ok = false;
+  text.trimmed().toInt(&ok);
+  return ok;
+}
+
+int TagOf(const QObject* o, const char* property) {
+  return LeadingNumber(o->property(property).toString());
+}
+
+void SetCaption(QObject* o, const QString& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+    b->setText(text);
+  } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+    g->setTitle(text);
+  } else if (auto* l = qobject_cast<QLabel*>(o)) {
+    l->setText(text);
+  } else if (auto* a = qobject_cast<QAction*>(o)) {
+    a->setText(text);
+  } else if (auto* m = qobject_cast<QMenu*>(o)) {
+    m->setTitle(text);
+  } else if (auto* w = qobject_cast<QWidget*>(o)) {
+    w->setWindowTitle(text);
+  }
+}
+
+// Menu entries: the number is in the tag, or still in the caption.
+void TranslateMenuAction(QAction* a, const MessageTable& m) {
+  const QString tag = a->property(kTagProperty).toString();
+  if (IsNumber(tag)) {
+    a->setText(m.Message(tag.toInt()));
+  } else if (IsNumber(a->text())) {
+    a->setProperty(kTagProperty, a->text().trimmed());
+    a->setText(m.Message(a->text().toInt()));
+  }
+}
+
+// Tool tips: like menus, the first translation keeps the number in "tipTag".
+void TranslateToolTip(QObject* o, const MessageTable& m) {
+  auto tip = [&]() {
+    if (auto* a = qobject_cast<QAction*>(o)) return a->toolTip();
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->toolTip();
+    return QString();
+  };
+  int n = TagOf(o, kTipTagProperty);
+  if (n <= 0 && IsNumber(tip())) {
+    n = tip().toInt();
+    o->setProperty(kTipTagProperty, n);
+  }
+  if (n <= 0) return;
+  if (auto* a = qobject_cast<QAction*>(o)) {
+    a->setToolTip(m.Message(n));
+  } else if (auto* w = qobject_cast<QWidget*>(o)) {
+    w->setToolTip(m.Message(n));
+  }
+}
+
+}  // namespace
+
+int LeadingNumber(const QString& text) {
+  const QString t = text.trimmed();
+  int i = 0;
+  while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) ++i;
+  return i == 0 ? 0 : t.left(i).toInt();
+}
+
+void SetTag(QObject* object, int messageNumber) {
+  object->setProperty(kTagProperty, QString::number(messageNumber));
+}
+
+void SetTipTag(QObject* object, int messageNumber) {
+  object->setProperty(kTipTagProperty, QString::number(messageNumber));
+}
+
+void ApplyLanguage(QWidget* window, const MessageTable& m) {
+  if (const int tag = TagOf(window, kTagProperty); tag > 0) window->setWindowTitle(m.Message(tag));
+
+  // One font for the window; children inherit it.
+  const QString fontName = m.Message(20);
+  bool sizeOk = false;
+  const double fontSize = m.Message(21).toDouble(&sizeOk);
+  if (!fontName.isEmpty() || (sizeOk && fontSize > 0)) {
+    QFont font = window->font();
+    if (!fontName.isEmpty()) font.setFamily(fontName);
+    if (sizeOk && fontSize > 0) font.setPointSizeF(fontSize);
+    window->setFont(font);
+  }
+
+  for (QObject* o : window->findChildren<QObject*>()) {
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      if (a->isSeparator()) continue;
+      if (a->property("toolbarButton").toBool()) {
+        TranslateToolTip(a, m);
+      } else {
+        TranslateMenuAction(a, m);
+      }
+    } else if (auto* menu = qobject_cast<QMenu*>(o)) {
+      // A submenu's caption is its menu action's caption.
+      TranslateMenuAction(menu->menuAction(), m);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(o)) {
+      for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* page = tabs->widget(i);
+        if (const int t = TagOf(page, kTagProperty); t > 0) tabs->setTabText(i, m.Message(t));
+        if (const int t = TagOf(page, kTipTagProperty); t > 0) tabs->setTabToolTip(i, m.Message(t));
+      }
+    } else if (qobject_cast<QLabel*>(o)) {
+      const QString tag = o->property(kTagProperty).toString();
+      if (IsNumber(tag)) static_cast<QLabel*>(o)->setText(m.Message(tag.toInt()));
+    } else if (qobject_cast<QWidget*>(o) && !qobject_cast<QToolBar*>(o)) {
+      if (const int t = TagOf(o, kTagProperty); t > 0) SetCaption(o, m.Message(t));
+      TranslateToolTip(o, m);
+    }
+  }
+}
+
+void SetOkCancelCaptions(QWidget* window, const MessageTable& m) {
+  if (auto* ok = window->findChild<QAbstractButton*>("CommandOK")) ok->setText(m.Message(101));
+  if (auto* cancel = window->findChild<QAbstractButton*>("CommandCancel"))
+    cancel->setText(m.Message(102));
+}
+
+void SetCloseHelpCaptions(QWidget* window, const MessageTable& m) {
+  if (auto* c = window->findChild<QAbstractButton*>("CommandClose"))
+    c->setText(m.Builtin(BuiltinText::CloseCaption));
+  if (auto* h = window->findChild<QAbstractButton*>("CommandHelp"))
+    h->setText(m.Builtin(BuiltinText::HelpCaption));
+}
+
+}  // namespace kd52l

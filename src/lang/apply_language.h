@@ -1,0 +1,30 @@
+#pragma once
+// Translating a window: every widget and action carries its message number in
+// a dynamic property named "tag" (and "tipTag" for its tool tip); menu actions
+// may start with the number as their text, which the first translation moves
+// into "tag" so that later translations find it there.
+
+#include <QString>
+
+class QWidget;
+class QObject;
+
+namespace kd52l {
+
+class MessageTable;
+
+inline constexpr const char* kTagProperty = "tag";
+inline constexpr const char* kTipTagProperty = "tipTag";
+
+// Leading decimal digits of `text` as a number, 0 when there are none.
+int LeadingNumber(const QString& text);
+
+void ApplyLanguage(QWidget* window, const MessageTable& messages);
+void SetOkCancelCaptions(QWidget* window, const MessageTable& messages);
+void SetCloseHelpCaptions(QWidget* window, const MessageTable& messages);
+
+// Gives an object its message number (the design-time tag).
+void SetTag(QObject* object, int messageNumber);
+void SetTipTag(QObject* object, int messageNumber);
+
+}  // namespace kd52l

@@ -1,0 +1,56 @@
+#include "lang/frm_language.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "lang/apply_language.h"
+#include "lang/message_table.h"
+
+namespace kd52l {
+
+FrmLanguage::FrmLanguage(const MessageTable& m, std::function<void(int)> apply, QWidget* parent)
+    : QDialog(parent), apply_(std::move(apply)) {
+  setObjectName("FrmLanguage");
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName("Combo1");
+  CommandOK = new QPushButton(this);
+  CommandOK->setObjectName("CommandOK");
+  CommandOK->setDefault(true);
+  CommandCancel = new QPushButton(this);
+  CommandCancel->setObjectName("CommandCancel");
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(Combo1, 0, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(CommandOK);
+  buttons->addWidget(CommandCancel);
+  grid->addLayout(buttons, 1, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  setWindowTitle(m.Message(1503));
+  Label1->setText(m.Message(1503));
+  SetOkCancelCaptions(this, m);
+  Combo1->addItem(m.Message(1501));
+  Combo1->addItem(m.Message(1502));
+  Combo1->setCurrentIndex(m.LanguageNumber() - 1);
+  Combo1->setMinimumContentsLength(12);
+
+  connect(CommandOK, &QPushButton::clicked, this, &FrmLanguage::CommandOK_Click);
+  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setMinimumWidth(320);
+}
+
+void FrmLanguage::CommandOK_Click() {
+  const int chosen = Combo1->currentIndex() + 1;
+  accept();
+  if (apply_) apply_(chosen);
+}
+
+}  // namespace kd52l

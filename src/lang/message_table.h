@@ -1,0 +1,71 @@
+#pragma once
+// The numbered texts of the current language file, and the built-in texts the
+// program needs even without a language file.
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+namespace kd52l {
+
+struct LoadedIni;
+
+enum class BuiltinText {
+  ReadTitle,
+  WriteTitle,
+  ProgressLabel,
+  ReadConfirm,
+  WriteConfirm,
+  ModelWrong,
+  VersionWrong,
+  BandWrong,
+  NewConfirm,
+  FileError,
+  OverwriteQuestion,
+  ModifiedQuestion,
+  DataFileFilterName,
+  BandChangeWarning,
+  BandChangeTitle,
+  CloseCaption,
+  HelpCaption,
+};
+
+// Built-in text in the given language (1 English, 2 Chinese).
+QString Builtin(BuiltinText id, int languageNumber);
+
+class MessageTable {
+ public:
+  explicit MessageTable(QString programFolder, int languageNumber = 1);
+  ~MessageTable();
+  MessageTable(const MessageTable&) = delete;
+  MessageTable& operator=(const MessageTable&) = delete;
+
+  int LanguageNumber() const { return languageNumber_; }
+  // Sets the number and the language path ("/language/english.ini" or "chinese.ini").
+  void SetLanguageNumber(int number);
+  QString LanguagePath() const;      // "/language/<file>"
+  QString LanguageFilePath() const;  // program folder + language path
+  const QString& ProgramFolder() const { return folder_; }
+
+  // Section "OTHER", key n. Empty when the file, section or key is missing.
+  QString Message(int n) const;
+  // Section "MSG", key n (the New command's question lives there).
+  QString MsgSection(int n) const;
+  QString Builtin(BuiltinText id) const { return kd52l::Builtin(id, languageNumber_); }
+
+ private:
+  QString Lookup(const char* section, int n) const;
+  void Refresh() const;
+
+  QString folder_;
+  int languageNumber_ = 1;
+  // The file is re-read whenever it changed on disk (or the language changed),
+  // so an edited language file shows on the next look-up without a restart.
+  mutable std::unique_ptr<LoadedIni> ini_;
+  mutable QString loadedPath_;
+  mutable QDateTime loadedTime_;
+  mutable qint64 loadedSize_ = -1;
+  mutable bool loadedExists_ = false;
+};
+
+}  // namespace kd52l
