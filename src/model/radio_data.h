@@ -9,6 +9,22 @@
 
 namespace kd52l {
 
+// The current band plan and the limits parsed from its text.
+struct BandState {
+  int16_t variant = 0;
+  std::string bandString;
+  std::string rxRangeText;
+  std::string txRangeText;
+  double rxMin = 0, rxMax = 0, txMin = 0, txMax = 0;
+};
+
+// Model, band variant and version from the radio's identification reply.
+struct RadioIdentity {
+  std::string model;
+  int16_t bandVariant = 0;
+  std::string version = "V100";
+};
+
 struct RadioData {
   explicit RadioData(const EditionProfile& p) : profile(&p), modelString(p.modelString) {}
 
@@ -19,6 +35,9 @@ struct RadioData {
   std::string modelString;
   std::string versionText = "V100";
   std::string password;  // entered programming password, never saved
+
+  BandState band;
+  RadioIdentity identity;
 
   std::string dataFileName = "new.dat";
   bool untitled = true;
