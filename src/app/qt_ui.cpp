@@ -18,30 +18,54 @@ UiAnswer QtUi::Show(const QString& text, UiButtons buttons, UiIcon icon, const Q
   box.setWindowTitle(title.isEmpty() ? defaultTitle_ : title);
   box.setText(text);
   switch (icon) {
-    case UiIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case UiIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case UiIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case UiIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case UiIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case UiIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case UiIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case UiIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case UiIcon::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case UiIcon::Critical:
+      box.setIcon(QMessageBox::Critical);
+      break;
   }
   QMessageBox::StandardButtons set;
   QMessageBox::StandardButton escape = QMessageBox::Cancel;
   switch (buttons) {
-    case UiButtons::Ok: set = QMessageBox::Ok; escape = QMessageBox::Ok; break;
-    case UiButtons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case UiButtons::YesNo: set = QMessageBox::Yes | QMessageBox::No; escape = QMessageBox::No; break;
+    case UiButtons::Ok:
+      set = QMessageBox::Ok;
+      escape = QMessageBox::Ok;
+      break;
+    case UiButtons::OkCancel:
+      set = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+    case UiButtons::YesNo:
+      set = QMessageBox::Yes | QMessageBox::No;
+      escape = QMessageBox::No;
+      break;
     case UiButtons::YesNoCancel:
       set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       break;
-    case UiButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case UiButtons::RetryCancel:
+      set = QMessageBox::Retry | QMessageBox::Cancel;
+      break;
   }
   box.setStandardButtons(set);
   box.setEscapeButton(escape);
   switch (box.exec()) {
-    case QMessageBox::Ok: return UiAnswer::Ok;
-    case QMessageBox::Yes: return UiAnswer::Yes;
-    case QMessageBox::No: return UiAnswer::No;
-    case QMessageBox::Retry: return UiAnswer::Retry;
+    case QMessageBox::Ok:
+      return UiAnswer::Ok;
+    case QMessageBox::Yes:
+      return UiAnswer::Yes;
+    case QMessageBox::No:
+      return UiAnswer::No;
+    case QMessageBox::Retry:
+      return UiAnswer::Retry;
     default:
       if (buttons == UiButtons::Ok) return UiAnswer::Ok;
       if (buttons == UiButtons::YesNo) return UiAnswer::No;
@@ -60,7 +84,8 @@ std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString&
                                             const QString& directory,
                                             const QString& suggestedName) {
   // The program asks its own overwrite question, so the dialog must not.
-  const QString start = suggestedName.isEmpty() ? directory : QDir(directory).filePath(suggestedName);
+  const QString start =
+      suggestedName.isEmpty() ? directory : QDir(directory).filePath(suggestedName);
   const QString path = QFileDialog::getSaveFileName(Parent(), title, start, filter, nullptr,
                                                     QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;

@@ -13,8 +13,7 @@ class QtUi : public Ui {
   explicit QtUi(QString defaultTitle) : defaultTitle_(std::move(defaultTitle)) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  UiAnswer Show(const QString& text, UiButtons buttons, UiIcon icon,
-                const QString& title) override;
+  UiAnswer Show(const QString& text, UiButtons buttons, UiIcon icon, const QString& title) override;
   std::optional<QString> ChooseOpenFile(const QString& title, const QString& filter,
                                         const QString& directory) override;
   std::optional<QString> ChooseSaveFile(const QString& title, const QString& filter,

@@ -19,7 +19,8 @@ bool ParseBoolText(const QString& text) {
   if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
   const QByteArray bytes = t.toLatin1();
   double value = 0;
-  const auto [end, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+  const auto [end, ec] =
+      std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
   if (ec != std::errc() || end != bytes.constData() + bytes.size() || bytes.isEmpty()) return false;
   return value != 0;
 }
@@ -30,8 +31,8 @@ int16_t ParseInt16Text(const QString& text) {
   double value = 0;
   const char* first = bytes.constData();
   if (*first == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, bytes.constData() + bytes.size(), value,
-                                         std::chars_format::fixed);
+  const auto [end, ec] =
+      std::from_chars(first, bytes.constData() + bytes.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || end != bytes.constData() + bytes.size()) return 0;
   const double rounded = std::nearbyint(value);  // halves to even, as the radio tools round
   if (rounded < -32768 || rounded > 32767) return 0;

@@ -16,8 +16,8 @@ namespace kd52l {
 
 int StartLanguageNumber(const EditionProfile& profile, const QLocale& systemLocale) {
   if (profile.startLanguage == StartLanguageRule::AlwaysEnglish) return 1;
-  const bool is0804 = systemLocale.language() == QLocale::Chinese &&
-                      systemLocale.territory() == QLocale::China;
+  const bool is0804 =
+      systemLocale.language() == QLocale::Chinese && systemLocale.territory() == QLocale::China;
   return is0804 ? 2 : 1;
 }
 
@@ -25,8 +25,7 @@ bool OperatingSystemFlag(const QString& productType, const QString& productVersi
   *failed = productType.isEmpty() && productVersion.isEmpty();
   if (*failed) return false;
   // Windows Vista is the NT platform with version 6.0.
-  return productType == QLatin1String("windows") &&
-         productVersion.startsWith(QLatin1String("6.0"));
+  return productType == QLatin1String("windows") && productVersion.startsWith(QLatin1String("6.0"));
 }
 
 int16_t CheckComPort(int16_t configured, bool osFlag, const PortQueries& ports) {
@@ -45,8 +44,8 @@ int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQu
 
 int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   QApplication application(argc, argv);
-  const QString title = QString::fromUtf8(profile.programTitle.data(),
-                                          static_cast<int>(profile.programTitle.size()));
+  const QString title =
+      QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
   // Number text is always written and read with "."; the user's own locale
   // settings are never touched. Qt switched the C library to the user's
@@ -62,8 +61,8 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
 
   // Operating system.
   bool versionFailed = false;
-  app.osFlag = OperatingSystemFlag(QSysInfo::productType(), QSysInfo::productVersion(),
-                                   &versionFailed);
+  app.osFlag =
+      OperatingSystemFlag(QSysInfo::productType(), QSysInfo::productVersion(), &versionFailed);
   if (versionFailed) static_cast<Ui&>(ui).Show(QString::fromUtf8("未知操作系统"));
 
   app.comPort = ApplySettingsFile(SettingsFilePath(app.folder), app.osFlag, PortQueries{});

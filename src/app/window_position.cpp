@@ -4,7 +4,9 @@
 
 namespace kd52l {
 
-double PixelsToTwips(double pixels, double dpi) { return pixels * 1440.0 / dpi; }
+double PixelsToTwips(double pixels, double dpi) {
+  return pixels * 1440.0 / dpi;
+}
 
 int TwipsToPixels(double twips, double dpi) {
   return static_cast<int>(std::lround(twips * dpi / 1440.0));

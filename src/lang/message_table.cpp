@@ -52,14 +52,18 @@ MessageTable::MessageTable(QString programFolder, int languageNumber)
 
 MessageTable::~MessageTable() = default;
 
-void MessageTable::SetLanguageNumber(int number) { languageNumber_ = number; }
+void MessageTable::SetLanguageNumber(int number) {
+  languageNumber_ = number;
+}
 
 QString MessageTable::LanguagePath() const {
   return QStringLiteral("/language/") +
          (languageNumber_ == 2 ? QStringLiteral("chinese.ini") : QStringLiteral("english.ini"));
 }
 
-QString MessageTable::LanguageFilePath() const { return folder_ + LanguagePath(); }
+QString MessageTable::LanguageFilePath() const {
+  return folder_ + LanguagePath();
+}
 
 void MessageTable::Refresh() const {
   const QString path = LanguageFilePath();
@@ -86,8 +90,12 @@ QString MessageTable::Lookup(const char* section, int n) const {
   return QString::fromUtf8(value).trimmed();
 }
 
-QString MessageTable::Message(int n) const { return Lookup("OTHER", n); }
+QString MessageTable::Message(int n) const {
+  return Lookup("OTHER", n);
+}
 
-QString MessageTable::MsgSection(int n) const { return Lookup("MSG", n); }
+QString MessageTable::MsgSection(int n) const {
+  return Lookup("MSG", n);
+}
 
 }  // namespace kd52l

@@ -30,11 +30,16 @@ class ScriptedUi : public Ui {
     }
     // Unscripted questions take the default a user would press with Enter.
     switch (buttons) {
-      case UiButtons::Ok: return UiAnswer::Ok;
-      case UiButtons::OkCancel: return UiAnswer::Ok;
-      case UiButtons::YesNo: return UiAnswer::Yes;
-      case UiButtons::YesNoCancel: return UiAnswer::Yes;
-      case UiButtons::RetryCancel: return UiAnswer::Cancel;
+      case UiButtons::Ok:
+        return UiAnswer::Ok;
+      case UiButtons::OkCancel:
+        return UiAnswer::Ok;
+      case UiButtons::YesNo:
+        return UiAnswer::Yes;
+      case UiButtons::YesNoCancel:
+        return UiAnswer::Yes;
+      case UiButtons::RetryCancel:
+        return UiAnswer::Cancel;
     }
     return UiAnswer::Ok;
   }

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include "lang/apply_language.h"
+#include "lang/frm_language.h"
+#include "lang/message_table.h"
+
+namespace kd52l {
+namespace {
+
+class LanguageFolder {
+ public:
+  LanguageFolder() { QDir(dir.path()).mkpath("language"); }
+  void Write(const char* file, const QByteArray& text) {
+    QFile f(dir.path() + "/language/" + file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  QString path() const { return dir.path(); }
+  QTemporaryDir dir;
+};
+
+TEST(MessageTable, LooksUpByNumberInTheCurrentLanguage) {
+  LanguageFolder folder;
+  folder.Write("english.ini", "[OTHER]\n2001=  Out of range  \n101=OK\n[MSG]\n9001=Save?\n");
+  folder.Write("chinese.ini", "[OTHER]\n2001=超出范围\n");
+  MessageTable m(folder.path(), 1);
+  EXPECT_EQ(m.LanguagePath(), "/language/english.ini");
+  EXPECT_EQ(m.Message(2001), "Out of range");
+  EXPECT_EQ(m.Message(9999), "");
+  EXPECT_EQ(m.MsgSection(9001), "Save?");
+  EXPECT_EQ(m.Message(9001), "");
+  m.SetLanguageNumber(2);
+  EXPECT_EQ(m.LanguagePath(), "/language/chinese.ini");
+  EXPECT_EQ(m.Message(2001), QString::fromUtf8("超出范围"));
+  EXPECT_EQ(m.Message(101), "");
+}
+
+TEST(MessageTable, SeesAnEditedFileAndSurvivesAMissingOne) {
+  LanguageFolder folder;
+  MessageTable m(folder.path(), 1);
+  EXPECT_EQ(m.Message(5), "");  // no file at all: empty texts, no message
+  folder.Write("english.ini", "[OTHER]\n5=first\n");
+  EXPECT_EQ(m.Message(5), "first");
+  folder.Write("english.ini", "[OTHER]\n5=second text\n");
+  EXPECT_EQ(m.Message(5), "second text");
+  QFile::remove(folder.path() + "/language/english.ini");
+  EXPECT_EQ(m.Message(5), "");
+}
+
+TEST(MessageTable, BuiltinTextsWorkWithoutAnyLanguageFile) {
+  MessageTable m("/nonexistent", 1);
+  EXPECT_EQ(m.Builtin(BuiltinText::ReadConfirm), "Read data from radio.\r\nDo you wish continue?");
+  EXPECT_EQ(m.Builtin(BuiltinText::FileError), "file error.");
+  m.SetLanguageNumber(2);
+  EXPECT_EQ(m.Builtin(BuiltinText::FileError), QString::fromUtf8("文件错误。"));
+  EXPECT_EQ(m.Builtin(BuiltinText::HelpCaption), QString::fromUtf8("帮助(&H)"));
+}
+
+TEST(ApplyLanguage, MenusKeepTheirNumberAcrossSwitches) {
+  LanguageFolder folder;
+  folder.Write("english.ini",
+               "[OTHER]\n1000=Main\n1001=&File\n1053=Auto test\n1040=Open a file\n"
+               "1100=Port:\n101=OK\n102=Cancel\n20=DejaVu Sans\n21=10\n");
+  folder.Write("chinese.ini",
+               "[OTHER]\n1000=主窗口\n1001=文件(&F)\n1053=自动测试\n1040=打开文件\n"
+               "1100=端口：\n");
+  MessageTable m(folder.path(), 1);
+
+  QMainWindow window;
+  SetTag(&window, 1000);
+  QMenu* file = window.menuBar()->addMenu("1001");
+  QAction* autoTest = file->addAction("1053");
+  file->addSeparator();
+  QToolBar* bar = window.addToolBar("tools");
+  QAction* open = bar->addAction("open");
+  open->setProperty("toolbarButton", true);
+  open->setToolTip("1040");
+  auto* label = new QLabel("design", &window);
+  SetTag(label, 1100);
+  auto* untagged = new QLabel("keep me", &window);
+  auto* ok = new QPushButton(&window);
+  ok->setObjectName("CommandOK");
+
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(window.windowTitle(), "Main");
+  EXPECT_EQ(file->title(), "&File");
+  EXPECT_EQ(autoTest->text(), "Auto test");
+  EXPECT_EQ(autoTest->property("tag").toString(), "1053");
+  EXPECT_EQ(open->toolTip(), "Open a file");
+  EXPECT_EQ(label->text(), "Port:");
+  EXPECT_EQ(untagged->text(), "keep me");
+  EXPECT_EQ(window.font().family(), "DejaVu Sans");
+  EXPECT_EQ(window.font().pointSizeF(), 10);
+
+  m.SetLanguageNumber(2);
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(autoTest->text(), QString::fromUtf8("自动测试"));
+  EXPECT_EQ(file->title(), QString::fromUtf8("文件(&F)"));
+  EXPECT_EQ(open->toolTip(), QString::fromUtf8("打开文件"));
+  EXPECT_EQ(window.font().family(), "DejaVu Sans");  // no font keys: the font stays
+
+  m.SetLanguageNumber(1);
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(autoTest->text(), "Auto test");
+  EXPECT_EQ(open->toolTip(), "Open a file");
+
+  SetOkCancelCaptions(&window, m);
+  EXPECT_EQ(ok->text(), "OK");
+}
+
+TEST(ApplyLanguage, MissingFileLeavesMenusEmpty) {
+  LanguageFolder folder;
+  MessageTable m(folder.path(), 1);
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu("1001");
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(file->title(), "");
+  EXPECT_EQ(LeadingNumber("12ab"), 12);
+  EXPECT_EQ(LeadingNumber("ab"), 0);
+}
+
+TEST(FrmLanguage, OkAppliesTheChoiceCancelDoesNot) {
+  LanguageFolder folder;
+  folder.Write("english.ini",
+               "[OTHER]\n1501=English\n1502=Chinese\n1503=Language\n101=OK\n102=Cancel\n");
+  MessageTable m(folder.path(), 1);
+  int applied = 0;
+  {
+    FrmLanguage dialog(m, [&](int n) { applied = n; });
+    EXPECT_EQ(dialog.windowTitle(), "Language");
+    EXPECT_EQ(dialog.Label1->text(), "Language");
+    ASSERT_EQ(dialog.Combo1->count(), 2);
+    EXPECT_EQ(dialog.Combo1->itemText(1), "Chinese");
+    EXPECT_EQ(dialog.Combo1->currentIndex(), 0);
+    EXPECT_EQ(dialog.CommandOK->text(), "OK");
+    dialog.Combo1->setCurrentIndex(1);
+    dialog.CommandCancel->click();
+    EXPECT_EQ(applied, 0);
+  }
+  FrmLanguage dialog(m, [&](int n) { applied = n; });
+  dialog.Combo1->setCurrentIndex(1);
+  dialog.CommandOK->click();
+  EXPECT_EQ(applied, 2);
+}
+
+}  // namespace
+}  // namespace kd52l
