@@ -2,4 +2,6 @@
 #include "app/startup.h"
 #include "model/edition_profile.h"
 
-int main(int argc, char** argv) { return kd52l::RunProgram(argc, argv, kd52l::kEditionB); }
+int main(int argc, char** argv) {
+  return kd52l::RunProgram(argc, argv, kd52l::kEditionB);
+}
