@@ -4,19 +4,17 @@
 
 #include <string>
 
+#include "model/band_plan.h"
+#include "model/channel_record.h"
+#include "model/channel_table.h"
 #include "model/edition_profile.h"
+#include "model/model_information_record.h"
+#include "model/radio_header_record.h"
 #include "model/radio_image.h"
 
 namespace kd52l {
 
-// The current band plan and the limits parsed from its text.
-struct BandState {
-  int16_t variant = 0;
-  std::string bandString;
-  std::string rxRangeText;
-  std::string txRangeText;
-  double rxMin = 0, rxMax = 0, txMin = 0, txMax = 0;
-};
+class EncodeObserver;
 
 // Model, band variant and version from the radio's identification reply.
 struct RadioIdentity {
@@ -26,7 +24,9 @@ struct RadioIdentity {
 };
 
 struct RadioData {
-  explicit RadioData(const EditionProfile& p) : profile(&p), modelString(p.modelString) {}
+  // Starts as new data of the edition: its start band, the header with default
+  // options, the VFO and channel 1 in use, default model information.
+  explicit RadioData(const EditionProfile& p);
 
   const EditionProfile* profile;
 
@@ -39,6 +39,20 @@ struct RadioData {
   BandState band;
   RadioIdentity identity;
 
+  // The working records.
+  RadioHeaderRecord header;
+  ChannelTable channels;
+  ModelInformationRecord modelInfo;
+
+  // The one-record channel clipboard; filled once something was copied or cut.
+  ChannelRecord clipboard;
+  bool clipboardFilled = false;
+
+  // The snapshot that data files are written from and read into, and that
+  // tells whether the working records hold unsaved changes.
+  RadioHeaderRecord savedHeader;
+  ChannelTable savedChannels;
+
   std::string dataFileName = "new.dat";
   bool untitled = true;
 
@@ -46,6 +60,9 @@ struct RadioData {
   RadioImage image;
   BlockMap blocks;
   int16_t transferMode = kTransferIdle;
+
+  // Attached only while the factory export runs; not owned.
+  EncodeObserver* encodeObserver = nullptr;
 };
 
 }  // namespace kd52l
