@@ -1,0 +1,76 @@
+#include "dialogs/frm_pass_word.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "lang/apply_language.h"
+#include "lang/message_table.h"
+
+namespace kd52l {
+
+// The radio holds at most four characters of password.
+constexpr int kPasswordLength = 4;
+
+QString CleanPasswordText(const QString& text) {
+  QString t = text;
+  const qsizetype nul = t.indexOf(QChar(0));
+  if (nul >= 0) t.truncate(nul);
+  qsizetype end = t.size();
+  while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) --end;
+  t.truncate(end);
+  return t;
+}
+
+FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QWidget* parent)
+    : QDialog(parent), password_(password) {
+  setObjectName("FrmPassWord");
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName("Text1");
+  Text1->setEchoMode(QLineEdit::Password);
+  // Every character shows as "*", whatever the style would draw.
+  Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  Text1->setMaxLength(kPasswordLength);
+  CommandOK = new QPushButton(this);
+  CommandOK->setObjectName("CommandOK");
+  CommandOK->setDefault(true);
+  CommandCancel = new QPushButton(this);
+  CommandCancel->setObjectName("CommandCancel");
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(Label1, 0, 0, Qt::AlignRight);
+  grid->addWidget(Text1, 0, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(CommandOK);
+  buttons->addWidget(CommandCancel);
+  grid->addLayout(buttons, 1, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+
+  connect(CommandOK, &QPushButton::clicked, this, &FrmPassWord::CommandOK_Click);
+  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  Form_Load(messages);
+}
+
+void FrmPassWord::Form_Load(const MessageTable& messages) {
+  loaded_ = false;
+  setWindowTitle(messages.Message(3100));
+  Label1->setText(messages.Message(3101));
+  SetOkCancelCaptions(this, messages);
+  Text1->setText(QString::fromUtf8(password_));
+  Text1->selectAll();
+  setMinimumWidth(280);
+  loaded_ = true;
+}
+
+void FrmPassWord::CommandOK_Click() {
+  password_ = CleanPasswordText(Text1->text()).toStdString();
+  accept();
+}
+
+}  // namespace kd52l

@@ -1,0 +1,79 @@
+#include "link/radio_commands.h"
+
+#include "app/app_context.h"
+#include "app/ui.h"
+#include "lang/message_table.h"
+#include "link/frm_progress.h"
+#include "link/transfer_engine.h"
+#include "model/comm_data.h"
+
+namespace kd52l {
+
+RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine, QWidget* window)
+    : app_(app), engine_(engine), window_(window) {
+  engine_.SetDialogParent(window);
+}
+
+void RadioCommands::RunProgressWindow() {
+  FrmProgress progress(
+      app_.messages, app_.ui, app_.data.transferMode, [this] { engine_.SendProgram(); }, window_);
+  engine_.SetProgressWindow(&progress);
+  progress.exec();
+  engine_.SetProgressWindow(nullptr);
+}
+
+void RadioCommands::mnuProRead_Click() {
+  const RadioCommandHooks& hooks = engine_.hooks;
+  if (hooks.saveOldGridData) hooks.saveOldGridData();
+  if (hooks.askUnsavedChanges) hooks.askUnsavedChanges();
+  app_.data.transferMode = kTransferRead;
+  if (!engine_.OpenCommPort()) {
+    app_.data.transferMode = kTransferIdle;
+    return;
+  }
+  if (app_.ui.Show(app_.messages.Builtin(BuiltinText::ReadConfirm), UiButtons::OkCancel,
+                   UiIcon::Question) != UiAnswer::Ok) {
+    engine_.CloseCommPort();
+    app_.data.transferMode = kTransferIdle;
+    return;
+  }
+  ClearCommData(app_.data);
+  RunProgressWindow();
+}
+
+void RadioCommands::MnuProWrite_Click() {
+  const RadioCommandHooks& hooks = engine_.hooks;
+  if (hooks.saveOldGridData) hooks.saveOldGridData();
+  app_.data.transferMode = kTransferWrite;
+  if (!engine_.OpenCommPort()) {
+    app_.data.transferMode = kTransferIdle;
+    return;
+  }
+  if (app_.ui.Show(app_.messages.Builtin(BuiltinText::WriteConfirm), UiButtons::OkCancel,
+                   UiIcon::Question) != UiAnswer::Ok) {
+    engine_.CloseCommPort();
+    app_.data.transferMode = kTransferIdle;
+    return;
+  }
+  ClearCommData(app_.data);
+  const EncodeResult encoded = SetCommData(app_.data);
+  if (!encoded.ok) {
+    // Nothing is sent. The port stays open and the mode stays "write" until
+    // the next transfer opens the port and sets its own mode.
+    app_.ui.Show(QString::fromStdString(encoded.error));
+    return;
+  }
+  RunProgressWindow();
+}
+
+void RadioCommands::ReadRMGDataFromRadio() {
+  app_.data.transferMode = kTransferInfo;
+  if (!engine_.OpenCommPort()) {
+    app_.data.transferMode = kTransferIdle;
+    return;
+  }
+  ClearCommData(app_.data);
+  engine_.SendProgram();
+}
+
+}  // namespace kd52l

@@ -1,0 +1,148 @@
+#pragma once
+// The radio transfer engine: the request/reply exchange with the radio over
+// the programming cable, driven entirely by events on the user-interface
+// thread. Every request arms the receive path for exactly the cable's echo of
+// the request plus the expected reply and starts WaitTimer; the receive
+// handler checks the reply and advances the link state; the timer resends on
+// silence (three sends per request) and then asks Retry or Cancel.
+//
+// Link states: 0 idle, 1 "PROGRAM" sent, 2 identification requested,
+// 3 password block requested, 4 block phase, 69 "END" sent.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "app/ui.h"
+
+class QTimer;
+class QWidget;
+
+namespace kd52l {
+
+class AppContext;
+class FrmPassWord;
+class FrmProgress;
+class SerialLink;
+
+// Things the radio commands need from windows that own them. The main window
+// fills them in; each defaults to doing nothing.
+struct RadioCommandHooks {
+  // Commits the channel grid's pending in-cell edit (before a read or write).
+  std::function<void()> saveOldGridData;
+  // Before a read: asks about unsaved changes and saves on Yes (every answer
+  // lets the read go on).
+  std::function<void()> askUnsavedChanges;
+  // After a read: the records just read become the unmodified state.
+  std::function<void()> takeSnapshot;
+  // After a read: the full refresh of the channel grid and caption.
+  std::function<void()> showListByData;
+  // After a model-information read: opens the embedded message dialog.
+  std::function<void()> showModelInfo;
+};
+
+class TransferEngine : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kLinkIdle = 0;
+  static constexpr int kLinkProgram = 1;
+  static constexpr int kLinkIdent = 2;
+  static constexpr int kLinkPassword = 3;
+  static constexpr int kLinkBlocks = 4;
+  static constexpr int kLinkEnd = 69;
+
+  // `deviceForPort` turns the COM port number of the settings into the device
+  // to open. `waitPeriodMs` is WaitTimer's period: 300 in the programs.
+  TransferEngine(AppContext& app, SerialLink& link, std::function<QString(int)> deviceForPort,
+                 int waitPeriodMs = 300, QObject* parent = nullptr);
+  ~TransferEngine() override;
+
+  RadioCommandHooks hooks;
+  // Parent window of the dialogs the engine opens (the password dialog).
+  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
+  // Replaces how the password dialog is shown during a transfer: the function
+  // gets the dialog, shows it modally and returns when it has closed. Default:
+  // the dialog's exec().
+  void SetPasswordDialogRunner(std::function<void(FrmPassWord&)> run) {
+    runPasswordDialog_ = std::move(run);
+  }
+
+  // Prepares a transfer for the current transfer mode and opens the port.
+  // Shows message 2002 with the reason and returns false when it cannot.
+  bool OpenCommPort();
+  // Closes the port (a command the user declined at its confirmation).
+  void CloseCommPort();
+  // Link state 1, shown progress 0, sends "PROGRAM" (opening the port first if
+  // it is closed). The start of every transfer.
+  void SendProgram();
+  // As SendProgram but keeps the shown progress: the restart after Retry.
+  void RestartLink();
+  // Sets every request's tries back to three.
+  void ResetRetryCounters();
+
+  // The progress window of the running read or write, if any.
+  void SetProgressWindow(FrmProgress* window) { progress_ = window; }
+
+  int LinkState() const { return linkState_; }
+  bool Busy() const { return linkState_ != kLinkIdle; }
+  QTimer* WaitTimer;
+
+ signals:
+  // Raised at the very end of a transfer, after its closing message.
+  void TransferFinished(int transferMode, bool success);
+
+ private:
+  void SendFrame(const QByteArray& bytes, int replyLength);
+  void MSComm1_OnComm();
+  void Dispatch(const QByteArray& received);
+  void NextStep();
+  void WaitTimer_Timer();
+  void RetryOrCancel(bool reopenPort);
+  void EndTransfer(bool success);
+  void ApplyRead();
+  bool StartLink(bool resetProgress);
+  void SendIdentRequest();
+  void SendPasswordRequest();
+  void SendEnd();
+  void TakeIdentity(const QByteArray& reply);
+  bool CheckIdentity();
+  void PasswordStep(const QByteArray& reply);
+  bool RadioPasswordMatches(const QByteArray& reply) const;
+  void SendReadRequest();
+  void NextReadBlock();
+  void StoreBlock(const QByteArray& reply);
+  void NextWriteBlock();
+  void SendWriteBlock();
+  void EndBlockPhase();
+  void UpdateProgress();
+  bool IsBlockReply(const QByteArray& reply, int address) const;
+  bool OpenPort();
+  void ShowOpenError(const QString& reason);
+  int Mode() const;
+
+  // Shows a box through the Ui with the receive path held off meanwhile.
+  UiAnswer Ask(const QString& text, UiButtons buttons, UiIcon icon = UiIcon::None);
+
+  class ModalScope;
+
+  AppContext& app_;
+  SerialLink& link_;
+  std::function<QString(int)> deviceForPort_;
+  std::function<void(FrmPassWord&)> runPasswordDialog_;
+  QPointer<QWidget> dialogParent_;
+  QPointer<FrmProgress> progress_;
+
+  int linkState_ = kLinkIdle;
+  QByteArray sentFrame_;  // the request last sent, which the cable echoes
+  int threshold_ = 1;     // echo plus expected reply: bytes to wait for
+  std::array<int16_t, 3> stateRetries_{3, 3, 3};
+  std::array<int16_t, 1024> blockRetries_{};
+  int16_t shownProgress_ = 0;
+  int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
+};
+
+}  // namespace kd52l
