@@ -1,0 +1,290 @@
+#include "link/qt_serial_link.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+#endif
+
+namespace kd52l {
+
+namespace {
+
+QString Quoted(const QString& text) {
+  return QStringLiteral("\"") + text + QStringLiteral("\"");
+}
+
+#ifdef Q_OS_UNIX
+
+QString CurrentUserName() {
+  if (const passwd* pw = ::getpwuid(::getuid())) return QString::fromLocal8Bit(pw->pw_name);
+  return QString();
+}
+
+// True when the group database lists the user in `gid`. The running session
+// may still lack the group: that only comes with a new login.
+bool UserListedInGroup(gid_t gid) {
+  const passwd* pw = ::getpwuid(::getuid());
+  if (!pw) return false;
+  int count = 64;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) < 0) {
+    groups.resize(static_cast<size_t>(count));
+    if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &count) < 0) return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (groups[static_cast<size_t>(i)] == gid) return true;
+  }
+  return false;
+}
+
+QString ProgramOfProcess(qint64 pid) {
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  if (!comm.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+bool ProcessAlive(qint64 pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Serial programs on this platform leave a lock file "LCK..<name>" in one of
+// the usual lock folders, the process number on its first line.
+void FindLockHolder(const QString& device, PortOpenFacts* facts) {
+  QString name = device;
+  if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  const QStringList folders = {
+      QStringLiteral("/var/lock"),       QStringLiteral("/run/lock"),
+      QStringLiteral("/etc/locks"),      QStringLiteral("/var/spool/locks"),
+      QStringLiteral("/var/spool/uucp"), QDir::tempPath()};
+  for (const QString& folder : folders) {
+    QFile lock(folder + QStringLiteral("/LCK..") + name);
+    if (!lock.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> lines = lock.readAll().split('\n');
+    bool ok = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+    if (!ok || !ProcessAlive(pid)) continue;
+    facts->lockPid = pid;
+    facts->lockProgram = ProgramOfProcess(pid);
+    // Qt's own lock files name the application on the second line.
+    if (facts->lockProgram.isEmpty()) facts->lockProgram = QString::fromLocal8Bit(lines.value(1));
+    return;
+  }
+}
+
+// Looks for a process that has the device open (as far as this user may see).
+void FindDeviceUser(const QString& device, PortOpenFacts* facts) {
+  const QString target = QFileInfo(device).canonicalFilePath();
+  const QDir proc(QStringLiteral("/proc"));
+  for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool isPid = false;
+    const qint64 pid = entry.toLongLong(&isPid);
+    if (!isPid || pid == QCoreApplication::applicationPid()) continue;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(entry));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+      if (fd.symLinkTarget() == target) {
+        facts->busyPid = pid;
+        facts->busyProgram = ProgramOfProcess(pid);
+        return;
+      }
+    }
+  }
+}
+
+#endif
+
+}  // namespace
+
+PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
+                              const QString& systemText) {
+  PortOpenFacts facts;
+  facts.device = device;
+  facts.systemText = systemText;
+#ifdef Q_OS_UNIX
+  struct stat st {};
+  const QByteArray path = QFile::encodeName(device);
+  if (::stat(path.constData(), &st) != 0) {
+    facts.exists = false;
+    return facts;
+  }
+  facts.isCharacterDevice = S_ISCHR(st.st_mode);
+  if (const group* gr = ::getgrgid(st.st_gid))
+    facts.ownerGroup = QString::fromLocal8Bit(gr->gr_name);
+  if (::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES) {
+    facts.permissionDenied = true;
+    facts.userInGroupDatabase = UserListedInGroup(st.st_gid);
+    return facts;
+  }
+  FindLockHolder(device, &facts);
+  if (facts.lockPid != 0) return facts;
+  // A terminal opened for exclusive use refuses everyone else with EBUSY.
+  const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (errno == EBUSY) {
+    facts.busy = true;
+  }
+  if (facts.busy || error == QSerialPort::PermissionError) FindDeviceUser(device, &facts);
+  if (facts.busyPid != 0) facts.busy = true;
+#else
+  facts.exists = error != QSerialPort::DeviceNotFoundError;
+  facts.busy = error == QSerialPort::PermissionError;
+#endif
+  return facts;
+}
+
+QString DescribeOpenFailure(const PortOpenFacts& f) {
+  const QString dev = f.device;
+  if (dev.isEmpty())
+    return QStringLiteral(
+        "No serial port is chosen. Choose the port of the programming cable first.");
+  if (!f.exists) {
+    return QStringLiteral(
+               "The device %1 is not there: the cable was unplugged or the simulated "
+               "radio has stopped. Plug the cable in (or start the simulated radio) and "
+               "choose the port again.")
+        .arg(dev);
+  }
+  if (!f.isCharacterDevice) return QStringLiteral("%1 is not a serial port device.").arg(dev);
+  if (f.permissionDenied) {
+    if (f.ownerGroup.isEmpty()) {
+      return QStringLiteral(
+                 "This user is not allowed to use %1. Ask the administrator for "
+                 "access to the serial port.")
+          .arg(dev);
+    }
+#ifdef Q_OS_UNIX
+    const QString user = CurrentUserName();
+#else
+    const QString user;
+#endif
+    if (f.userInGroupDatabase) {
+      return QStringLiteral(
+                 "This user is not allowed to use %1 yet: the device belongs to the group "
+                 "%2. The user has been added to that group, but the change takes effect "
+                 "only after logging out and in again.")
+          .arg(dev, Quoted(f.ownerGroup));
+    }
+    return QStringLiteral(
+               "This user is not allowed to use %1: the device belongs to the group %2. "
+               "Add the user to that group (for example: sudo usermod -aG %3 %4), then "
+               "log out and in again.")
+        .arg(dev, Quoted(f.ownerGroup), f.ownerGroup,
+             user.isEmpty() ? QStringLiteral("$USER") : user);
+  }
+  if (f.lockPid != 0) {
+    if (f.lockPid == QCoreApplication::applicationPid()) {
+      return QStringLiteral("The port %1 is already open in this program.").arg(dev);
+    }
+    const QString who = f.lockProgram.isEmpty()
+                            ? QStringLiteral("process %1").arg(f.lockPid)
+                            : QStringLiteral("%1 (process %2)").arg(f.lockProgram).arg(f.lockPid);
+    return QStringLiteral(
+               "The port %1 is in use by another program: %2 holds its lock. Close that "
+               "program and try again.")
+        .arg(dev, who);
+  }
+  if (f.busy) {
+    QString who;
+    if (f.busyPid != 0) {
+      who = f.busyProgram.isEmpty()
+                ? QStringLiteral(" (process %1)").arg(f.busyPid)
+                : QStringLiteral(": %1 (process %2)").arg(f.busyProgram).arg(f.busyPid);
+    }
+    return QStringLiteral(
+               "The port %1 is in use by another program%2. Close that program and try "
+               "again.")
+        .arg(dev, who);
+  }
+  return QStringLiteral("The port %1 could not be opened: %2.").arg(dev, f.systemText);
+}
+
+QtSerialLink::QtSerialLink(QObject* parent) : SerialLink(parent) {
+  connect(&port_, &QSerialPort::readyRead, this, &SerialLink::BytesArrived);
+  connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+    // A device that went away (cable pulled) leaves a dead handle behind;
+    // closing it stops the notifications, and the transfer's time-out takes
+    // over from there.
+    if (e == QSerialPort::ResourceError && port_.isOpen()) port_.close();
+  });
+}
+
+QtSerialLink::~QtSerialLink() {
+  Close();
+}
+
+bool QtSerialLink::Open(const QString& device, QString* reason) {
+  Close();
+  if (device.isEmpty()) {
+    if (reason) *reason = DescribeOpenFailure(PortOpenFacts{});
+    return false;
+  }
+  port_.setPortName(device);
+  port_.setBaudRate(QSerialPort::Baud9600);
+  port_.setDataBits(QSerialPort::Data8);
+  port_.setParity(QSerialPort::NoParity);
+  port_.setStopBits(QSerialPort::OneStop);
+  port_.setFlowControl(QSerialPort::NoFlowControl);
+  // QSerialPort takes the port's lock file; the terminal is in addition
+  // claimed for exclusive use, so a program that ignores lock files cannot
+  // open it and steal bytes in the middle of a transfer either.
+  if (!port_.open(QIODevice::ReadWrite)) {
+    const QSerialPort::SerialPortError error = port_.error();
+    const QString text = port_.errorString();
+    port_.clearError();
+    if (reason) *reason = DescribeOpenFailure(GatherOpenFacts(device, error, text));
+    return false;
+  }
+#if defined(Q_OS_UNIX) && defined(TIOCEXCL)
+  ::ioctl(static_cast<int>(port_.handle()), TIOCEXCL);
+#endif
+  return true;
+}
+
+void QtSerialLink::Close() {
+  if (port_.isOpen()) {
+#if defined(Q_OS_UNIX) && defined(TIOCNXCL)
+    ::ioctl(static_cast<int>(port_.handle()), TIOCNXCL);
+#endif
+    port_.close();
+  }
+}
+
+bool QtSerialLink::IsOpen() const {
+  return port_.isOpen();
+}
+
+void QtSerialLink::ClearBuffers() {
+  if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
+}
+
+void QtSerialLink::Write(const QByteArray& bytes) {
+  if (!port_.isOpen()) return;
+  port_.write(bytes);
+  // Hands the bytes to the system now instead of on the next pass of the
+  // event loop; never waits for the line.
+  port_.flush();
+}
+
+qint64 QtSerialLink::BytesAvailable() const {
+  return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
+
+QByteArray QtSerialLink::ReadAll() {
+  return port_.isOpen() ? port_.readAll() : QByteArray();
+}
+
+}  // namespace kd52l

@@ -1,0 +1,57 @@
+#pragma once
+// The serial link of the programs: a QSerialPort at 9600 baud, 8N1, no flow
+// control. Received bytes are announced on the user-interface thread through
+// BytesArrived; nothing here ever blocks waiting for the radio.
+
+#include <QSerialPort>
+#include <QString>
+
+#include "link/serial_link.h"
+
+namespace kd52l {
+
+// What the system says about a port that would not open, gathered after the
+// failure so the user can be told why and what to do.
+struct PortOpenFacts {
+  QString device;
+  bool exists = true;                // the device node is there
+  bool isCharacterDevice = true;     // it is a terminal device, not some other file
+  bool permissionDenied = false;     // the user may not read and write it
+  QString ownerGroup;                // group that owns the device node, e.g. "dialout"
+  bool userInGroupDatabase = false;  // the group lists the user (a new login is pending)
+  qint64 lockPid = 0;                // process named in the port's lock file, 0 when none
+  QString lockProgram;               // that process's program name, when the system tells
+  bool busy = false;                 // the device refused a second user
+  QString busyProgram;               // a program that has it open, when the system tells
+  qint64 busyPid = 0;
+  QString systemText;  // the serial port's own error text
+};
+
+// The reason text shown after the message that the port could not be opened.
+QString DescribeOpenFailure(const PortOpenFacts& facts);
+
+// Looks at the device, its lock file and its users after a failed open.
+PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
+                              const QString& systemText);
+
+class QtSerialLink : public SerialLink {
+  Q_OBJECT
+ public:
+  explicit QtSerialLink(QObject* parent = nullptr);
+  ~QtSerialLink() override;
+
+  bool Open(const QString& device, QString* reason) override;
+  void Close() override;
+  bool IsOpen() const override;
+  void ClearBuffers() override;
+  void Write(const QByteArray& bytes) override;
+  qint64 BytesAvailable() const override;
+  QByteArray ReadAll() override;
+
+  QSerialPort& port() { return port_; }
+
+ private:
+  QSerialPort port_;
+};
+
+}  // namespace kd52l
