@@ -11,6 +11,7 @@
 #include "app/program_folder.h"
 #include "app/qt_ui.h"
 #include "app/settings_file.h"
+#include "link/port_list.h"
 
 namespace kd52l {
 
@@ -65,7 +66,10 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       OperatingSystemFlag(QSysInfo::productType(), QSysInfo::productVersion(), &versionFailed);
   if (versionFailed) static_cast<Ui&>(ui).Show(QString::fromUtf8("未知操作系统"));
 
-  app.comPort = ApplySettingsFile(SettingsFilePath(app.folder), app.osFlag, PortQueries{});
+  const PortList ports(SettingsFilePath(app.folder));
+  app.comPort = ApplySettingsFile(
+      SettingsFilePath(app.folder), app.osFlag,
+      {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
 
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
