@@ -56,14 +56,14 @@ TEST(BlockMap, ReadOfEmptyRadioMovesTenBlocksBitmapsFirst) {
 
 TEST(BlockMap, ReadFollowsTheValidBitmapAscending) {
   RadioImage image;
-  image[kValidBitmapAddress] = 0b00000101;           // channels 1 and 3
-  image[kValidBitmapAddress + 24] = 0b01000000;      // channel 199
+  image[kValidBitmapAddress] = 0b00000101;       // channels 1 and 3
+  image[kValidBitmapAddress + 24] = 0b01000000;  // channel 199
   BlockMap map;
   map.ResetBlockMap(kTransferRead);
   const auto order = RunPasses(map, kTransferRead, image);
-  const std::vector<int> expected = {0x3240, 0x3250, 0x3260, 0x3270, 0x0000, 0x0010, 0x0040,
-                                     0x0050, 0x18C0, 0x18D0, 0x1900, 0x1910, 0x3300, 0x3310,
-                                     0x3340, 0x3380};
+  const std::vector<int> expected = {0x3240, 0x3250, 0x3260, 0x3270, 0x0000, 0x0010,
+                                     0x0040, 0x0050, 0x18C0, 0x18D0, 0x1900, 0x1910,
+                                     0x3300, 0x3310, 0x3340, 0x3380};
   EXPECT_EQ(order, expected);
 }
 

@@ -23,12 +23,30 @@ TEST(NumericText, OnlyPlainDecimalCounts) {
     std::optional<double> value;
   };
   const std::vector<Case> cases = {
-      {"145.125", 145.125}, {"-1", -1.0},       {"+2.5", 2.5},         {".5", 0.5},
-      {"5.", 5.0},          {"007", 7.0},       {"", std::nullopt},    {".", std::nullopt},
-      {"-", std::nullopt},  {"+.", std::nullopt}, {"1,000", std::nullopt}, {"1e5", std::nullopt},
-      {"1E5", std::nullopt}, {"0x1F", std::nullopt}, {"&H1F", std::nullopt}, {" 1", std::nullopt},
-      {"1 ", std::nullopt}, {"1.2.3", std::nullopt}, {"abc", std::nullopt}, {"--1", std::nullopt},
-      {"1-", std::nullopt}, {"inf", std::nullopt},  {"nan", std::nullopt}, {"145,125", std::nullopt},
+      {"145.125", 145.125},
+      {"-1", -1.0},
+      {"+2.5", 2.5},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"007", 7.0},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"+.", std::nullopt},
+      {"1,000", std::nullopt},
+      {"1e5", std::nullopt},
+      {"1E5", std::nullopt},
+      {"0x1F", std::nullopt},
+      {"&H1F", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"abc", std::nullopt},
+      {"--1", std::nullopt},
+      {"1-", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"145,125", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsNumericText(c.text), c.value.has_value()) << c.text;
@@ -38,7 +56,7 @@ TEST(NumericText, OnlyPlainDecimalCounts) {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   const std::vector<std::pair<double, double>> cases = {
-      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
+      {2.5, 2},       {3.5, 4},       {-2.5, -2},      {-3.5, -4},   {0.5, 0}, {1.5, 2},
       {2.4999999, 2}, {2.5000001, 3}, {173.9975, 174}, {149.2, 149}, {-0.2, 0}};
   for (const auto& [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }
@@ -172,9 +190,9 @@ TEST(OffsetFromTx, OffsetOfTheCheckedTransmitFrequency) {
       {"0.6", 145.5, 1, 146.1 - 145.5, 0},
       {"0.6", 145.5, 0, 146.1 - 145.5, 0},
       {"abc", 145.5, 1, 0, 0},
-      {"40", 145.5, 1, 174 - 145.5, 1},        // beyond the upper limit
-      {"0.6", 136.2, 2, 136.2 - 136, 1},       // below the lower limit
-      {"0.00123", 145.5, 1, 0, 0},             // snaps back onto the receive frequency
+      {"40", 145.5, 1, 174 - 145.5, 1},   // beyond the upper limit
+      {"0.6", 136.2, 2, 136.2 - 136, 1},  // below the lower limit
+      {"0.00123", 145.5, 1, 0, 0},        // snaps back onto the receive frequency
       {"0.0013", 145.5, 1, 145.5025 - 145.5, 0},
   };
   for (const Case& c : cases) {
@@ -236,9 +254,14 @@ TEST(Tones, OctalCodesAndToneTexts) {
     int value, width;
     const char* text;
   };
-  for (const Oct& c : std::vector<Oct>{{511, 3, "777"}, {8, 3, "010"},    {19, 3, "023"},
-                                       {0, 3, "000"},   {4095, 3, "7777"}, {5, 1, "5"},
-                                       {64, 0, "100"},  {-1, 3, "177777"}}) {
+  for (const Oct& c : std::vector<Oct>{{511, 3, "777"},
+                                       {8, 3, "010"},
+                                       {19, 3, "023"},
+                                       {0, 3, "000"},
+                                       {4095, 3, "7777"},
+                                       {5, 1, "5"},
+                                       {64, 0, "100"},
+                                       {-1, 3, "177777"}}) {
     EXPECT_EQ(OctalCode(c.value, c.width), c.text) << c.value;
   }
   struct Tone {
@@ -298,13 +321,13 @@ TEST(TextHelpers, HexTrimValAndFileName) {
                                        {"-2147483648", -2147483647 - 1}}) {
     EXPECT_EQ(ValOrDefault(c.text, 99), c.result) << c.text;
   }
-  for (const auto& [in, out] : std::vector<std::pair<const char*, const char*>>{
-           {"C:\\dir\\a.dat", "a.dat"},
-           {"/home/u/a.dat", "a.dat"},
-           {"a.dat", "a.dat"},
-           {"dir\\", ""},
-           {"C:\\x/y\\z.dat", "z.dat"},
-           {"", ""}}) {
+  for (const auto& [in, out] :
+       std::vector<std::pair<const char*, const char*>>{{"C:\\dir\\a.dat", "a.dat"},
+                                                        {"/home/u/a.dat", "a.dat"},
+                                                        {"a.dat", "a.dat"},
+                                                        {"dir\\", ""},
+                                                        {"C:\\x/y\\z.dat", "z.dat"},
+                                                        {"", ""}}) {
     EXPECT_EQ(FileNameOfPath(in), out) << in;
   }
 }
