@@ -1,30 +1,294 @@
 #include "app/frm_main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <cmath>
 
 #include "app/app_context.h"
+#include "app/main_window_icons.h"
 #include "app/window_position.h"
+#include "editor/channel_grid.h"
 #include "lang/apply_language.h"
+#include "lang/frm_language.h"
+#include "model/band_plan.h"
 
 namespace kd52l {
+
+namespace {
+
+enum class Shown { Yes, Hidden, EditionB, Factory };
+
+struct MenuItem {
+  const char* name;
+  int caption;  // message number; 0 for a separator
+  QKeySequence shortcut;
+  Shown shown;
+  void (FrmMain::*handler)();
+};
+
+struct ToolbarItem {
+  const char* key;  // nullptr for a separator
+  int tip;          // message number of the tool tip; 0 for none
+  void (FrmMain::*handler)();
+};
+
+const ToolbarItem kToolbar[] = {
+    {"TNewFile", 1001, &FrmMain::mnuFileNew_Click},
+    {"TOpenFile", 1002, &FrmMain::mnuFileOpen_Click},
+    {"TSaveFile", 1003, &FrmMain::mnuFileSave_Click},
+    {nullptr, 0, nullptr},
+    {"TCommRead", 1041, &FrmMain::mnuProRead_Click},
+    {"TCommPort", 0, &FrmMain::MnuSetCom_Click},
+    {"TCommWrite", 1042, &FrmMain::MnuProWrite_Click},
+    {nullptr, 0, nullptr},
+    {nullptr, 0, nullptr},
+    {"CHCut", 1071, &FrmMain::MnuCHCut_Click},
+    {"CHCopy", 1072, &FrmMain::MnuCHCopy_Click},
+    {"CHPaste", 1073, &FrmMain::MnuCHPaste_Click},
+    {"CHDelete", 1074, &FrmMain::MnuCHDelete_Click},
+    {nullptr, 0, nullptr},
+    {"TOpt", 1021, &FrmMain::MnuViewSetMode_Click},
+    {nullptr, 0, nullptr},
+    {"TAbout", 1052, &FrmMain::MnuHelpAbout_Click},
+};
+
+QString FromStd(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
 
 FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
   setObjectName("frmMain");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  auto* area = new QLabel(this);
-  area->setObjectName("gridArea");
-  setCentralWidget(area);
+  // The toolbar and status bar are the window's own: no context menu may hide
+  // them behind the View menu's back.
+  setContextMenuPolicy(Qt::NoContextMenu);
+
+  clientArea = new QWidget(this);
+  clientArea->setObjectName("clientArea");
+  setCentralWidget(clientArea);
+  clientArea->installEventFilter(this);
+
+  Image1 = new QLabel(clientArea);
+  Image1->setObjectName("Image1");
+  Image1->setAutoFillBackground(true);
+  Image1->setBackgroundRole(QPalette::Dark);
+
+  MSFlexGrid1 = new ChannelGrid(app_, clientArea);
+  MSFlexGrid1->onChannelCommandsEnabled = [this](bool on) { EnableChannelCommands(on); };
+
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  EnableChannelCommands(false);
   Form_Load();
 }
 
-FrmMain::~FrmMain() { Form_Unload(); }
+FrmMain::~FrmMain() {
+  Form_Unload();
+}
+
+// ---- Building the window ------------------------------------------------------
+
+void FrmMain::BuildMenus() {
+  auto menu = [this](const char* name, int caption) {
+    QMenu* m = menuBar()->addMenu(QString::number(caption));
+    m->setObjectName(QLatin1String(name));
+    return m;
+  };
+  mnuFile = menu("mnuFile", 1000);
+  MnuModel = menu("MnuModel", 1060);
+  MnuCHEdit = menu("MnuCHEdit", 1070);
+  mnuEdit = menu("mnuEdit", 1010);
+  MnuSet = menu("MnuSet", 1030);
+  mnuPro = menu("mnuPro", 1040);
+  MnuView = menu("MnuView", 1020);
+  MnuHelp = menu("MnuHelp", 1050);
+
+  auto add = [this](QMenu* m, const MenuItem& item) {
+    QAction* a = nullptr;
+    if (item.caption == 0) {
+      a = m->addSeparator();
+    } else {
+      // The caption starts as the message number; translating the window
+      // turns it into the text.
+      a = new QAction(QString::number(item.caption), this);
+      m->addAction(a);
+      if (!item.shortcut.isEmpty()) a->setShortcut(item.shortcut);
+      if (item.handler) connect(a, &QAction::triggered, this, item.handler);
+    }
+    a->setObjectName(QLatin1String(item.name));
+    switch (item.shown) {
+      case Shown::Yes:
+        a->setVisible(true);
+        break;
+      case Shown::Hidden:
+        a->setVisible(false);
+        break;
+      case Shown::EditionB:
+        a->setVisible(app_.profile.languageMenuVisible);
+        break;
+      case Shown::Factory:
+        a->setVisible(app_.factoryTestEnabled);
+        break;
+    }
+    return a;
+  };
+
+  const QKeySequence none;
+  mnuFileNew = add(mnuFile, {"mnuFileNew", 1001, QKeySequence(Qt::CTRL | Qt::Key_N), Shown::Yes,
+                             &FrmMain::mnuFileNew_Click});
+  mnuFileOpen = add(mnuFile, {"mnuFileOpen", 1002, QKeySequence(Qt::CTRL | Qt::Key_O), Shown::Yes,
+                              &FrmMain::mnuFileOpen_Click});
+  mnuFileSave = add(mnuFile, {"mnuFileSave", 1003, QKeySequence(Qt::CTRL | Qt::Key_S), Shown::Yes,
+                              &FrmMain::mnuFileSave_Click});
+  mnuFileSaveAs =
+      add(mnuFile, {"mnuFileSaveAs", 1004, none, Shown::Yes, &FrmMain::mnuFileSaveAs_Click});
+  mnuFileBar0 = add(mnuFile, {"mnuFileBar0", 0, none, Shown::Hidden, nullptr});
+  mnuFilePrint =
+      add(mnuFile, {"mnuFilePrint", 1005, none, Shown::Hidden, &FrmMain::mnuFilePrint_Click});
+  mnuFileBar1 = add(mnuFile, {"mnuFileBar1", 0, none, Shown::Yes, nullptr});
+  mnuFileExit = add(mnuFile, {"mnuFileExit", 1006, none, Shown::Yes, &FrmMain::mnuFileExit_Click});
+
+  MnuModelInfo =
+      add(MnuModel, {"MnuModelInfo", 1061, none, Shown::Yes, &FrmMain::MnuModelInfo_Click});
+
+  MnuCHCut = add(MnuCHEdit, {"MnuCHCut", 1071, QKeySequence(Qt::CTRL | Qt::Key_X), Shown::Yes,
+                             &FrmMain::MnuCHCut_Click});
+  MnuCHCopy = add(MnuCHEdit, {"MnuCHCopy", 1072, QKeySequence(Qt::CTRL | Qt::Key_C), Shown::Yes,
+                              &FrmMain::MnuCHCopy_Click});
+  MnuCHPaste = add(MnuCHEdit, {"MnuCHPaste", 1073, QKeySequence(Qt::CTRL | Qt::Key_V), Shown::Yes,
+                               &FrmMain::MnuCHPaste_Click});
+  MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), Shown::Yes,
+                                &FrmMain::MnuCHDelete_Click});
+
+  mnuEditCH = add(mnuEdit, {"mnuEditCH", 1011, none, Shown::Hidden, nullptr});
+  MnuViewSetMode =
+      add(mnuEdit, {"MnuViewSetMode", 1021, none, Shown::Yes, &FrmMain::MnuViewSetMode_Click});
+  MnuViewRadio = add(mnuEdit, {"MnuViewRadio", 1022, none, Shown::Hidden, nullptr});
+  MnuViewDTMF = add(mnuEdit, {"MnuViewDTMF", 1023, none, Shown::Hidden, nullptr});
+  MnuView2Tone = add(mnuEdit, {"MnuView2Tone", 1024, none, Shown::Hidden, nullptr});
+  MnuView5Tone = add(mnuEdit, {"MnuView5Tone", 1025, none, Shown::Hidden, nullptr});
+  MnuViewScan = add(mnuEdit, {"MnuViewScan", 2401, none, Shown::Yes, &FrmMain::MnuViewScan_Click});
+  MnuViewAlert = add(mnuEdit, {"MnuViewAlert", 2601, none, Shown::Hidden, nullptr});
+  MnuCommBook = add(mnuEdit, {"MnuCommBook", 1804, none, Shown::Hidden, nullptr});
+  MnuEMg = add(mnuEdit, {"MnuEMg", 1028, none, Shown::Yes, &FrmMain::MnuEMg_Click});
+  mnuTestData = add(mnuEdit, {"mnuTestData", 8001, none, Shown::Hidden, nullptr});
+
+  MnuSetCom = add(MnuSet, {"MnuSetCom", 1031, none, Shown::Yes, &FrmMain::MnuSetCom_Click});
+  MnuSetLanguage =
+      add(MnuSet, {"MnuSetLanguage", 1032, none, Shown::EditionB, &FrmMain::MnuSetLanguage_Click});
+  MnuSetInit = add(MnuSet, {"MnuSetInit", 1033, none, Shown::Yes, &FrmMain::MnuSetInit_Click});
+
+  mnuProRead = add(mnuPro, {"mnuProRead", 1041, none, Shown::Yes, &FrmMain::mnuProRead_Click});
+  MnuProWrite = add(mnuPro, {"MnuProWrite", 1042, none, Shown::Yes, &FrmMain::MnuProWrite_Click});
+  MnuProPassWord =
+      add(mnuPro, {"MnuProPassWord", 1043, none, Shown::Yes, &FrmMain::MnuProPassWord_Click});
+
+  MnuViewToolBar =
+      add(MnuView, {"MnuViewToolBar", 1026, none, Shown::Yes, &FrmMain::MnuViewToolBar_Click});
+  MnuViewStatusBar =
+      add(MnuView, {"MnuViewStatusBar", 1027, none, Shown::Yes, &FrmMain::MnuViewStatusBar_Click});
+  MnuViewToolBar->setCheckable(true);
+  MnuViewStatusBar->setCheckable(true);
+
+  MnuHelpContent =
+      add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
+  MnuHelpAbout =
+      add(MnuHelp, {"MnuHelpAbout", 1052, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
+  MnuHelpAutoTest = add(
+      MnuHelp, {"MnuHelpAutoTest", 1053, none, Shown::Factory, &FrmMain::MnuHelpAutoTest_Click});
+}
+
+void FrmMain::BuildToolBar() {
+  tbToolBar = new QToolBar(clientArea);
+  tbToolBar->setObjectName("tbToolBar");
+  tbToolBar->setMovable(false);
+  tbToolBar->setFloatable(false);
+  tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  const int icon = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, tbToolBar);
+  tbToolBar->setIconSize(QSize(std::max(icon, 20), std::max(icon, 20)));
+  for (const ToolbarItem& item : kToolbar) {
+    if (!item.key) {
+      tbToolBar->addSeparator();
+      continue;
+    }
+    const QString key = QLatin1String(item.key);
+    auto* a = new QAction(ToolbarIcon(key, style()), QString(), this);
+    a->setObjectName(key);
+    a->setProperty("key", key);
+    // Translating the window gives toolbar buttons their tool tips by number.
+    a->setProperty("toolbarButton", true);
+    if (item.tip > 0) SetTipTag(a, item.tip);
+    connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+    tbToolBar->addAction(a);
+    toolbarButtons_.insert(key, a);
+  }
+}
+
+void FrmMain::BuildStatusBar() {
+  sbStatusBar = new QStatusBar(clientArea);
+  sbStatusBar->setObjectName("sbStatusBar");
+  sbStatusBar->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel(QStringLiteral("Status"), sbStatusBar);
+  statusPanel_->setObjectName("sbStatusBarPanel1");
+  datePanel_ = new QLabel(sbStatusBar);
+  datePanel_->setObjectName("sbStatusBarPanel2");
+  timePanel_ = new QLabel(sbStatusBar);
+  timePanel_->setObjectName("sbStatusBarPanel3");
+  for (QLabel* l : {statusPanel_, datePanel_, timePanel_}) l->setContentsMargins(6, 0, 6, 0);
+  datePanel_->setAlignment(Qt::AlignCenter);
+  timePanel_->setAlignment(Qt::AlignCenter);
+  sbStatusBar->addWidget(statusPanel_, 1);
+  sbStatusBar->addPermanentWidget(datePanel_);
+  sbStatusBar->addPermanentWidget(timePanel_);
+  // The date and time panels keep themselves current.
+  clock_ = new QTimer(this);
+  clock_->setObjectName("sbStatusBarClock");
+  clock_->setInterval(1000);
+  connect(clock_, &QTimer::timeout, this, &FrmMain::UpdateDateTime);
+  clock_->start();
+  UpdateDateTime();
+}
+
+void FrmMain::UpdateDateTime() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale;
+  datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  timePanel_->setText(locale.toString(now.time(), QStringLiteral("HH:mm:ss")));
+}
+
+QAction* FrmMain::ToolbarButton(const QString& key) const {
+  return toolbarButtons_.value(key);
+}
+
+QList<QAction*> FrmMain::ToolbarItems() const {
+  return tbToolBar->actions();
+}
+
+// ---- Load and unload ----------------------------------------------------------
 
 void FrmMain::Form_Load() {
+  // The help file is not shipped; the factory entry only where the test is enabled.
+  MnuHelpContent->setVisible(false);
+  MnuHelpAutoTest->setVisible(app_.factoryTestEnabled);
+  Image1->lower();
+
   ApplyLanguage(this, app_.messages);
+  MnuViewToolBar->setChecked(true);
+  MnuViewStatusBar->setChecked(true);
 
   // Position in twips, converted with the screen's logical dpi.
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -35,18 +299,10 @@ void FrmMain::Form_Load() {
       *store, {0, 0, PixelsToTwips(avail.width(), dpi), PixelsToTwips(avail.height(), dpi)});
   setGeometry(TwipsToPixels(pos.left, dpi), TwipsToPixels(pos.top, dpi),
               TwipsToPixels(pos.width, dpi), TwipsToPixels(pos.height, dpi));
-  RefreshCaption();
-}
 
-void FrmMain::RefreshCaption() {
-  setWindowTitle(QString::fromUtf8(app_.profile.programTitle.data(),
-                                   static_cast<int>(app_.profile.programTitle.size())));
-}
-
-void FrmMain::SetLanguage(int languageNumber) {
-  app_.messages.SetLanguageNumber(languageNumber);
-  ApplyLanguage(this, app_.messages);
-  RefreshCaption();
+  MSFlexGrid1->InitGridSetup();
+  ShowListByData();
+  SizeControls();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
@@ -68,6 +324,285 @@ void FrmMain::Form_Unload() {
     auto store = OpenUserSettings();
     SaveWindowPosition(*store, {PixelsToTwips(g.x(), dpi), PixelsToTwips(g.y(), dpi),
                                 PixelsToTwips(g.width(), dpi), PixelsToTwips(g.height(), dpi)});
+  }
+}
+
+// ---- Language, caption, refresh ---------------------------------------------
+
+void FrmMain::SetLanguage(int languageNumber) {
+  app_.messages.SetLanguageNumber(languageNumber);
+  Form_ReLoad();
+}
+
+void FrmMain::Form_ReLoad() {
+  ApplyLanguage(this, app_.messages);
+  ShowListByData();
+  SizeControls();
+}
+
+QString FrmMain::CaptionText() const {
+  const QString title = QString::fromUtf8(app_.profile.programTitle.data(),
+                                          static_cast<int>(app_.profile.programTitle.size()));
+  const RadioData& d = app_.data;
+  QString caption = title + QLatin1Char('[');
+  if (app_.profile.captionForm == CaptionForm::BandName) {
+    caption += FromStd(BandPlan(app_.profile).BandName(d.band.variant));
+  } else {
+    caption += title;
+  }
+  caption += QLatin1Char(':') + FromStd(d.band.bandString) + QLatin1Char(']');
+  caption += QLatin1Char('[') + app_.messages.Message(2012) + QLatin1Char(':') +
+             FromStd(d.dataFileName) + QLatin1Char(']');
+  return caption;
+}
+
+void FrmMain::RefreshCaption() {
+  setWindowTitle(CaptionText());
+}
+
+QString FrmMain::DataFileFilter() const {
+  return app_.messages.Builtin(BuiltinText::DataFileFilterName) + QStringLiteral(" (*.dat)");
+}
+
+void FrmMain::ShowListByData() {
+  RefreshCaption();
+  MSFlexGrid1->InitShowListContent();
+  MSFlexGrid1->ShowAll_CH_Data();
+  // Columns may have appeared or gone with the band: refit the spare column.
+  SizeControls();
+}
+
+void FrmMain::ShowCH_Data(int rCHID) {
+  MSFlexGrid1->ShowCH_Data(rCHID);
+}
+
+void FrmMain::SaveOldGridData() {
+  MSFlexGrid1->SaveOldGridData();
+}
+
+void FrmMain::SetCHEdit(QChar rType) {
+  MSFlexGrid1->SetCHEdit(rType);
+}
+
+void FrmMain::EnableChannelCommands(bool flag) {
+  for (QAction* a : {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete}) a->setEnabled(flag);
+  for (const char* key : {"CHCut", "CHCopy", "CHPaste", "CHDelete"}) {
+    if (QAction* a = toolbarButtons_.value(QLatin1String(key))) a->setEnabled(flag);
+  }
+}
+
+// ---- Layout -----------------------------------------------------------------
+
+double FrmMain::Twips(int pixels) const {
+  return PixelsToTwips(pixels, logicalDpiY());
+}
+
+int FrmMain::Px(double twips) const {
+  return TwipsToPixels(twips, logicalDpiY());
+}
+
+void FrmMain::SizeControls() {
+  const int w = clientArea->width();
+  const int h = clientArea->height();
+  const bool toolBarShown = !tbToolBar->isHidden();
+  const bool statusBarShown = !sbStatusBar->isHidden();
+  const int tbH = tbToolBar->sizeHint().height();
+  const int sbH = sbStatusBar->sizeHint().height();
+
+  LayoutInput in;
+  in.clientWidth = Twips(w);
+  in.clientHeight = Twips(h);
+  in.toolBarVisible = toolBarShown;
+  in.toolBarHeight = Twips(tbH);
+  in.statusBarVisible = statusBarShown;
+  in.statusBarHeight = Twips(sbH);
+  in.fixedColumnsWidth = MSFlexGrid1->FixedColumnsTwips();
+  layout_ = ComputeLayout(in);
+
+  Image1->setGeometry(0, 0, w, h);
+  if (toolBarShown) tbToolBar->setGeometry(0, 0, w, tbH);
+  if (statusBarShown) sbStatusBar->setGeometry(0, h - sbH, w, sbH);
+  // The grid stays inside the window; when the window is narrower than the
+  // columns, the grid scrolls sideways instead of running off the window.
+  const int top = toolBarShown ? tbH : 0;
+  const int height = std::max(0, h - top - (statusBarShown ? sbH : 0));
+  MSFlexGrid1->setGeometry(0, top, w, height);
+  MSFlexGrid1->FitLastColumn();
+  MSFlexGrid1->SetVisibleRowCount(layout_.visibleRows);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  Form_Resize();
+}
+
+void FrmMain::Form_Resize() {
+  if (width() < Px(kMinWindowWidthTwips)) resize(Px(kMinWindowWidthTwips), height());
+  SizeControls();
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == clientArea && event->type() == QEvent::Resize) SizeControls();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
+}
+
+void FrmMain::Form_Deactivate() {
+  // Enabled again when the grid gets the focus back.
+  EnableChannelCommands(false);
+}
+
+// ---- Handlers -----------------------------------------------------------------
+
+void FrmMain::SetMenuHandler(const QString& handlerName, std::function<void()> handler) {
+  if (handler) {
+    handlers_.insert(handlerName, std::move(handler));
+  } else {
+    handlers_.remove(handlerName);
+  }
+}
+
+bool FrmMain::RunHandler(const char* name) {
+  const auto it = handlers_.constFind(QLatin1String(name));
+  if (it == handlers_.constEnd()) return false;
+  // Copy: the handler may rewire itself.
+  const std::function<void()> run = it.value();
+  run();
+  return true;
+}
+
+void FrmMain::mnuFileNew_Click() {
+  SaveOldGridData();
+  RunHandler("mnuFileNew_Click");
+}
+
+void FrmMain::mnuFileOpen_Click() {
+  SaveOldGridData();
+  RunHandler("mnuFileOpen_Click");
+}
+
+void FrmMain::mnuFileSave_Click() {
+  SaveOldGridData();
+  RunHandler("mnuFileSave_Click");
+}
+
+void FrmMain::mnuFileSaveAs_Click() {
+  SaveOldGridData();
+  RunHandler("mnuFileSaveAs_Click");
+}
+
+void FrmMain::mnuFilePrint_Click() {
+  SaveOldGridData();
+  RunHandler("mnuFilePrint_Click");
+}
+
+void FrmMain::mnuFileExit_Click() {
+  close();
+}
+
+void FrmMain::MnuModelInfo_Click() {
+  SaveOldGridData();
+  RunHandler("MnuModelInfo_Click");
+}
+
+void FrmMain::MnuCHCut_Click() {
+  SetCHEdit(QLatin1Char('X'));
+}
+void FrmMain::MnuCHCopy_Click() {
+  SetCHEdit(QLatin1Char('C'));
+}
+void FrmMain::MnuCHPaste_Click() {
+  SetCHEdit(QLatin1Char('V'));
+}
+void FrmMain::MnuCHDelete_Click() {
+  SetCHEdit(QLatin1Char('D'));
+}
+
+void FrmMain::MnuViewSetMode_Click() {
+  RunHandler("MnuViewSetMode_Click");
+}
+void FrmMain::MnuViewScan_Click() {
+  RunHandler("MnuViewScan_Click");
+}
+void FrmMain::MnuEMg_Click() {
+  RunHandler("MnuEMg_Click");
+}
+void FrmMain::MnuSetCom_Click() {
+  RunHandler("MnuSetCom_Click");
+}
+
+void FrmMain::MnuSetLanguage_Click() {
+  if (RunHandler("MnuSetLanguage_Click")) return;
+  FrmLanguage dialog(
+      app_.messages, [this](int n) { SetLanguage(n); }, this);
+  dialog.exec();
+}
+
+void FrmMain::MnuSetInit_Click() {
+  SaveOldGridData();
+  RunHandler("MnuSetInit_Click");
+}
+
+void FrmMain::mnuProRead_Click() {
+  SaveOldGridData();
+  RunHandler("mnuProRead_Click");
+}
+
+void FrmMain::MnuProWrite_Click() {
+  SaveOldGridData();
+  RunHandler("MnuProWrite_Click");
+}
+
+void FrmMain::MnuProPassWord_Click() {
+  RunHandler("MnuProPassWord_Click");
+}
+
+void FrmMain::MnuViewToolBar_Click() {
+  // The check mark always matches the bar, so inverting one inverts the other
+  // (the entry's own toggle when clicked included).
+  const bool show = tbToolBar->isHidden();
+  MnuViewToolBar->setChecked(show);
+  tbToolBar->setVisible(show);
+  SizeControls();
+}
+
+void FrmMain::MnuViewStatusBar_Click() {
+  const bool show = sbStatusBar->isHidden();
+  MnuViewStatusBar->setChecked(show);
+  sbStatusBar->setVisible(show);
+  SizeControls();
+}
+
+void FrmMain::MnuHelpContent_Click() {
+  if (RunHandler("MnuHelpContent_Click")) return;
+  const std::string_view file = app_.messages.LanguageNumber() == 2 ? app_.profile.helpFileChinese
+                                                                    : app_.profile.helpFileEnglish;
+  const QString path = app_.folder + QLatin1Char('/') +
+                       QString::fromLatin1(file.data(), static_cast<int>(file.size()));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FrmMain::MnuHelpAbout_Click() {
+  RunHandler("MnuHelpAbout_Click");
+}
+void FrmMain::MnuHelpAutoTest_Click() {
+  RunHandler("MnuHelpAutoTest_Click");
+}
+
+void FrmMain::tbToolBar_ButtonClick(const QString& key) {
+  for (const ToolbarItem& item : kToolbar) {
+    if (item.key && key == QLatin1String(item.key)) {
+      // A failing command must not take the toolbar down with it.
+      try {
+        (this->*item.handler)();
+      } catch (...) {
+      }
+      return;
+    }
   }
 }
 

@@ -1,11 +1,30 @@
 #pragma once
+// The main window: menu bar, toolbar, status bar and the channel grid.
+//
+// Every menu entry is a QAction whose objectName is the entry's control name
+// (`mnuProRead`), and every entry runs a public slot named after its handler
+// (`mnuProRead_Click`). Commands that live elsewhere (files, radio transfers,
+// dialogs) are wired in with SetMenuHandler; an entry with nothing wired does
+// nothing.
+
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
+
+#include "app/main_window_layout.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
 
 namespace kd52l {
 
 class AppContext;
+class ChannelGrid;
 
-// The main window.
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -14,18 +33,151 @@ class FrmMain : public QMainWindow {
 
   // Switches the user interface language and redraws what depends on it.
   void SetLanguage(int languageNumber);
+  // Applies the current language to the window's own captions, then the full refresh.
+  void Form_ReLoad();
   // Window caption: program title, band and file part.
   void RefreshCaption();
+  // The caption the window shows for the current data.
+  QString CaptionText() const;
+
+  // ---- What the commands call --------------------------------------------------
+  // Commits the pending in-cell edit. Every command that reads, writes, saves or
+  // exports the data runs it first.
+  void SaveOldGridData();
+  // Full refresh after the data as a whole or the language changed: caption,
+  // grid layout, captions and lists, every row.
+  void ShowListByData();
+  // Row refresh of one record (table index 0..199).
+  void ShowCH_Data(int rCHID);
+  // Enables or disables cut, copy, paste and delete (menu and toolbar).
+  void EnableChannelCommands(bool flag);
+  // The row commands: "X", "C", "V", "D" on the grid's current row.
+  void SetCHEdit(QChar rType);
+  // Fits toolbar, status bar and grid into the window.
+  void SizeControls();
+  // The figures of the last SizeControls (twips).
+  const LayoutFigures& Layout() const { return layout_; }
+  // Filter for the data-file dialogs in the current language ("Data File (*.dat)").
+  QString DataFileFilter() const;
+
+  // Wires a command into a menu handler, by the handler's name
+  // ("mnuFileNew_Click"); an empty function unwires it.
+  void SetMenuHandler(const QString& handlerName, std::function<void()> handler);
+
+  // ---- Controls ----------------------------------------------------------------
+  QWidget* clientArea;
+  QLabel* Image1;
+  QToolBar* tbToolBar;
+  QStatusBar* sbStatusBar;
+  ChannelGrid* MSFlexGrid1;
+
+  QMenu* mnuFile;
+  QMenu* MnuModel;
+  QMenu* MnuCHEdit;
+  QMenu* mnuEdit;
+  QMenu* MnuSet;
+  QMenu* mnuPro;
+  QMenu* MnuView;
+  QMenu* MnuHelp;
+
+  QAction* mnuFileNew;
+  QAction* mnuFileOpen;
+  QAction* mnuFileSave;
+  QAction* mnuFileSaveAs;
+  QAction* mnuFileBar0;
+  QAction* mnuFilePrint;
+  QAction* mnuFileBar1;
+  QAction* mnuFileExit;
+  QAction* MnuModelInfo;
+  QAction* MnuCHCut;
+  QAction* MnuCHCopy;
+  QAction* MnuCHPaste;
+  QAction* MnuCHDelete;
+  QAction* mnuEditCH;
+  QAction* MnuViewSetMode;
+  QAction* MnuViewRadio;
+  QAction* MnuViewDTMF;
+  QAction* MnuView2Tone;
+  QAction* MnuView5Tone;
+  QAction* MnuViewScan;
+  QAction* MnuViewAlert;
+  QAction* MnuCommBook;
+  QAction* MnuEMg;
+  QAction* mnuTestData;
+  QAction* MnuSetCom;
+  QAction* MnuSetLanguage;
+  QAction* MnuSetInit;
+  QAction* mnuProRead;
+  QAction* MnuProWrite;
+  QAction* MnuProPassWord;
+  QAction* MnuViewToolBar;
+  QAction* MnuViewStatusBar;
+  QAction* MnuHelpContent;
+  QAction* MnuHelpAbout;
+  QAction* MnuHelpAutoTest;
+
+  // Toolbar buttons by key ("TNewFile", ..., "TAbout"); separators are not listed.
+  QAction* ToolbarButton(const QString& key) const;
+  // The toolbar's items by position 1..17 (separators included).
+  QList<QAction*> ToolbarItems() const;
+
+ public slots:
+  void mnuFileNew_Click();
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click();
+  void mnuFileSaveAs_Click();
+  void mnuFilePrint_Click();
+  void mnuFileExit_Click();
+  void MnuModelInfo_Click();
+  void MnuCHCut_Click();
+  void MnuCHCopy_Click();
+  void MnuCHPaste_Click();
+  void MnuCHDelete_Click();
+  void MnuViewSetMode_Click();
+  void MnuViewScan_Click();
+  void MnuEMg_Click();
+  void MnuSetCom_Click();
+  void MnuSetLanguage_Click();
+  void MnuSetInit_Click();
+  void mnuProRead_Click();
+  void MnuProWrite_Click();
+  void MnuProPassWord_Click();
+  void MnuViewToolBar_Click();
+  void MnuViewStatusBar_Click();
+  void MnuHelpContent_Click();
+  void MnuHelpAbout_Click();
+  void MnuHelpAutoTest_Click();
+  // Runs the handler of the button with `key`; an unknown key does nothing.
+  void tbToolBar_ButtonClick(const QString& key);
+  void Form_Resize();
+  void Form_Deactivate();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Load();
   void Form_Unload();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void UpdateDateTime();
+  bool RunHandler(const char* name);
+  double Twips(int pixels) const;
+  int Px(double twips) const;
 
   AppContext& app_;
   bool unloaded_ = false;
+  LayoutFigures layout_;
+  QHash<QString, QAction*> toolbarButtons_;
+  QHash<QString, std::function<void()>> handlers_;
+  QLabel* statusPanel_ = nullptr;
+  QLabel* datePanel_ = nullptr;
+  QLabel* timePanel_ = nullptr;
+  QTimer* clock_ = nullptr;
 };
 
 }  // namespace kd52l

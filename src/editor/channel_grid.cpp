@@ -1,0 +1,814 @@
+#include "editor/channel_grid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
+#include <QValidator>
+#include <charconv>
+#include <cmath>
+
+#include "app/app_context.h"
+#include "app/main_window_layout.h"
+#include "app/ui.h"
+#include "editor/channel_table_model.h"
+#include "model/channel_table.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+
+namespace {
+
+// Filters what may be typed or pasted into a text editor: characters that are
+// not allowed are dropped rather than refusing the whole change, and the name
+// editor turns lower-case letters into capitals.
+class CharFilterValidator : public QValidator {
+ public:
+  CharFilterValidator(bool nameRules, QObject* parent)
+      : QValidator(parent), nameRules_(nameRules) {}
+
+  State validate(QString& input, int& pos) const override {
+    QString out;
+    out.reserve(input.size());
+    int newPos = pos;
+    for (int i = 0; i < input.size(); ++i) {
+      QChar c = input[i];
+      if (nameRules_ && c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+      if (Allowed(c)) {
+        out += c;
+      } else if (i < pos) {
+        --newPos;
+      }
+    }
+    input = out;
+    pos = newPos;
+    return Acceptable;
+  }
+
+ private:
+  bool Allowed(QChar c) const {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return true;
+    if (nameRules_) return (u >= u'A' && u <= u'Z') || u == u'-';
+    return u == u'.';
+  }
+  bool nameRules_;
+};
+
+// Shortest text that reads back as exactly the same double.
+QString NumberText(double value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+}
+
+std::string Latin1(const QString& text) {
+  const QByteArray b = text.toLatin1();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+int16_t ToInt16(const QString& text) {
+  const int32_t v = ValOrDefault(Latin1(text), 0);
+  return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+bool IsEnterKey(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent), app_(app) {
+  setObjectName("MSFlexGrid1");
+  model_ = new ChannelTableModel(app.data, texts_, this);
+  setModel(model_);
+
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  setTabKeyNavigation(true);
+  setCornerButtonEnabled(false);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setFocusPolicy(Qt::StrongFocus);
+  // Two hundred rows always need it; a fixed bar keeps the column fit exact.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  QHeaderView* h = horizontalHeader();
+  h->setSectionResizeMode(QHeaderView::Fixed);
+  h->setDefaultAlignment(Qt::AlignCenter);
+  h->setHighlightSections(false);
+  h->setSectionsClickable(false);
+  h->setMinimumSectionSize(0);
+  QHeaderView* v = verticalHeader();
+  v->setSectionResizeMode(QHeaderView::Fixed);
+  v->setDefaultAlignment(Qt::AlignCenter);
+  v->setHighlightSections(false);
+  v->setSectionsClickable(false);
+  v->setMinimumSectionSize(0);
+
+  // The top-left corner carries the caption of the label column.
+  cornerButton_ = findChild<QAbstractButton*>();
+  if (cornerButton_) cornerButton_->installEventFilter(this);
+
+  auto* text1 = new QLineEdit(viewport());
+  text1->setObjectName("Text1");
+  text1->setMaxLength(9);
+  text1->setValidator(new CharFilterValidator(false, text1));
+  Text1 = text1;
+  auto* text2 = new QLineEdit(viewport());
+  text2->setObjectName("Text2");
+  text2->setMaxLength(6);
+  text2->setValidator(new CharFilterValidator(true, text2));
+  Text2 = text2;
+  for (QLineEdit* e : {Text1, Text2}) e->setAlignment(Qt::AlignCenter);
+
+  const EditionProfile& p = app_.profile;
+  Combo_RX = nullptr;
+  if (p.freeNetReceiveList) {
+    Combo_RX = MakeCombo("Combo_RX");
+    QStringList items{QString()};
+    for (std::string_view f : kFreeNetFrequencies)
+      items << QString::fromLatin1(f.data(), static_cast<int>(f.size()));
+    Combo_RX->addItems(items);
+  }
+  Combo_WN = MakeCombo("Combo_WN");
+  ComboB_WN = nullptr;
+  if (p.bandwidthEditor == BandwidthEditor::TwoEntries) {
+    Combo_WN->addItems({QStringLiteral("12.5KHz"), QStringLiteral("25KHz")});
+    // Never shown: it maps the two editor entries onto the stored values 0 and 2.
+    ComboB_WN = MakeCombo("ComboB_WN");
+    ComboB_WN->addItems(texts_.bandwidth);
+    connect(Combo_WN, &QComboBox::currentIndexChanged, this, [this] { Combo_WN_Click(); });
+  } else {
+    Combo_WN->addItems(texts_.bandwidth);
+  }
+  Combo_Power = MakeCombo("Combo_Power");
+  Combo_RepLock = MakeCombo("Combo_RepLock");
+  Combo_TxBan = MakeCombo("Combo_TxBan");
+  Combo_Scan = MakeCombo("Combo_Scan");
+  Combo_Reverse = MakeCombo("Combo_Reverse");
+  Combo_Net = MakeCombo("Combo_Net");
+  Combo_CodeType = MakeCombo("Combo_CodeType");
+  ComboCTCSS = MakeCombo("ComboCTCSS");
+  ComboDCS = MakeCombo("ComboDCS");
+  Combo_SQL_Con = MakeCombo("Combo_SQL_Con");
+  ComboCTCSS->addItems(texts_.ctcss);
+  ComboDCS->setMaxVisibleItems(16);
+  connect(Combo_CodeType, &QComboBox::activated, this,
+          [this](int index) { Combo_CodeType_Click(index); });
+
+  for (QWidget* e : Editors()) {
+    e->hide();
+    e->installEventFilter(this);
+  }
+}
+
+ChannelGrid::~ChannelGrid() = default;
+
+QComboBox* ChannelGrid::MakeCombo(const char* name) {
+  auto* c = new QComboBox(viewport());
+  c->setObjectName(QLatin1String(name));
+  c->setEditable(false);
+  c->setFocusPolicy(Qt::StrongFocus);
+  return c;
+}
+
+QList<QWidget*> ChannelGrid::Editors() const {
+  QList<QWidget*> list;
+  if (Combo_RX) list << Combo_RX;
+  list << Text1 << Text2 << Combo_CodeType << ComboCTCSS << ComboDCS << Combo_WN << Combo_Power
+       << Combo_Scan << Combo_TxBan << Combo_Reverse << Combo_Net << Combo_RepLock << Combo_SQL_Con;
+  if (ComboB_WN) list << ComboB_WN;
+  return list;
+}
+
+QComboBox* ChannelGrid::ListEditorOfColumn(int column) const {
+  switch (column) {
+    case kColWN:
+      return Combo_WN;
+    case kColPower:
+      return Combo_Power;
+    case kColRepLock:
+      return Combo_RepLock;
+    case kColTxBan:
+      return Combo_TxBan;
+    case kColScan:
+      return Combo_Scan;
+    case kColReverse:
+      return Combo_Reverse;
+    case kColNet:
+      return Combo_Net;
+    case kColSqlCon:
+      return Combo_SQL_Con;
+    default:
+      return nullptr;
+  }
+}
+
+int ChannelGrid::Px(double twips) const {
+  return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
+}
+
+bool ChannelGrid::IsFreeNetLayout() const {
+  return kd52l::IsFreeNetLayout(app_.profile, app_.data.band.variant);
+}
+
+double ChannelGrid::FixedColumnsTwips() const {
+  return IsFreeNetLayout() ? app_.profile.gridWidthThresholdFreeNet
+                           : app_.profile.gridWidthThreshold;
+}
+
+// ---- Display ----------------------------------------------------------------
+
+void ChannelGrid::InitGridSetup() {
+  // The DCS list is built once with the texts; the tone lists only ever appear
+  // as editors.
+  ComboDCS->clear();
+  ComboDCS->addItems(texts_.dcs);
+  HideCellEditors();
+  InitShowListContent();
+}
+
+void ChannelGrid::FillList(QComboBox* combo, const QStringList& items) {
+  // Same positions, new texts: a selection keeps its meaning.
+  if (combo->count() != items.size()) {
+    const int keep = combo->currentIndex();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(std::min(keep, static_cast<int>(items.size()) - 1));
+    return;
+  }
+  for (int i = 0; i < items.size(); ++i) combo->setItemText(i, items[i]);
+}
+
+void ChannelGrid::LoadShowList() {
+  texts_.LoadLanguage(app_.messages);
+  if (!ComboB_WN) FillList(Combo_WN, texts_.bandwidth);
+  FillList(Combo_Power, texts_.power);
+  FillList(Combo_RepLock, texts_.lockMode);
+  FillList(Combo_TxBan, texts_.txBan);
+  FillList(Combo_Scan, texts_.scan);
+  FillList(Combo_Reverse, texts_.reverse);
+  FillList(Combo_Net, texts_.net);
+  FillList(Combo_SQL_Con, texts_.sqlCon);
+  FillList(Combo_CodeType, texts_.codeType);
+}
+
+void ChannelGrid::InitShowListContent() {
+  setUpdatesEnabled(false);
+  const int curRow = CurrentRow();
+  const int curCol = CurrentCol();
+  LoadShowList();
+  model_->ResetAll();
+
+  // A reset forgets the headers' sizes: lay the grid out again.
+  const QFontMetrics fm(font());
+  const int twoLines = 2 * fm.lineSpacing() + 8;
+  horizontalHeader()->setFixedHeight(std::max(Px(kGridHeaderRowTwips), twoLines));
+  verticalHeader()->setDefaultSectionSize(std::max(Px(kGridRowTwips), fm.height() + 4));
+  verticalHeader()->setFixedWidth(Px(kColumnWidthsTwips[0]));
+  for (int c = 1; c < kGridColumns - 1; ++c)
+    setColumnWidth(ChannelTableModel::ModelColumnOf(c),
+                   Px(kColumnWidthsTwips[static_cast<size_t>(c)]));
+
+  // The VFO row and, in the 149 MHz layout, the columns the service does not use.
+  setRowHidden(0, !app_.profile.vfoRowVisible);
+  if (app_.profile.freeNetColumnsHidden) {
+    const bool hide = IsFreeNetLayout();
+    for (int c : {kColTxFre, kColWN, kColPower, kColReverse, kColNet})
+      setColumnHidden(ChannelTableModel::ModelColumnOf(c), hide);
+  }
+  FitLastColumn();
+
+  if (curRow > 0 && curCol > 0) {
+    SetCurrentCell(curRow, curCol);
+  } else {
+    SetCurrentCell(RowOfChannel(1), kColRxFre);
+  }
+  if (cornerButton_) cornerButton_->update();
+  setUpdatesEnabled(true);
+}
+
+void ChannelGrid::ShowAll_CH_Data() {
+  model_->AllRowsChanged();
+}
+
+void ChannelGrid::ShowCH_Data(int rCHID) {
+  model_->RowChanged(rCHID);
+}
+
+void ChannelGrid::FitLastColumn() {
+  int used = verticalHeader()->width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int c = 1; c < kColSpare; ++c) {
+    const int section = ChannelTableModel::ModelColumnOf(c);
+    if (!isColumnHidden(section)) used += columnWidth(section);
+  }
+  lastColumnPx_ = std::max(0, width() - used);
+  setColumnWidth(ChannelTableModel::ModelColumnOf(kColSpare), lastColumnPx_);
+}
+
+// ---- Cells ------------------------------------------------------------------
+
+int ChannelGrid::CurrentRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? RowOfChannel(i.row()) : 0;
+}
+
+int ChannelGrid::CurrentCol() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? ChannelTableModel::GridColumnOf(i.column()) : 0;
+}
+
+void ChannelGrid::SetCurrentCell(int row, int col) {
+  const QModelIndex i = model_->index(ChannelOfRow(row), ChannelTableModel::ModelColumnOf(col));
+  if (i.isValid()) setCurrentIndex(i);
+}
+
+QString ChannelGrid::CellText(int row, int col) const {
+  return model_->CellText(row, col);
+}
+
+QWidget* ChannelGrid::OpenEditor() const {
+  for (QWidget* e : Editors()) {
+    if (!e->isHidden()) return e;
+  }
+  return nullptr;
+}
+
+QRect ChannelGrid::EditCellRect() const {
+  return visualRect(
+      model_->index(ChannelOfRow(editRow_), ChannelTableModel::ModelColumnOf(editCol_)));
+}
+
+// ---- Opening an editor --------------------------------------------------------
+
+void ChannelGrid::ShowEditor(QWidget* editor, const QRect& cell) {
+  QRect r = cell;
+  if (qobject_cast<QComboBox*>(editor))
+    r.setHeight(std::max(cell.height(), editor->sizeHint().height()));
+  editor->setGeometry(r);
+  editor->show();
+  editor->raise();
+  editor->setFocus(Qt::OtherFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+}
+
+void ChannelGrid::MSFlexGrid1_DblClick() {
+  const int r = CurrentRow();
+  const int c = CurrentCol();
+  if (c <= 0 || c >= kColSpare || r <= 0) return;
+  const int ch = ChannelOfRow(r);
+  // The VFO has no name and no scan membership.
+  if (ch == 0 && (c == kColName || c == kColScan)) return;
+
+  editRow_ = r;
+  editCol_ = c;
+  const QRect cell = EditCellRect();
+  editorTop_ = cell.top();
+  const QString text = CellText(r, c);
+  const ChannelRecord& rec = app_.data.channels[ch];
+
+  if (c == kColRxFre) {
+    // Opens on empty rows too: typing a frequency there creates the channel.
+    if (Combo_RX && IsFreeNetLayout()) {
+      QStringList items;
+      for (int i = 0; i < Combo_RX->count(); ++i) items << Combo_RX->itemText(i);
+      Combo_RX->setCurrentIndex(ListFindText(items, text));
+      ShowEditor(Combo_RX, cell);
+    } else {
+      Text1->setText(text);
+      ShowEditor(Text1, cell);
+    }
+    return;
+  }
+  if (rec.Valid != 1) return;
+
+  switch (c) {
+    case kColTxFre:
+      Text1->setText(text);
+      ShowEditor(Text1, cell);
+      return;
+    case kColName:
+      Text2->setText(text);
+      ShowEditor(Text2, cell);
+      return;
+    case kColRxTone:
+    case kColTxTone: {
+      // Chosen while hidden, so the tone-type handler does not take it as the
+      // user's choice.
+      const int type = c == kColRxTone ? rec.RxCodeType : rec.TxCodeType;
+      Combo_CodeType->setCurrentIndex(
+          ListFindText(texts_.codeType, ListItemAt(texts_.codeType, type)));
+      ShowEditor(Combo_CodeType, cell);
+      return;
+    }
+    default:
+      break;
+  }
+  QComboBox* combo = ListEditorOfColumn(c);
+  if (!combo) return;
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  combo->setCurrentIndex(ListFindText(items, text));
+  if (combo == Combo_WN && ComboB_WN) Combo_WN_Click();
+  ShowEditor(combo, cell);
+}
+
+void ChannelGrid::Combo_WN_Click() {
+  if (!ComboB_WN) return;
+  const int i =
+      ComboB_WN->findText(Combo_WN->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  ComboB_WN->setCurrentIndex(std::max(i, 0));
+}
+
+void ChannelGrid::Combo_CodeType_Click(int p) {
+  if (Combo_CodeType->isHidden()) return;
+  const int ch = ChannelOfRow(editRow_);
+  if (ch < 0 || ch >= kChannelCount) return;
+  const ChannelRecord& rec = app_.data.channels[ch];
+  const bool rx = editCol_ == kColRxTone;
+  const QRect at = Combo_CodeType->geometry();
+  if (p == 1) {
+    const int index = rx ? rec.RxCtcss : rec.TxCtcss;
+    ComboCTCSS->setCurrentIndex(ListFindText(texts_.ctcss, ListItemAt(texts_.ctcss, index)));
+    ComboCTCSS->setGeometry(at);
+    ComboCTCSS->show();
+    ComboCTCSS->raise();
+    ComboCTCSS->setFocus(Qt::OtherFocusReason);
+  } else if (p == 2) {
+    const int position = rx ? rec.RxDcsInv * 512 + rec.RxDcs : rec.TxDcsInv * 512 + rec.TxDcs;
+    ComboDCS->setCurrentIndex(ListFindText(texts_.dcs, ListItemAt(texts_.dcs, position)));
+    ComboDCS->setGeometry(at);
+    ComboDCS->show();
+    ComboDCS->raise();
+    ComboDCS->setFocus(Qt::OtherFocusReason);
+  }
+  const bool hadFocus = Combo_CodeType->hasFocus();
+  Combo_CodeType->hide();
+  // The type is stored at once; the second stage stores only the tone.
+  ModifyFreData(ch, editCol_, QString::number(p), 0);
+  if (p != 1 && p != 2) {
+    // "None" needs no second stage: show the result and the fields it reset.
+    ShowCH_Data(ch);
+    if (hadFocus || !hasFocus()) setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// ---- Closing and committing ---------------------------------------------------
+
+void ChannelGrid::HideCellEditors() {
+  bool hadFocus = false;
+  for (QWidget* e : Editors()) {
+    if (e->hasFocus()) hadFocus = true;
+    e->hide();
+  }
+  // The grid is the only other control that takes the focus.
+  if (hadFocus && !hasFocus()) setFocus(Qt::OtherFocusReason);
+}
+
+void ChannelGrid::PlaceCellEditors() {
+  for (QWidget* e : Editors()) {
+    if (!e->isHidden()) e->move(e->x(), editorTop_);
+  }
+}
+
+void ChannelGrid::CancelEdit() {
+  HideCellEditors();
+}
+
+void ChannelGrid::Warn() {
+  app_.ui.Show(app_.messages.Message(2001), UiButtons::Ok, UiIcon::Warning);
+}
+
+void ChannelGrid::SaveOldGridData() {
+  if (committing_) return;
+  if (editRow_ < 1 || editCol_ < 1) return;
+  committing_ = true;
+  const int ch = ChannelOfRow(editRow_);
+  const int col = editCol_;
+
+  // Read the open editor, then close it before anything is stored: storing may
+  // show a warning, and the grid getting the focus back after that box must
+  // not commit a second time.
+  enum class From {
+    Nothing,
+    Text1,
+    ComboRx,
+    Text2,
+    List,
+    ToneType,
+    Ctcss,
+    Dcs
+  } from = From::Nothing;
+  QString text;
+  int position = -1;
+  if (col == kColRxFre && !Text1->isHidden()) {
+    from = From::Text1;
+    text = Text1->text();
+  } else if (col == kColRxFre && Combo_RX && !Combo_RX->isHidden()) {
+    from = From::ComboRx;
+    text = Combo_RX->currentText();
+  } else if (col == kColTxFre && !Text1->isHidden()) {
+    from = From::Text1;
+    text = Text1->text();
+  } else if (col == kColName && !Text2->isHidden()) {
+    from = From::Text2;
+    text = Text2->text();
+  } else if (col == kColRxTone || col == kColTxTone) {
+    if (!Combo_CodeType->isHidden()) {
+      from = From::ToneType;
+      position = Combo_CodeType->currentIndex();
+    } else if (!ComboCTCSS->isHidden()) {
+      from = From::Ctcss;
+      position = ComboCTCSS->currentIndex();
+    } else if (!ComboDCS->isHidden()) {
+      from = From::Dcs;
+      position = ComboDCS->currentIndex();
+    }
+  } else if (QComboBox* combo = ListEditorOfColumn(col); combo && !combo->isHidden()) {
+    from = From::List;
+    position = (combo == Combo_WN && ComboB_WN) ? ComboB_WN->currentIndex() : combo->currentIndex();
+  }
+  HideCellEditors();
+
+  const bool valid = ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1;
+  switch (from) {
+    case From::Nothing:
+      break;
+    case From::Text1:
+    case From::ComboRx:
+      if (col == kColRxFre) {
+        StoreReceive(ch, text, from == From::ComboRx);
+      } else if (valid) {
+        ModifyFreData(ch, kColTxFre, text, 0);
+      }
+      break;
+    case From::Text2:
+      if (valid) ModifyFreData(ch, kColName, text, 0);
+      break;
+    case From::List:
+      if (valid) ModifyFreData(ch, col, QString::number(position), 0);
+      break;
+    case From::ToneType:
+      if (valid) ModifyFreData(ch, col, QString::number(position), 0);
+      break;
+    case From::Ctcss:
+      if (valid) ModifyFreData(ch, col, QString::number(position), 1);
+      break;
+    case From::Dcs:
+      if (valid) ModifyFreData(ch, col, QString::number(position), 2);
+      break;
+  }
+  ShowCH_Data(ch);
+  committing_ = false;
+}
+
+void ChannelGrid::StoreReceive(int ch, const QString& text, bool fromList) {
+  RadioData& data = app_.data;
+  if (text.isEmpty()) {
+    // Emptying the receive frequency takes the channel out of use (refused,
+    // silently, for the VFO and the last channel in use).
+    DeleteChannel(data, ch);
+    return;
+  }
+  double f = 0;
+  if (fromList) {
+    // Every entry of the fixed list is a valid 149 MHz frequency.
+    f = ParseDecimal(Latin1(text)).value_or(data.band.rxMin);
+  } else {
+    const FreResult r = ParseRxFre(Latin1(text), data.band);
+    if (r.warn) Warn();
+    f = r.value;
+  }
+  if (data.channels[ch].Valid == 1) {
+    ModifyFreData(ch, kColRxFre, NumberText(f), 0);
+  } else {
+    SetChannelDefaults(data, ch, f);
+  }
+}
+
+void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, int rType) {
+  if (rID < 0 || rID >= kChannelCount) return;
+  RadioData& data = app_.data;
+  ChannelRecord& r = data.channels[rID];
+  switch (rCol) {
+    case kColRxFre: {
+      r.RxFre = ParseDecimal(Latin1(rValue)).value_or(r.RxFre);
+      // The transmit frequency follows with the kept shift and offset, and
+      // goes through the transmit band check.
+      const std::string tx = FormatTxFre(r.ShiftDir, r.OffsetFre, r.RxFre);
+      ModifyFreData(rID, kColTxFre, QString::fromStdString(tx), 0);
+      break;
+    }
+    case kColTxFre: {
+      const FreResult tx = ParseTxFre(Latin1(rValue), data.band);
+      if (tx.warn) Warn();
+      const int cmp = CompareFre(tx.value, r.RxFre, 6);
+      r.ShiftDir = static_cast<int16_t>(cmp == 0 ? 0 : (cmp > 0 ? 1 : 2));
+      const QString offsetText = NumberText(std::fabs(tx.value - r.RxFre));
+      const OffsetResult o = OffsetFromTx(Latin1(offsetText), r.RxFre, r.ShiftDir, data.band);
+      for (int i = 0; i < o.warnings; ++i) Warn();
+      r.OffsetFre = o.offset;
+      break;
+    }
+    case kColName:
+      r.Name = PadRight(TrimName(Latin1(rValue)), kNameLength);
+      break;
+    case kColWN:
+      r.WN = ToInt16(rValue);
+      break;
+    case kColPower:
+      r.Power = ToInt16(rValue);
+      break;
+    case kColRepLock:
+      r.RepLock = ToInt16(rValue);
+      // "Repeater" needs a receive tone.
+      if (r.RxCodeType == 0 && r.RepLock == 1) r.RepLock = 0;
+      break;
+    case kColTxBan:
+      r.TxBan = ToInt16(rValue);
+      break;
+    case kColScan:
+      r.Scan = ToInt16(rValue);
+      break;
+    case kColReverse:
+      r.Reverse = ToInt16(rValue);
+      if (r.Reverse == 1) r.Net = 0;
+      break;
+    case kColNet:
+      r.Net = ToInt16(rValue);
+      if (r.Net == 1) r.Reverse = 0;
+      break;
+    case kColRxTone: {
+      const int16_t v = ToInt16(rValue);
+      if (rType == 0) {
+        r.RxCodeType = v;
+        // Squelch condition and repeater lock need a receive tone.
+        if (r.RxCodeType == 0) {
+          r.SqlCon = 0;
+          if (r.RepLock == 1) r.RepLock = 0;
+        }
+      } else if (rType == 1) {
+        r.RxCtcss = v;
+      } else if (rType == 2) {
+        r.RxDcs = static_cast<int16_t>(v & 511);
+        r.RxDcsInv = static_cast<int16_t>(v / 512);
+      }
+      break;
+    }
+    case kColTxTone: {
+      const int16_t v = ToInt16(rValue);
+      if (rType == 0) {
+        r.TxCodeType = v;
+      } else if (rType == 1) {
+        r.TxCtcss = v;
+      } else if (rType == 2) {
+        r.TxDcs = static_cast<int16_t>(v & 511);
+        r.TxDcsInv = static_cast<int16_t>(v / 512);
+      }
+      break;
+    }
+    case kColSqlCon:
+      r.SqlCon = ToInt16(rValue);
+      if (r.RxCodeType == 0) r.SqlCon = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Scrolling ------------------------------------------------------------
+
+void ChannelGrid::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  MSFlexGrid1_Scroll();
+}
+
+void ChannelGrid::MSFlexGrid1_Scroll() {
+  if (!OpenEditor() || editRow_ < 1) return;
+  const int row = ChannelOfRow(editRow_);
+  const int y = rowViewportPosition(row);
+  if (y < 0 || y + rowHeight(row) > viewport()->height()) {
+    // The edited row left the view: the editor closes and nothing is stored.
+    HideCellEditors();
+    return;
+  }
+  editorTop_ = y;
+  PlaceCellEditors();
+}
+
+// ---- Row commands -----------------------------------------------------------
+
+void ChannelGrid::SetCHEdit(QChar rType) {
+  const int ch = ChannelOfRow(CurrentRow());
+  if (ch < 0 || ch >= kChannelCount) return;
+  RadioData& data = app_.data;
+  switch (rType.unicode()) {
+    case u'C':
+      CopyChannel(data, ch);
+      break;
+    case u'X':
+      CutChannel(data, ch);
+      ShowCH_Data(ch);
+      break;
+    case u'V':
+      if (!data.clipboardFilled) return;
+      PasteChannel(data, ch);
+      ShowCH_Data(ch);
+      break;
+    case u'D':
+      DeleteChannel(data, ch);
+      ShowCH_Data(ch);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Events -----------------------------------------------------------------
+
+void ChannelGrid::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  // A menu opening and closing does not move the user's focus.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) return;
+  SaveOldGridData();
+  if (onChannelCommandsEnabled) onChannelCommandsEnabled(true);
+}
+
+void ChannelGrid::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) return;
+  if (onChannelCommandsEnabled) onChannelCommandsEnabled(false);
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent* event) {
+  // Keys an open editor did not use travel up to the grid; they must not move
+  // the grid's cell under the editor.
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
+  if (IsEnterKey(event->key()) && event->modifiers() == Qt::NoModifier) {
+    MSFlexGrid1_DblClick();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    MSFlexGrid1_DblClick();
+}
+
+bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cornerButton_ && event->type() == QEvent::Paint) {
+    auto* button = static_cast<QWidget*>(watched);
+    QPainter painter(button);
+    QStyleOptionHeader opt;
+    opt.initFrom(button);
+    opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+    opt.rect = button->rect();
+    opt.position = QStyleOptionHeader::OnlyOneSection;
+    opt.orientation = Qt::Horizontal;
+    opt.text = texts_.headers[kColLabel];
+    opt.textAlignment = Qt::AlignCenter;
+    opt.palette.setColor(QPalette::ButtonText, QColor(0, 0, 155));
+    style()->drawControl(QStyle::CE_Header, &opt, &painter, button);
+    return true;
+  }
+  auto* editor = qobject_cast<QWidget*>(watched);
+  if (!editor || editor->parentWidget() != viewport())
+    return QTableView::eventFilter(watched, event);
+
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const bool popupOpen = combo && combo->view() && combo->view()->isVisible();
+    if (!popupOpen &&
+        (IsEnterKey(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      // Leaving the editor hands the focus to the grid, which commits.
+      setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    if (!popupOpen && key->key() == Qt::Key_Escape) {
+      CancelEdit();
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusIn) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      QTimer::singleShot(0, line, [line] { line->selectAll(); });
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace kd52l

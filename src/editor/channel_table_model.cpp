@@ -1,0 +1,150 @@
+#include "editor/channel_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include "editor/channel_grid_texts.h"
+#include "model/channel_table.h"
+#include "model/radio_data.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+
+namespace {
+const QColor kHeaderInk(0, 0, 155);
+const QColor kLabelInk(0, 0, 255);
+const QColor kShade(250, 250, 240);
+
+QString FromStd(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+}  // namespace
+
+ChannelTableModel::ChannelTableModel(RadioData& data, const ChannelGridTexts& texts,
+                                     QObject* parent)
+    : QAbstractTableModel(parent), data_(data), texts_(texts) {}
+
+int ChannelTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kChannelCount;
+}
+
+int ChannelTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kGridColumns - 1;
+}
+
+QString ChannelTableModel::FieldText(int tableIndex, int col) const {
+  const ChannelRecord& r = data_.channels[tableIndex];
+  if (r.Valid != 1) return {};
+  switch (col) {
+    case kColRxFre:
+      return FromStd(FormatRxFre(r.RxFre));
+    case kColTxFre:
+      return FromStd(FormatTxFre(r.ShiftDir, r.OffsetFre, r.RxFre));
+    case kColName:
+      return QString::fromLatin1(TrimName(r.Name).c_str());
+    case kColWN:
+      return ListItemAt(texts_.bandwidth, r.WN);
+    case kColPower:
+      return ListItemAt(texts_.power, r.Power);
+    case kColRepLock:
+      return ListItemAt(texts_.lockMode, r.RepLock);
+    case kColTxBan:
+      return ListItemAt(texts_.txBan, r.TxBan);
+    case kColScan:
+      return ListItemAt(texts_.scan, r.Scan);
+    case kColReverse:
+      return ListItemAt(texts_.reverse, r.Reverse);
+    case kColNet:
+      return ListItemAt(texts_.net, r.Net);
+    case kColRxTone:
+    case kColTxTone: {
+      const bool rx = col == kColRxTone;
+      const int type = rx ? r.RxCodeType : r.TxCodeType;
+      if (type != 1 && type != 2) return texts_.codeType.value(0);
+      return FromStd(ToneText(type, rx ? r.RxCtcss : r.TxCtcss, rx ? r.RxDcs : r.TxDcs,
+                              rx ? r.RxDcsInv : r.TxDcsInv, {}));
+    }
+    case kColSqlCon:
+      return ListItemAt(texts_.sqlCon, r.SqlCon);
+    default:
+      return {};
+  }
+}
+
+QString ChannelTableModel::CellText(int gridRow, int gridColumn) const {
+  if (gridRow == 0) {
+    if (gridColumn < 0 || gridColumn >= kGridColumns) return {};
+    return texts_.headers[static_cast<size_t>(gridColumn)];
+  }
+  const int index = ChannelOfRow(gridRow);
+  if (index < 0 || index >= kChannelCount) return {};
+  if (gridColumn == kColLabel) return QString::fromStdString(ChannelLabel(index));
+  return FieldText(index, gridColumn);
+}
+
+QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return FieldText(index.row(), GridColumnOf(index.column()));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::BackgroundRole:
+      // Grid rows 2, 4, 6, ... are shaded: channels 1, 3, 5, ...
+      if (RowOfChannel(index.row()) % 2 == 0) return QBrush(kShade);
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant ChannelTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal) {
+    switch (role) {
+      case Qt::DisplayRole: {
+        // The tone captions carry a line break; Qt draws "\n" as one.
+        QString text = texts_.headers.at(static_cast<size_t>(GridColumnOf(section)));
+        text.remove(QLatin1Char('\r'));
+        return text;
+      }
+      case Qt::ForegroundRole:
+        return QBrush(kHeaderInk);
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+      default:
+        return {};
+    }
+  }
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(ChannelLabel(section));
+    case Qt::ForegroundRole:
+      return QBrush(kLabelInk);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  // Cells are never edited in place by the view: the grid opens its own editors.
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ChannelTableModel::ResetAll() {
+  beginResetModel();
+  endResetModel();
+}
+
+void ChannelTableModel::RowChanged(int tableIndex) {
+  if (tableIndex < 0 || tableIndex >= kChannelCount) return;
+  emit dataChanged(index(tableIndex, 0), index(tableIndex, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void ChannelTableModel::AllRowsChanged() {
+  emit dataChanged(index(0, 0), index(kChannelCount - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+}  // namespace kd52l

@@ -1,0 +1,45 @@
+#pragma once
+// The channel table as Qt's grid sees it: one row per record (the VFO first),
+// one column per grid column 1..14. Every text is rendered from the records on
+// demand; the model stores nothing of its own. The grid's label column and
+// header row are the model's vertical and horizontal headers.
+
+#include <QAbstractTableModel>
+
+namespace kd52l {
+
+struct ChannelGridTexts;
+struct RadioData;
+
+class ChannelTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  ChannelTableModel(RadioData& data, const ChannelGridTexts& texts, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The text of grid cell (row 0..200, column 0..14) as the grid shows it.
+  QString CellText(int gridRow, int gridColumn) const;
+
+  // Everything changed (data replaced, language switched).
+  void ResetAll();
+  // One record changed: its row is drawn again.
+  void RowChanged(int tableIndex);
+  void AllRowsChanged();
+
+  static constexpr int GridColumnOf(int modelColumn) { return modelColumn + 1; }
+  static constexpr int ModelColumnOf(int gridColumn) { return gridColumn - 1; }
+
+ private:
+  QString FieldText(int tableIndex, int gridColumn) const;
+
+  RadioData& data_;
+  const ChannelGridTexts& texts_;
+};
+
+}  // namespace kd52l
