@@ -79,7 +79,8 @@ std::string ChannelLabel(int chId);
 // Channel table to image (the image has been cleared): bitmaps, VFO and every
 // channel in use, marking what it wrote for the write. In the 149 MHz layout of
 // the edition that has one, bandwidth, power, shift, net and reverse of every
-// record are first set to 0 in the table itself. Returns false, having stopped
+// record are first set to 0 in the table itself; the DCS high bits of every
+// record written are derived from its codes. Returns false, having stopped
 // at once, when a field does not fit its place in the image (a data file can
 // carry such values); nothing may be sent then.
 bool SetCommDataByFrequency(RadioData& data);
