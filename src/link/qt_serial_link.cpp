@@ -60,28 +60,39 @@ bool ProcessAlive(qint64 pid) {
   return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// Serial programs on this platform leave a lock file "LCK..<name>" in one of
-// the usual lock folders, the process number on its first line.
-void FindLockHolder(const QString& device, PortOpenFacts* facts) {
+QString LockName(const QString& device) {
   QString name = device;
   if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  return name;
+}
+
+// Serial programs on this platform leave a lock file "LCK..<name>" in one of
+// the usual lock folders, the process number on its first line (Qt's own lock
+// files add the application and the host on the next lines). A lock whose
+// process has gone is stale and does not count.
+void FindLockHolder(const QString& device, PortOpenFacts* facts) {
+  QStringList names = {LockName(device)};
+  const QString real = QFileInfo(device).canonicalFilePath();
+  if (!real.isEmpty() && LockName(real) != names.first()) names.append(LockName(real));
   const QStringList folders = {
       QStringLiteral("/var/lock"),       QStringLiteral("/run/lock"),
       QStringLiteral("/etc/locks"),      QStringLiteral("/var/spool/locks"),
       QStringLiteral("/var/spool/uucp"), QDir::tempPath()};
   for (const QString& folder : folders) {
-    QFile lock(folder + QStringLiteral("/LCK..") + name);
-    if (!lock.open(QIODevice::ReadOnly)) continue;
-    const QList<QByteArray> lines = lock.readAll().split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
-    if (!ok || !ProcessAlive(pid)) continue;
-    facts->lockPid = pid;
-    facts->lockProgram = ProgramOfProcess(pid);
-    // Qt's own lock files name the application on the second line.
-    if (facts->lockProgram.isEmpty()) facts->lockProgram = QString::fromLocal8Bit(lines.value(1));
-    return;
+    for (const QString& name : names) {
+      QFile lock(folder + QStringLiteral("/LCK..") + name);
+      if (!lock.open(QIODevice::ReadOnly)) continue;
+      const QList<QByteArray> lines = lock.readAll().split('\n');
+      bool ok = false;
+      const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
+      if (!ok || !ProcessAlive(pid)) continue;
+      facts->lockPid = pid;
+      facts->lockProgram = ProgramOfProcess(pid);
+      if (facts->lockProgram.isEmpty())
+        facts->lockProgram = QString::fromLocal8Bit(lines.value(1).trimmed());
+      return;
+    }
   }
 }
 
@@ -215,10 +226,11 @@ QString DescribeOpenFailure(const PortOpenFacts& f) {
 QtSerialLink::QtSerialLink(QObject* parent) : SerialLink(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &SerialLink::BytesArrived);
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    // A device that went away (cable pulled) leaves a dead handle behind;
-    // closing it stops the notifications, and the transfer's time-out takes
-    // over from there.
-    if (e == QSerialPort::ResourceError && port_.isOpen()) port_.close();
+    // A device that went away (cable pulled, terminal hung up) leaves a dead
+    // handle behind that reports the same error on every pass of the event
+    // loop; closing it stops that, and the transfer's time-out takes over.
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen())
+      port_.close();
   });
 }
 
@@ -238,6 +250,17 @@ bool QtSerialLink::Open(const QString& device, QString* reason) {
   port_.setParity(QSerialPort::NoParity);
   port_.setStopBits(QSerialPort::OneStop);
   port_.setFlowControl(QSerialPort::NoFlowControl);
+#ifdef Q_OS_UNIX
+  // Another program's lock file is honoured even where QSerialPort would
+  // take it for stale because it is not in Qt's own format.
+  PortOpenFacts held;
+  held.device = device;
+  FindLockHolder(device, &held);
+  if (held.lockPid != 0 && held.lockPid != QCoreApplication::applicationPid()) {
+    if (reason) *reason = DescribeOpenFailure(held);
+    return false;
+  }
+#endif
   // QSerialPort takes the port's lock file; the terminal is in addition
   // claimed for exclusive use, so a program that ignores lock files cannot
   // open it and steal bytes in the middle of a transfer either.
