@@ -97,6 +97,10 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
 }
 
 FrmMain::~FrmMain() {
+  // Closing the window moves the focus one last time; nothing may call back
+  // into a half-destroyed window.
+  MSFlexGrid1->onChannelCommandsEnabled = nullptr;
+  clock_->stop();
   Form_Unload();
 }
 

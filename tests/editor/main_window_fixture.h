@@ -1,0 +1,104 @@
+#pragma once
+// A main window of either edition over fresh data, shown offscreen, with the
+// scripted Ui answering its message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/frm_main.h"
+#include "editor/channel_grid.h"
+#include "model/band_plan.h"
+#include "model/channel_table.h"
+#include "support/scripted_ui.h"
+
+namespace kd52l::test {
+
+class MainWindowFixture {
+ public:
+  // Starts a main window of `profile` with `band` as the band variant (the
+  // edition's start band when negative) and new data of that band.
+  void Start(const EditionProfile& profile, int band = -1) {
+    main.reset();
+    app = std::make_unique<AppContext>(profile, QStringLiteral(KD52L_BIN_DIR), ui);
+    if (band >= 0 && band != app->data.band.variant) {
+      SetBand(app->data, static_cast<int16_t>(band));
+      DefaultChannelTable(app->data);
+    }
+    main = std::make_unique<FrmMain>(*app);
+    main->resize(1300, 640);
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get(), 5000)) ADD_FAILURE() << "window not active";
+    Focus();
+  }
+
+  ChannelGrid* grid() const { return main->MSFlexGrid1; }
+  RadioData& data() const { return app->data; }
+  ChannelRecord& rec(int ch) const { return app->data.channels[ch]; }
+  QString Msg(int n) const { return app->messages.Message(n); }
+  QString Cell(int ch, int col) const { return grid()->CellText(ch + 1, col); }
+
+  // Gives the grid the focus: commits an open edit, as a click on the grid does.
+  void Focus() const {
+    grid()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+  }
+  // Puts channel `ch` into use at `fre` and shows it.
+  void Use(int ch, double fre) const {
+    SetChannelDefaults(app->data, ch, fre);
+    main->ShowCH_Data(ch);
+  }
+  // Moves to the cell and presses Enter, as a user opens an editor.
+  void Open(int ch, int col) const {
+    Focus();
+    grid()->SetCurrentCell(ch + 1, col);
+    QTest::keyClick(grid(), Qt::Key_Return);
+  }
+  QWidget* Editor() const { return grid()->OpenEditor(); }
+  QString EditorName() const { return Editor() ? Editor()->objectName() : QString(); }
+  // Replaces the text of the open text box by typing.
+  void Type(const QString& text) const {
+    auto* line = qobject_cast<QLineEdit*>(Editor());
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+  }
+  // Chooses a position in the open drop-down list as the user does, with the keys.
+  void Choose(int position) const {
+    auto* combo = qobject_cast<QComboBox*>(Editor());
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < position; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), position);
+  }
+  // Chooses an entry of the open list's drop-down, as a click in its popup does.
+  void Pick(int position) const {
+    auto* combo = qobject_cast<QComboBox*>(Editor());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(position);
+    emit combo->activated(position);
+  }
+  void PressEnter() const {
+    QWidget* e = Editor();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_Return);
+  }
+  int Warnings() const {
+    int n = 0;
+    for (const auto& box : ui.shown) n += box.text == Msg(2001) ? 1 : 0;
+    return n;
+  }
+
+  ScriptedUi ui;
+  std::unique_ptr<AppContext> app;
+  std::unique_ptr<FrmMain> main;
+};
+
+}  // namespace kd52l::test
