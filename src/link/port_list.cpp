@@ -211,6 +211,11 @@ QString PortList::DevicePathForPort(int number) const {
   for (const ComPort& port : Ports()) {
     if (port.number == number) return port.devicePath;
   }
+  // A port map entry whose device has gone (the simulated radio stopped):
+  // opening it then reports that device as missing.
+  for (const ComPort& port : ReadPortMap(settingsFile_)) {
+    if (port.number == number) return port.devicePath;
+  }
 #ifdef Q_OS_WIN
   if (number >= 1) return QStringLiteral("COM%1").arg(number);
 #else

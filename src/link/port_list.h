@@ -87,8 +87,9 @@ class PortList {
   // The first port's number, or 0 when there is none.
   int16_t FirstPort() const;
   // The device the program opens for "COM<number>": the listed port's
-  // device, else the device the fixed numbering gives that number (so a
-  // missing cable is reported by its device name), else empty.
+  // device, else the port map's device for it, else the device the fixed
+  // numbering gives that number (so a missing cable or a stopped simulated
+  // radio is reported by its device name), else empty.
   QString DevicePathForPort(int number) const;
 
  private:

@@ -159,9 +159,11 @@ PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortErro
 
 QString DescribeOpenFailure(const PortOpenFacts& f) {
   const QString dev = f.device;
-  if (dev.isEmpty())
+  if (dev.isEmpty()) {
     return QStringLiteral(
-        "No serial port is chosen. Choose the port of the programming cable first.");
+        "No serial port is chosen, or the chosen number belongs to no serial "
+        "port of this computer. Choose the port of the programming cable.");
+  }
   if (!f.exists) {
     return QStringLiteral(
                "The device %1 is not there: the cable was unplugged or the simulated "

@@ -165,6 +165,7 @@ TEST_F(PortMapFile, PortListAnswersFromTheSystemAndThePortMap) {
   EXPECT_EQ(list.itemData(2, kPortDeviceRole).toString(), Device("pts4"));
   EXPECT_EQ(list.itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyUSB1 (USB serial cable)");
 
+  EXPECT_EQ(ports.DevicePathForPort(98), dir_.filePath("absent"));
   EXPECT_EQ(ports.DevicePathForPort(34), "/dev/ttyUSB1");
   EXPECT_EQ(ports.DevicePathForPort(99), Device("pts4"));
   EXPECT_EQ(DevicePathForPort(99, settings_), Device("pts4"));
