@@ -11,7 +11,9 @@
 #include "app/program_folder.h"
 #include "app/qt_ui.h"
 #include "app/settings_file.h"
+#include "files/snapshot.h"
 #include "link/port_list.h"
+#include "model/model_information_record.h"
 
 namespace kd52l {
 
@@ -70,6 +72,11 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   app.comPort = ApplySettingsFile(
       SettingsFilePath(app.folder), app.osFlag,
       {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
+
+  // New data: defaults of the records, then the initial data file of the
+  // current model and band; then the defaults of the model information.
+  NewData(app.data, app.folder.toLocal8Bit().toStdString());
+  ResetModelInfo(app.data);
 
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {

@@ -1,0 +1,121 @@
+#include "files/file_commands.h"
+
+#include <QFileInfo>
+
+#include "app/app_context.h"
+#include "app/ui.h"
+#include "files/data_file.h"
+#include "files/snapshot.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+
+namespace {
+QString FromModel(const std::string& text) {
+  return QString::fromLocal8Bit(text);
+}
+std::string ToModel(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+}  // namespace
+
+FileCommands::FileCommands(AppContext& app, FileCommandHooks hooks)
+    : app_(app), hooks_(std::move(hooks)) {}
+
+void FileCommands::Commit() {
+  if (hooks_.commitGridEdit) hooks_.commitGridEdit();
+}
+
+QString FileCommands::DataFileFilter() const {
+  return app_.messages.Builtin(BuiltinText::DataFileFilterName) + QStringLiteral(" (*.dat)");
+}
+
+void FileCommands::ResetData() {
+  NewData(app_.data, ToModel(app_.folder));
+  if (hooks_.showListByData) hooks_.showListByData();
+}
+
+void FileCommands::mnuFileNew_Click() {
+  Commit();
+  const QString question = app_.messages.MsgSection(9001);
+  if (IsDataModified(app_.data)) {
+    if (app_.ui.Show(question, UiButtons::YesNoCancel, UiIcon::Warning) == UiAnswer::Yes) {
+      mnuFileSave_Click();
+    }
+  }
+  if (!initialData_) {
+    const UiAnswer a = app_.ui.Show(app_.messages.Builtin(BuiltinText::NewConfirm),
+                                    UiButtons::OkCancel, UiIcon::Warning);
+    if (a != UiAnswer::Ok) return;
+  }
+  ResetData();
+}
+
+void FileCommands::MnuSetInit_Click() {
+  initialData_ = true;
+  mnuFileNew_Click();
+  initialData_ = false;
+}
+
+void FileCommands::mnuFileOpen_Click() {
+  Commit();
+  if (IsDataModified(app_.data)) {
+    const UiAnswer a = app_.ui.Show(app_.messages.Builtin(BuiltinText::ModifiedQuestion),
+                                    UiButtons::YesNoCancel, UiIcon::Warning);
+    if (a == UiAnswer::Cancel) return;
+    if (a == UiAnswer::Yes) mnuFileSave_Click();
+  }
+  const QString current = FromModel(app_.data.dataFileName);
+  const QString folder = app_.data.untitled ? QString() : QFileInfo(current).absolutePath();
+  const auto path = app_.ui.ChooseOpenFile(QString(), DataFileFilter(), folder);
+  if (!path || path->isEmpty()) return;  // a cancelled dialog ends the command
+
+  switch (OpenDataFile(app_.data, ToModel(*path))) {
+    case DataFileResult::Ok:
+      if (hooks_.showListByData) hooks_.showListByData();
+      break;
+    case DataFileResult::ModelError:
+      app_.ui.Show(QStringLiteral("File Model Error"));
+      break;
+    case DataFileResult::VersionError:
+      app_.ui.Show(QStringLiteral("File Versuion Error"));
+      break;
+    case DataFileResult::FileError:
+      // The data, the file name and the snapshot are as they were.
+      app_.ui.Show(app_.messages.Builtin(BuiltinText::FileError));
+      break;
+  }
+}
+
+void FileCommands::WriteAndReport() {
+  if (WriteDataFile(app_.data) != DataFileResult::Ok) {
+    app_.ui.Show(app_.messages.Builtin(BuiltinText::FileError));
+  }
+}
+
+void FileCommands::mnuFileSave_Click() {
+  Commit();
+  if (app_.data.untitled) {
+    mnuFileSaveAs_Click();
+    return;
+  }
+  const QString name = FromModel(FileNameOfPath(app_.data.dataFileName));
+  const QString text = QStringLiteral("\"") + name + QStringLiteral("\"") +
+                       app_.messages.Builtin(BuiltinText::OverwriteQuestion);
+  if (app_.ui.Show(text, UiButtons::OkCancel, UiIcon::Question) == UiAnswer::Ok) {
+    WriteAndReport();
+  }
+}
+
+void FileCommands::mnuFileSaveAs_Click() {
+  Commit();
+  const QString current = FromModel(app_.data.dataFileName);
+  const QFileInfo info(current);
+  const QString folder = info.isAbsolute() ? info.absolutePath() : QString();
+  const auto path = app_.ui.ChooseSaveFile(QString(), DataFileFilter(), folder, info.fileName());
+  if (!path || path->isEmpty()) return;
+  app_.data.dataFileName = ToModel(*path);
+  WriteAndReport();
+}
+
+}  // namespace kd52l

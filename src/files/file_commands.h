@@ -1,0 +1,44 @@
+#pragma once
+// The user's file commands: New, Init, Open, Save and Save As, with their
+// questions through the Ui seam.
+
+#include <QString>
+#include <functional>
+
+namespace kd52l {
+
+class AppContext;
+
+struct FileCommandHooks {
+  // Commits a pending in-cell edit of the grid before the command reads the data.
+  std::function<void()> commitGridEdit;
+  // The full refresh of the grid and caption after the data changed as a whole.
+  std::function<void()> showListByData;
+};
+
+class FileCommands {
+ public:
+  explicit FileCommands(AppContext& app, FileCommandHooks hooks = {});
+  void SetHooks(FileCommandHooks hooks) { hooks_ = std::move(hooks); }
+
+  void mnuFileNew_Click();
+  void MnuSetInit_Click();
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click();
+  void mnuFileSaveAs_Click();
+
+  // New data and a full refresh (New, and a band change in the model dialog).
+  void ResetData();
+
+  // The filter of the data-file dialogs in the current language.
+  QString DataFileFilter() const;
+
+ private:
+  void Commit();
+  void WriteAndReport();
+  AppContext& app_;
+  FileCommandHooks hooks_;
+  bool initialData_ = false;  // Init runs New without the clearing question
+};
+
+}  // namespace kd52l
