@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/app_context.h"
+#include "files/data_file.h"
+#include "files/file_commands.h"
+#include "files/snapshot.h"
+#include "model/channel_table.h"
+#include "support/scripted_ui.h"
+
+namespace kd52l {
+namespace {
+
+class FileCommandsTest : public ::testing::Test {
+ protected:
+  FileCommandsTest() : app(kEditionA, KD52L_BIN_DIR, ui), commands(app, Hooks()) {
+    NewData(app.data, KD52L_BIN_DIR);
+  }
+  FileCommandHooks Hooks() {
+    return {[this] { ++commits; }, [this] { ++refreshes; }};
+  }
+  void Modify() { app.data.channels[20].Valid = 1; }
+  QString Temp(const char* name) { return dir.filePath(name); }
+  QString Clear() const { return app.messages.Builtin(BuiltinText::NewConfirm); }
+
+  QTemporaryDir dir;
+  test::ScriptedUi ui;
+  AppContext app;
+  FileCommands commands;
+  int commits = 0;
+  int refreshes = 0;
+};
+
+TEST_F(FileCommandsTest, NewAsksAboutChangesThenClearing) {
+  Modify();
+  ui.answers = {UiAnswer::Cancel, UiAnswer::Ok};
+  commands.mnuFileNew_Click();
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].text, app.messages.MsgSection(9001));
+  EXPECT_FALSE(ui.shown[0].text.isEmpty());
+  EXPECT_EQ(ui.shown[0].buttons, UiButtons::YesNoCancel);
+  EXPECT_EQ(ui.shown[1].text, Clear());
+  EXPECT_EQ(ui.shown[1].buttons, UiButtons::OkCancel);
+  EXPECT_EQ(app.data.channels[20].Valid, 0);
+  EXPECT_EQ(CountValidChannels(app.data.channels), 6);  // KD52L_0.dat
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(refreshes, 1);
+
+  // Unmodified data: only the clearing question; Cancel keeps everything.
+  ui.shown.clear();
+  Modify();
+  TakeSnapshot(app.data);
+  ui.answers = {UiAnswer::Cancel};
+  commands.mnuFileNew_Click();
+  EXPECT_EQ(ui.Texts(), QStringList{Clear()});
+  EXPECT_EQ(app.data.channels[20].Valid, 1);
+}
+
+TEST_F(FileCommandsTest, InitSkipsTheClearingQuestion) {
+  Modify();
+  ui.answers = {UiAnswer::No};
+  commands.MnuSetInit_Click();
+  EXPECT_EQ(ui.Texts(), QStringList{app.messages.MsgSection(9001)});
+  EXPECT_EQ(app.data.channels[20].Valid, 0);
+  // The flag only lives while Init runs: New asks again.
+  ui.shown.clear();
+  ui.answers = {UiAnswer::Cancel};
+  commands.mnuFileNew_Click();
+  EXPECT_EQ(ui.Texts(), QStringList{Clear()});
+}
+
+TEST_F(FileCommandsTest, OpenWithChangesSavesFirstThroughSaveAs) {
+  // A file to open.
+  RadioData other(kEditionA);
+  SetBand(other, 2);
+  SetChannelDefaults(other, 9, 160.0);
+  other.dataFileName = Temp("other.dat").toStdString();
+  ASSERT_EQ(WriteDataFile(other), DataFileResult::Ok);
+
+  Modify();
+  ui.answers = {UiAnswer::Yes};
+  ui.files = {Temp("mine.dat"), Temp("other.dat")};
+  commands.mnuFileOpen_Click();
+  EXPECT_EQ(ui.shown[0].text, app.messages.Builtin(BuiltinText::ModifiedQuestion));
+  EXPECT_TRUE(QFile::exists(Temp("mine.dat")));  // saved before opening
+  EXPECT_EQ(app.data.dataFileName, Temp("other.dat").toStdString());
+  EXPECT_EQ(app.data.band.variant, 2);
+  EXPECT_EQ(app.data.channels[9].RxFre, 160.0);
+  EXPECT_FALSE(app.data.untitled);
+  EXPECT_FALSE(IsDataModified(app.data));
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(ui.lastFilter, "Data File (*.dat)");
+}
+
+TEST_F(FileCommandsTest, OpenCancelledOrFailedChangesNothing) {
+  Modify();
+  ui.answers = {UiAnswer::Cancel};
+  commands.mnuFileOpen_Click();
+  EXPECT_EQ(ui.shown.size(), 1u);
+
+  ui.answers = {UiAnswer::No};
+  ui.files = {std::nullopt};  // the dialog was cancelled
+  commands.mnuFileOpen_Click();
+  EXPECT_EQ(app.data.channels[20].Valid, 1);
+
+  QFile bad(Temp("bad.dat"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("too short");
+  bad.close();
+  ui.shown.clear();
+  ui.answers = {UiAnswer::No};
+  ui.files = {Temp("bad.dat")};
+  commands.mnuFileOpen_Click();
+  EXPECT_EQ(ui.shown.back().text, "file error.");
+  EXPECT_EQ(app.data.dataFileName, "new.dat");
+  EXPECT_TRUE(IsDataModified(app.data));
+  EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(FileCommandsTest, SaveOnUntitledAsksForANameThenTheOverwriteQuestion) {
+  ui.files = {Temp("site1.dat")};
+  commands.mnuFileSave_Click();
+  EXPECT_TRUE(ui.shown.empty());
+  ASSERT_TRUE(QFile::exists(Temp("site1.dat")));
+  EXPECT_FALSE(app.data.untitled);
+
+  Modify();
+  ui.answers = {UiAnswer::Cancel};
+  commands.mnuFileSave_Click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, "\"site1.dat\"file will be Overwrite,Continue?");
+  EXPECT_EQ(ui.shown[0].icon, UiIcon::Question);
+  EXPECT_TRUE(IsDataModified(app.data));
+  ui.answers = {UiAnswer::Ok};
+  commands.mnuFileSave_Click();
+  EXPECT_FALSE(IsDataModified(app.data));
+  EXPECT_EQ(refreshes, 0);  // saving does not redraw
+}
+
+TEST_F(FileCommandsTest, WrongModelFileBecomesTheSaveTarget) {
+  RadioData b(kEditionB);
+  b.dataFileName = Temp("b.dat").toStdString();
+  ASSERT_EQ(WriteDataFile(b), DataFileResult::Ok);
+  app.data.untitled = false;
+  app.data.dataFileName = Temp("mine.dat").toStdString();
+  ui.files = {Temp("b.dat")};
+  commands.mnuFileOpen_Click();
+  EXPECT_EQ(ui.Texts(), QStringList{"File Model Error"});
+  ui.answers = {UiAnswer::Ok};
+  commands.mnuFileSave_Click();
+  EXPECT_EQ(ui.shown.back().text, "\"b.dat\"file will be Overwrite,Continue?");
+  RadioData check(kEditionA);
+  EXPECT_EQ(OpenDataFile(check, Temp("b.dat").toStdString()), DataFileResult::Ok);
+}
+
+TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsChangesUnsaved) {
+  Modify();
+  ui.files = {Temp("missing/folder/x.dat")};
+  commands.mnuFileSaveAs_Click();
+  EXPECT_EQ(ui.Texts(), QStringList{"file error."});
+  EXPECT_TRUE(IsDataModified(app.data));
+  EXPECT_TRUE(app.data.untitled);
+
+  app.messages.SetLanguageNumber(2);
+  ui.files = {Temp("missing/folder/x.dat")};
+  commands.mnuFileSaveAs_Click();
+  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。"));
+  EXPECT_EQ(commands.DataFileFilter(), QString::fromUtf8("数据文件 (*.dat)"));
+}
+
+}  // namespace
+}  // namespace kd52l
