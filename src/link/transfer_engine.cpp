@@ -455,7 +455,11 @@ void TransferEngine::RetryOrCancel(bool reopenPort) {
 
 void TransferEngine::WaitTimer_Timer() {
   WaitTimer->stop();
-  if (modalDepth_ > 0) return;
+  if (modalDepth_ > 0) {
+    // A question is open; the time-out counts once the user has answered.
+    WaitTimer->start();
+    return;
+  }
   switch (linkState_) {
     case kLinkProgram:
     case kLinkIdent:

@@ -1,0 +1,148 @@
+// The Read, Write and model-information commands around the transfer: what
+// they ask, what they leave alone when the user declines, and the progress
+// window they show.
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+#include "model/channel_table.h"
+#include "transfer_engine_fixture.h"
+
+namespace kd52l::test {
+namespace {
+
+TEST(RadioCommands, DecliningAConfirmationClosesThePortAndChangesNothing) {
+  for (int mode : {kTransferRead, kTransferWrite}) {
+    EngineRig rig;
+    rig.data().dataFileName = "mine.dat";
+    rig.data().untitled = false;
+    rig.data().image[0x1234] = 0x77;
+    const ChannelTable channels = rig.data().channels;
+    rig.ui.answers = {UiAnswer::Cancel};
+
+    rig.Run(mode);
+
+    EXPECT_EQ(rig.Texts(),
+              QStringList{rig.app->messages.Builtin(
+                  mode == kTransferRead ? BuiltinText::ReadConfirm : BuiltinText::WriteConfirm)})
+        << mode;
+    EXPECT_TRUE(rig.link.Written().isEmpty()) << mode;
+    EXPECT_FALSE(rig.link.IsOpen()) << mode;
+    EXPECT_EQ(rig.link.OpenCount(), 1) << mode;
+    EXPECT_EQ(rig.data().transferMode, kTransferIdle) << mode;
+    // Neither cleared nor rebuilt, and the document is as it was.
+    EXPECT_EQ(rig.data().image[0x1234], 0x77) << mode;
+    EXPECT_EQ(rig.data().dataFileName, "mine.dat");
+    EXPECT_FALSE(rig.data().untitled);
+    EXPECT_EQ(rig.data().channels, channels);
+    EXPECT_EQ(rig.progressWatcher.shown, 0);
+  }
+}
+
+TEST(RadioCommands, AWriteWhoseEncodingFailsSendsNothing) {
+  EngineRig rig;
+  rig.data().channels[1].TxDcs = 600;  // does not fit its nine bits
+
+  rig.commands->MnuProWrite_Click();
+
+  ASSERT_EQ(rig.Texts().size(), 2);
+  EXPECT_EQ(rig.Texts().at(1), "SetCommDataByFrequencyError");
+  EXPECT_TRUE(rig.link.Written().isEmpty());
+  EXPECT_EQ(rig.progressWatcher.shown, 0);
+  // As the program always did: the port stays open and the mode "write" until
+  // the next transfer opens the port and sets its own mode.
+  EXPECT_TRUE(rig.link.IsOpen());
+  EXPECT_EQ(rig.data().transferMode, kTransferWrite);
+
+  // The next command starts cleanly from there.
+  rig.data().channels[1].TxDcs = 0;
+  rig.commands->MnuProWrite_Click();
+  EXPECT_EQ(rig.Texts().last(), "Write finished.");
+}
+
+TEST(RadioCommands, WorkWithoutAnyHooks) {
+  EngineRig rig;
+  rig.engine->hooks = {};
+  rig.commands->mnuProRead_Click();
+  EXPECT_EQ(rig.Texts().last(), "Read finished.");
+  EXPECT_TRUE(rig.ReadInfo());
+  EXPECT_EQ(rig.finished, 1);
+}
+
+TEST(RadioCommands, TheInformationReadReturnsAtOnceAndLeavesTheWindowUsable) {
+  EngineRig rig;
+  QSignalSpy finished(rig.engine.get(), &TransferEngine::TransferFinished);
+  rig.commands->ReadRMGDataFromRadio();
+  // Nothing has been answered yet: the exchange runs from the event loop.
+  EXPECT_TRUE(finished.isEmpty());
+  EXPECT_TRUE(rig.engine->Busy());
+  EXPECT_EQ(rig.Log(), std::vector<std::string>{"PROGRAM"});
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_EQ(finished.at(0).at(0).toInt(), kTransferInfo);
+  EXPECT_TRUE(finished.at(0).at(1).toBool());
+  EXPECT_FALSE(rig.engine->Busy());
+}
+
+// ------------------------------------------------------------ FrmProgress
+
+TEST(FrmProgressWindow, ShowsTheTitleOfTheTransferInTheCurrentLanguage) {
+  struct Case {
+    int mode;
+    int language;
+    QString title;
+    QString label;
+  };
+  for (const Case& c : {Case{kTransferRead, 1, "Read data from radio", "Completion percentage:"},
+                        Case{kTransferWrite, 1, "Write data to radio", "Completion percentage:"},
+                        Case{kTransferRead, 2, "从对讲机读取数据", "完成进度:"},
+                        Case{kTransferWrite, 2, "向对讲机写入数据", "完成进度:"}}) {
+    EngineRig rig;
+    rig.app->messages.SetLanguageNumber(c.language);
+    int sent = 0;
+    FrmProgress window(rig.app->messages, rig.ui, c.mode, [&] { ++sent; });
+    window.show();
+    EXPECT_EQ(window.windowTitle(), c.title);
+    EXPECT_EQ(window.Label1->text(), c.label);
+    EXPECT_EQ(window.Label2->text(), "0%");
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_LT(window.Label1->geometry().right(), window.Label2->geometry().left());
+    // "PROGRAM" goes out from the window's event loop, once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sent == 1; }, 5000));
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent, 1);
+    window.Unload();
+  }
+}
+
+TEST(FrmProgressWindow, SetProgressValueShowsPercentAndRejectsWhatTheBarCannotShow) {
+  EngineRig rig;
+  FrmProgress window(rig.app->messages, rig.ui, kTransferWrite, nullptr);
+  window.show();
+  EXPECT_TRUE(window.SetProgressValue(42));
+  EXPECT_EQ(window.ProgressBar1->value(), 42);
+  EXPECT_EQ(window.Label2->text(), "42%");
+  EXPECT_FALSE(window.SetProgressValue(101));
+  EXPECT_EQ(rig.Texts(), QStringList{"SetProgressValueError"});
+  EXPECT_EQ(window.Label2->text(), "42%");
+  window.Unload();
+}
+
+TEST(FrmProgressWindow, OnlyTheTransferCanCloseIt) {
+  EngineRig rig;
+  FrmProgress window(rig.app->messages, rig.ui, kTransferRead, nullptr);
+  window.show();
+  EXPECT_FALSE(window.close());
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  window.Unload();
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace kd52l::test
