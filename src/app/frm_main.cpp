@@ -84,7 +84,7 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   Image1 = new QLabel(clientArea);
   Image1->setObjectName("Image1");
   Image1->setAutoFillBackground(true);
-  Image1->setBackgroundRole(QPalette::Dark);
+  Image1->setBackgroundRole(QPalette::Window);
 
   MSFlexGrid1 = new ChannelGrid(app_, clientArea);
   MSFlexGrid1->onChannelCommandsEnabled = [this](bool on) { EnableChannelCommands(on); };
@@ -221,6 +221,8 @@ void FrmMain::BuildToolBar() {
   tbToolBar->setObjectName("tbToolBar");
   tbToolBar->setMovable(false);
   tbToolBar->setFloatable(false);
+  // Laid out by SizeControls rather than by a dock area: it paints its own ground.
+  tbToolBar->setAutoFillBackground(true);
   tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   const int icon = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, tbToolBar);
   tbToolBar->setIconSize(QSize(std::max(icon, 20), std::max(icon, 20)));
@@ -246,6 +248,7 @@ void FrmMain::BuildStatusBar() {
   sbStatusBar = new QStatusBar(clientArea);
   sbStatusBar->setObjectName("sbStatusBar");
   sbStatusBar->setSizeGripEnabled(false);
+  sbStatusBar->setAutoFillBackground(true);
   statusPanel_ = new QLabel(QStringLiteral("Status"), sbStatusBar);
   statusPanel_->setObjectName("sbStatusBarPanel1");
   datePanel_ = new QLabel(sbStatusBar);

@@ -15,7 +15,12 @@
 #include "editor/channel_grid.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
+// GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
+// possibly uninitialised once everything is inlined; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "support/scripted_ui.h"
+#pragma GCC diagnostic pop
 
 namespace kd52l::test {
 
