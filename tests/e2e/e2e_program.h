@@ -1,0 +1,97 @@
+#pragma once
+// The program's own transfer path for end-to-end runs: the port list and its
+// port map, QtSerialLink over a real QSerialPort, the transfer engine and the
+// radio commands, with a scripted Ui answering the questions. The radio sits
+// on the other end of a pseudo-terminal: a SimulatedRadio served from a
+// thread in this process (PtyRadio), or the radio-sim program.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/settings_file.h"
+#include "dialogs/frm_pass_word.h"
+#include "link/frm_progress.h"
+#include "link/port_list.h"
+#include "link/pty_endpoint.h"
+#include "link/qt_serial_link.h"
+#include "link/radio_commands.h"
+#include "link/simulated_radio.h"
+#include "link/transfer_engine.h"
+#include "support/scripted_ui.h"
+
+namespace kd52l::e2e {
+
+// Texts the tests look for, one per message.
+inline constexpr const char* kLanguageFile =
+    "[OTHER]\r\n101=OK\r\n102=Cancel\r\n"
+    "2002=PORT CANNOT OPEN\r\n2003=RADIO DOES NOT ANSWER\r\n2004=READ OK\r\n2005=WRITE OK\r\n"
+    "2006=READ FAILED\r\n2007=WRITE FAILED\r\n2008=INFO FAILED\r\n";
+
+inline constexpr int kSimulatorPort = 99;
+
+class ProgramUnderTest {
+ public:
+  // A program folder of its own whose settings file maps COM99 to `device`
+  // and has chosen that port. `waitPeriodMs` is WaitTimer's period.
+  ProgramUnderTest(const EditionProfile& profile, const QString& device, int waitPeriodMs = 300) {
+    QDir().mkpath(dir_.filePath("language"));
+    QFile language(dir_.filePath("language/english.ini"));
+    if (language.open(QIODevice::WriteOnly)) language.write(kLanguageFile);
+    language.close();
+    settings_ = SettingsFilePath(dir_.path());
+    WriteSetting(settings_, "language", "IsFirstRun", "0");
+    WriteSetting(settings_, "language", "comPort", QString::number(kSimulatorPort));
+    WritePortMapEntry(settings_, kSimulatorPort, device);
+
+    app = std::make_unique<AppContext>(profile, dir_.path(), ui);
+    app->comPort = kSimulatorPort;
+    const QString settings = settings_;
+    engine = std::make_unique<TransferEngine>(
+        *app, link, [settings](int n) { return DevicePathForPort(n, settings); }, waitPeriodMs);
+    commands = std::make_unique<RadioCommands>(*app, *engine);
+  }
+
+  const QString& SettingsFile() const { return settings_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString settings_;
+
+ public:
+  test::ScriptedUi ui;
+  QtSerialLink link;
+  std::unique_ptr<AppContext> app;
+  std::unique_ptr<TransferEngine> engine;
+  std::unique_ptr<RadioCommands> commands;
+};
+
+// A SimulatedRadio served on a pseudo-terminal from a thread of this process.
+class PtyRadio {
+ public:
+  explicit PtyRadio(SimulatedRadioOptions options, bool lineTiming = false)
+      : radio(std::move(options)),
+        endpoint_(
+            [this](uint8_t byte) {
+              const RadioOutput out = radio.Respond(std::span<const uint8_t>(&byte, 1));
+              return PtyAnswer{out.echo, out.reply};
+            },
+            PtyEndpointOptions{lineTiming, 9600, 100}, [this] { radio.DropPartialFrame(); }) {}
+
+  bool Start(std::string* error) { return endpoint_.Start(error); }
+  void Stop() { endpoint_.Stop(); }
+  QString Device() const { return QString::fromStdString(endpoint_.DevicePath()); }
+  PtyEndpoint& endpoint() { return endpoint_; }
+  // Hold while looking at `radio` during a transfer.
+  std::unique_lock<std::mutex> Lock() { return endpoint_.Lock(); }
+
+  SimulatedRadio radio;
+
+ private:
+  PtyEndpoint endpoint_;
+};
+
+}  // namespace kd52l::e2e
