@@ -272,8 +272,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string device = endpoint.DevicePath();
-  std::cout << device << std::endl;
 
+  // The port map is written before the device path is printed: whoever waits
+  // for that line may start the program at once.
   const QString portMapFile = QString::fromLocal8Bit(s.portMapFile.c_str());
   if (!s.portMapFile.empty()) {
     if (!WritePortMapEntry(portMapFile, s.portMapNumber, QString::fromLocal8Bit(device.c_str()))) {
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
       std::cerr << "radio-sim: cannot set the port in " << s.portMapFile << "\n";
     }
   }
+  std::cout << device << std::endl;
   std::cerr << "radio-sim: " << options.model << " (band variant " << int(options.bandVariant)
             << ") on " << device;
   if (!s.portMapFile.empty()) std::cerr << " as COM" << s.portMapNumber;
