@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ class MainWindowFixture {
     grid()->SetCurrentCell(ch + 1, col);
     QTest::keyClick(grid(), Qt::Key_Return);
   }
+  QAction* Action(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
   QWidget* Editor() const { return grid()->OpenEditor(); }
   QString EditorName() const { return Editor() ? Editor()->objectName() : QString(); }
   // Replaces the text of the open text box by typing.
