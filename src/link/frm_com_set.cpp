@@ -111,14 +111,8 @@ void FrmComSet::Form_Load() {
   int16_t first = 0;
   if (app_.osFlag) {
     // On that system the port list is not asked at all: every number is offered.
-    const QList<ComPort> known = ports_.Ports();
     Combo1->clear();
-    for (int n = 1; n <= kFixedListSize; ++n) {
-      Combo1->addItem(QStringLiteral("COM%1").arg(n));
-      for (const ComPort& p : known) {
-        if (p.number == n) Combo1->setItemData(n - 1, p.devicePath, kPortDeviceRole);
-      }
-    }
+    for (int n = 1; n <= kFixedListSize; ++n) Combo1->addItem(QStringLiteral("COM%1").arg(n));
     first = 1;
   } else {
     first = ports_.ListPorts(Combo1);

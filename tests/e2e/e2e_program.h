@@ -36,7 +36,8 @@ inline constexpr int kSimulatorPort = 99;
 class ProgramUnderTest {
  public:
   // A program folder of its own whose settings file maps COM99 to `device`
-  // and has chosen that port. `waitPeriodMs` is WaitTimer's period.
+  // (when one is given) and has chosen that port. `waitPeriodMs` is
+  // WaitTimer's period.
   ProgramUnderTest(const EditionProfile& profile, const QString& device, int waitPeriodMs = 300) {
     QDir().mkpath(dir_.filePath("language"));
     QFile language(dir_.filePath("language/english.ini"));
@@ -45,7 +46,7 @@ class ProgramUnderTest {
     settings_ = SettingsFilePath(dir_.path());
     WriteSetting(settings_, "language", "IsFirstRun", "0");
     WriteSetting(settings_, "language", "comPort", QString::number(kSimulatorPort));
-    WritePortMapEntry(settings_, kSimulatorPort, device);
+    if (!device.isEmpty()) WritePortMapEntry(settings_, kSimulatorPort, device);
 
     app = std::make_unique<AppContext>(profile, dir_.path(), ui);
     app->comPort = kSimulatorPort;

@@ -50,29 +50,32 @@ void ExpectImageHoldsWhatWasRead(const RadioImage& program, const RadioImage& ra
   }
 }
 
-TEST(EndToEnd, ReadFromTheRadioSimProgram) {
+TEST(EndToEnd, ReadAndWriteWithTheRadioSimProgram) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const RadioImage memory = EditionAMemory();
   const QString image = dir.filePath("radio.img");
+  const QString saved = dir.filePath("saved.img");
   {
     QFile f(image);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(memory.bytes.data()), kImageSize);
   }
 
+  // radio-sim enters itself into the program's port map.
+  ProgramUnderTest program(kEditionA, QString());
   const QString simulator = QStringLiteral(KD52L_BIN_DIR "/radio-sim");
   ASSERT_TRUE(QFile::exists(simulator)) << "radio-sim is built with the tests";
   QProcess sim;
-  sim.start(simulator, {"--edition", "a", "--image", image, "--no-timing"});
+  sim.start(simulator, {"--edition", "a", "--image", image, "--save", saved, "--no-timing",
+                        "--add-to-port-map", program.SettingsFile(), "COM99"});
   ASSERT_TRUE(sim.waitForStarted(kGenerousMs));
   while (!sim.canReadLine()) ASSERT_TRUE(sim.waitForReadyRead(kGenerousMs));
   const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
   ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
+  EXPECT_EQ(ReadSetting(program.SettingsFile(), "ports", "COM99"), device);
 
-  ProgramUnderTest program(kEditionA, device);
   program.commands->mnuProRead_Click();
-
   EXPECT_EQ(program.ui.Texts().last(), "READ OK") << program.ui.Texts().join(" | ").toStdString();
   EXPECT_FALSE(program.link.IsOpen());
   ExpectImageHoldsWhatWasRead(program.app->data.image, memory);
@@ -88,10 +91,20 @@ TEST(EndToEnd, ReadFromTheRadioSimProgram) {
   EXPECT_EQ(channels.records[3].Valid, 0);
   EXPECT_EQ(program.app->data.band.variant, 0);
 
+  // Writing the same data back: radio-sim keeps its memory after the write.
+  program.commands->MnuProWrite_Click();
+  EXPECT_EQ(program.ui.Texts().last(), "WRITE OK") << program.ui.Texts().join(" | ").toStdString();
+  QFile after(saved);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(),
+            QByteArray(reinterpret_cast<const char*>(memory.bytes.data()), kImageSize));
+
   sim.terminate();
   ASSERT_TRUE(sim.waitForFinished(kGenerousMs));
   EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(sim.exitCode(), 0);
+  // The port map entry goes with the simulated radio.
+  EXPECT_EQ(ReadSetting(program.SettingsFile(), "ports", "COM99"), "");
 }
 
 TEST(EndToEnd, ReadThenWriteBackGivesTheRadioTheSameBytesAtTheLinesSpeed) {

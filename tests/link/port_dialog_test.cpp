@@ -42,7 +42,11 @@ class PortDialog : public ::testing::Test {
     app_->comPort = comPort;
     app_->osFlag = osFlag;
     auto* system = &system_;
-    return std::make_unique<FrmComSet>(*app_, PortList(settings_, [system] { return *system; }));
+    auto* count = &enumerations_;
+    return std::make_unique<FrmComSet>(*app_, PortList(settings_, [system, count] {
+      ++*count;
+      return *system;
+    }));
   }
 
   static QStringList Items(const QComboBox* list) {
@@ -55,6 +59,7 @@ class PortDialog : public ::testing::Test {
   QString settings_;
   test::ScriptedUi ui_;
   std::unique_ptr<AppContext> app_;
+  int enumerations_ = 0;
   QList<SystemPort> system_ = {{"ttyS2", "/dev/ttyS2", ""}, {"ttyUSB1", "/dev/ttyUSB1", "cable"}};
 };
 
@@ -162,8 +167,8 @@ TEST_F(PortDialog, ThePortMapIsPartOfTheList) {
 }
 
 TEST_F(PortDialog, OnTheSystemWithTheFlagEveryNumberIsOfferedAndNotRefreshed) {
-  system_.clear();
   auto dlg = Open(200, true);
+  EXPECT_EQ(enumerations_, 0);  // the system's port list is not asked
   ASSERT_EQ(dlg->Combo1->count(), 255);
   EXPECT_EQ(dlg->Combo1->itemText(0), "COM1");
   EXPECT_EQ(dlg->Combo1->itemText(254), "COM255");
