@@ -68,23 +68,13 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::
   return bytes;
 }
 
-bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, std::string* error,
-                     const WriteFaultHook& fault) {
-  // What the old file holds beyond the new head stays in place.
-  std::vector<uint8_t> tail;
-  mode_t mode = 0666;
-  bool existed = false;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    existed = true;
-    mode = st.st_mode & 07777;
-    if (static_cast<size_t>(st.st_size) > head.size()) {
-      auto old = ReadWholeFile(path, error);  // the whole file, its tail included
-      if (!old) return false;
-      if (old->size() > head.size()) tail.assign(old->begin() + head.size(), old->end());
-    }
-  }
+namespace {
 
+// Writes `head` then `tail` to a temporary file beside `path`, flushes it and
+// renames it over `path`; the old file stays as it was until the rename.
+bool WriteTempAndRename(const std::string& path, std::span<const uint8_t> head,
+                        std::span<const uint8_t> tail, bool existed, mode_t mode,
+                        std::string* error, const WriteFaultHook& fault) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
@@ -125,6 +115,39 @@ bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, std
     ::close(dir);
   }
   return true;
+}
+
+}  // namespace
+
+bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, std::string* error,
+                     const WriteFaultHook& fault) {
+  // What the old file holds beyond the new head stays in place.
+  std::vector<uint8_t> tail;
+  mode_t mode = 0666;
+  bool existed = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    existed = true;
+    mode = st.st_mode & 07777;
+    if (static_cast<size_t>(st.st_size) > head.size()) {
+      auto old = ReadWholeFile(path, error);  // the whole file, its tail included
+      if (!old) return false;
+      if (old->size() > head.size()) tail.assign(old->begin() + head.size(), old->end());
+    }
+  }
+  return WriteTempAndRename(path, head, tail, existed, mode, error, fault);
+}
+
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* error,
+                 const WriteFaultHook& fault) {
+  mode_t mode = 0666;
+  bool existed = false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    existed = true;
+    mode = st.st_mode & 07777;
+  }
+  return WriteTempAndRename(path, contents, {}, existed, mode, error, fault);
 }
 
 }  // namespace kd52l

@@ -29,4 +29,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::
 bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, std::string* error,
                      const WriteFaultHook& fault = {});
 
+// Replaces the whole file with `contents`, as safely as ReplaceFileHead: the
+// old file, however long, is gone only once the new contents are on the disk.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, std::string* error,
+                 const WriteFaultHook& fault = {});
+
 }  // namespace kd52l

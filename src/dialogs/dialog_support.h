@@ -1,0 +1,48 @@
+#pragma once
+// Small pieces the feature dialogs share: record texts to widget texts, list
+// filling, control names for control arrays, and the key handling that lets
+// Enter move on through a form.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QKeyEvent;
+class QWidget;
+
+namespace kd52l {
+
+// The records hold one byte per character; the widgets show them as Latin-1.
+QString FromRecordText(std::string_view text);
+// A record text cleaned for display: trailing spaces removed, cut before the
+// first NUL.
+QString CleanRecordText(std::string_view text);
+
+// "Combo1(3)": the name of element `index` of a control array, used as the
+// element's objectName so that tests and translations find it.
+QString ArrayName(const char* array, int index);
+
+void SetItems(QComboBox* combo, const QStringList& items);
+QStringList ItemsOf(const QComboBox* combo);
+
+// Return or the keypad's Enter, without Shift, Ctrl or Alt.
+bool IsEnterKey(const QKeyEvent& key);
+
+// Gives the focus to the control after `from` in the tab order, as Tab does.
+void FocusNext(QWidget* from);
+
+// Enter in a watched control moves the focus on as Tab does and is swallowed,
+// so a user can walk a long form with Enter without closing it.
+class EnterMovesOn : public QObject {
+ public:
+  using QObject::QObject;
+  void Watch(QWidget* w);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace kd52l

@@ -1,0 +1,252 @@
+#include "dialogs/frm_emg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/app_context.h"
+#include "dialogs/dialog_support.h"
+#include "lang/apply_language.h"
+#include "lang/message_table.h"
+#include "model/edition_profile.h"
+#include "model/model_information_record.h"
+
+namespace kd52l {
+
+namespace {
+
+// A caption ends 50 twips before its field.
+constexpr int kLabelGap = 3;
+constexpr int kFieldWidth = 170;
+
+struct Caption {
+  const char* english;
+  const char* chinese;
+};
+
+// Captions of Label1(0..15); the texts are the dialog's own, in both languages.
+constexpr std::array<Caption, 16> kLabel1 = {{
+    {"Manufacture Code", "生产批号"},
+    {"Radio Type", "机型"},
+    {"Frequency", "频段"},
+    {"Serial Number", "序列号"},
+    {"Producted Date", "出厂日期"},
+    {"Maintained Date", "维修日期"},
+    {"Maintained", "维修原因"},
+    {"Description", ""},
+    {"MCU Version", "MCU版本"},
+    {"User Code", "客户代码"},
+    {"Dealer Code", "经销商代码"},
+    {"Stock Date", "入库时间"},
+    {"Sell Date", "销售时间"},
+    {"Seller", "经手人"},
+    {"FW Version", "固件版本"},
+    {"Mode", "模式"},
+}};
+constexpr Caption kAreaCode = {"Area Code", "销售区号"};
+constexpr Caption kWindow = {"Embedded Message", "嵌入信息"};
+constexpr Caption kDealerFrame = {"Dealer Information", "经销商信息"};
+
+// The band strings of the information block belong to the radio family, not
+// to this program's band plans, so they are the dialog's own lists.
+constexpr const char* kBandsA[] = {"Rx(446 - 446.2 MHz) Tx(446 - 446.2 MHz)",
+                                   "Rx(400 - 470 MHz) Tx(400 - 470 MHz)",
+                                   "Rx(450 - 470 MHz) Tx(450 - 470 MHz)"};
+constexpr const char* kBandsB[] = {"Rx(136 - 173.9975 MHz) Tx(144 - 145.9975 MHz)",
+                                   "Rx(136 - 173.9975 MHz) Tx(136 - 173.9975 MHz)",
+                                   "Rx(144 - 145.9975 MHz) Tx(144 - 145.9975 MHz)",
+                                   "Rx(136 - 173.9975 MHz) Tx(144 - 147.9975 MHz)",
+                                   "Rx(144 - 147.9975 MHz) Tx(144 - 147.9975 MHz)"};
+constexpr const char* kModes[] = {"FreeNet", "COM", "COMII"};
+
+QString Text(const Caption& c, int language) {
+  return QString::fromUtf8(language == 1 ? c.english : c.chinese);
+}
+
+}  // namespace
+
+QStringList FrmEMG::BandList(const EditionProfile& profile) {
+  QStringList list;
+  if (profile.emgModeRow) {
+    for (const char* b : kBandsA) list << QString::fromLatin1(b);
+  } else {
+    for (const char* b : kBandsB) list << QString::fromLatin1(b);
+  }
+  return list;
+}
+
+FrmEMG::FrmEMG(AppContext& app, QWidget* parent)
+    : FrmEMG(app.data.modelInfo, app.messages, app.profile, parent) {}
+
+FrmEMG::FrmEMG(const ModelInformationRecord& info, const MessageTable& messages,
+               const EditionProfile& profile, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName("FrmEMG");
+  Build(profile.emgModeRow);
+  Form_Load(info, messages, profile);
+}
+
+void FrmEMG::Build(bool modeRow) {
+  for (int i = 0; i < 3; ++i) {
+    Combo1[i] = new QComboBox(this);
+    Combo1[i]->setObjectName(ArrayName("Combo1", i));
+    Combo1[i]->setEnabled(false);
+  }
+  for (int i = 0; i < 13; ++i) {
+    if (i == 4) continue;
+    Text1[i] = new QLineEdit(this);
+    Text1[i]->setObjectName(ArrayName("Text1", i));
+    Text1[i]->setMaxLength(i == 0 ? 4 : 16);
+    Text1[i]->setEnabled(false);
+  }
+  Text1_4 = new QPlainTextEdit(this);
+  Text1_4->setObjectName(ArrayName("Text1", 4));
+  Text1_4->setEnabled(false);
+  Text1_4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  for (int i = 0; i < 16; ++i) {
+    Label1[i] = new QLabel(this);
+    Label1[i]->setObjectName(ArrayName("Label1", i));
+    Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  Label1[6]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Label1[7]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName("Frame1");
+  CommandClose = new QPushButton(this);
+  CommandClose->setObjectName("CommandClose");
+  CommandClose->setDefault(true);
+  CommandHelp = new QPushButton(this);
+  CommandHelp->setObjectName("CommandHelp");
+  CommandHelp->hide();
+  connect(CommandClose, &QPushButton::clicked, this, &QDialog::reject);
+
+  for (QComboBox* c : Combo1) c->setMinimumWidth(kFieldWidth);
+  for (QLineEdit* t : Text1)
+    if (t) t->setMinimumWidth(kFieldWidth);
+  Combo1[1]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+  // Left: the radio's identity and history, captions against the column of
+  // the area code field.
+  auto* left = new QGridLayout;
+  left->setHorizontalSpacing(kLabelGap);
+  int row = 0;
+  auto add = [&](QGridLayout* g, QLabel* label, QWidget* field) {
+    g->addWidget(label, row, 0);
+    g->addWidget(field, row, 1);
+    ++row;
+  };
+  add(left, Label1[1], Combo1[0]);
+  add(left, Label1[2], Combo1[1]);
+  if (modeRow) {
+    add(left, Label1[15], Combo1[2]);
+  } else {
+    Label1[15]->hide();
+    Combo1[2]->hide();
+  }
+  add(left, Label2, Text1[0]);
+  add(left, Label1[3], Text1[1]);
+  add(left, Label1[0], Text1[6]);
+  add(left, Label1[9], Text1[7]);
+  add(left, Label1[4], Text1[2]);
+  add(left, Label1[5], Text1[3]);
+  auto* noteCaption = new QVBoxLayout;
+  noteCaption->setSpacing(0);
+  noteCaption->addWidget(Label1[6]);
+  noteCaption->addWidget(Label1[7]);
+  noteCaption->addStretch(1);
+  left->addLayout(noteCaption, row, 0);
+  left->addWidget(Text1_4, row, 1);
+  Text1_4->setFixedHeight(Text1[1]->sizeHint().height() * 3);
+  left->setColumnStretch(1, 1);
+  left->setRowStretch(row + 1, 1);
+
+  // Right: the versions, then the dealer's data in their frame.
+  auto* versions = new QGridLayout;
+  versions->setHorizontalSpacing(kLabelGap);
+  row = 0;
+  add(versions, Label1[8], Text1[5]);
+  add(versions, Label1[14], Text1[12]);
+  auto* dealer = new QGridLayout(Frame1);
+  dealer->setHorizontalSpacing(kLabelGap);
+  row = 0;
+  add(dealer, Label1[10], Text1[8]);
+  add(dealer, Label1[11], Text1[9]);
+  add(dealer, Label1[12], Text1[10]);
+  add(dealer, Label1[13], Text1[11]);
+  auto* right = new QVBoxLayout;
+  right->addLayout(versions);
+  right->addSpacing(8);
+  right->addWidget(Frame1);
+  right->addStretch(1);
+
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left);
+  columns->addSpacing(12);
+  columns->addLayout(right);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CommandClose);
+  buttons->addWidget(CommandHelp);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(columns);
+  top->addLayout(buttons);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& messages,
+                       const EditionProfile& profile) {
+  // 1. Lists.
+  SetItems(Combo1[1], BandList(profile));
+  if (profile.emgModeRow) {
+    QStringList modes;
+    for (const char* m : kModes) modes << QString::fromLatin1(m);
+    SetItems(Combo1[2], modes);
+  }
+
+  // 2. Captions in the current language; the language file gives the font.
+  ApplyLanguage(this, messages);
+  const int language = messages.LanguageNumber() == 1 ? 1 : 2;
+  setWindowTitle(Text(kWindow, language));
+  for (int i = 0; i < 16; ++i) Label1[i]->setText(Text(kLabel1[i], language));
+  Label2->setText(Text(kAreaCode, language));
+  Frame1->setTitle(Text(kDealerFrame, language));
+  // The MCU version field looks like part of the window rather than a box.
+  Text1[5]->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+  SetCloseHelpCaptions(this, messages);
+
+  // 3. The record.
+  Combo1[0]->clear();
+  Combo1[0]->addItem(profile.emgModeRow ? CleanRecordText(info.ModelText)
+                                        : FromRecordText(profile.productName));
+  Combo1[0]->setCurrentIndex(0);
+  auto selectBand = [&](QComboBox* c) {
+    c->setCurrentIndex(info.BandCode >= 0 && info.BandCode < c->count() ? info.BandCode : 0);
+  };
+  selectBand(Combo1[1]);
+  if (profile.emgModeRow) selectBand(Combo1[2]);
+
+  Text1[0]->setText(CleanRecordText(info.AreaCode));
+  Text1[1]->setText(CleanRecordText(info.SerialNumber));
+  Text1[2]->setText(CleanRecordText(info.ProductDate));
+  Text1[3]->setText(CleanRecordText(info.MaintainDate));
+  Text1_4->setPlainText(CleanRecordText(info.MaintainNote));
+  Text1[5]->setText(FromRecordText(info.McuVersion));
+  Text1[12]->setText(FromRecordText(info.FwVersion));
+  Text1[6]->setText(CleanRecordText(info.ManufactureCode));
+  Text1[7]->setText(CleanRecordText(info.UserCode));
+  Text1[8]->setText(CleanRecordText(info.DealerCode));
+  Text1[9]->setText(CleanRecordText(info.StockDate));
+  Text1[10]->setText(CleanRecordText(info.SellDate));
+  Text1[11]->setText(CleanRecordText(info.Seller));
+}
+
+}  // namespace kd52l

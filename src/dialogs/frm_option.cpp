@@ -1,0 +1,494 @@
+#include "dialogs/frm_option.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "lang/apply_language.h"
+#include "model/channel_table.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+
+namespace {
+
+// Gap between a caption and its list: 30 twips.
+constexpr int kLabelGap = 2;
+constexpr int kListWidth = 150;
+constexpr int kTextBoxWidth = 26;
+
+// The frame each list belongs to and the row it takes there (-1: not placed).
+struct Place {
+  int frame;
+  int row;
+};
+constexpr std::array<Place, 16> kComboPlace = {{
+    {0, 0},    // 0 memory channel
+    {5, 3},    // 1 step
+    {5, 0},    // 2 time-out timer
+    {2, 0},    // 3 microphone gain
+    {3, 0},    // 4 automatic power-off
+    {5, 2},    // 5 squelch level
+    {2, 1},    // 6 speaker volume
+    {5, 4},    // 7 scan method
+    {0, 1},    // 8 display mode (shares its row with 13)
+    {4, 0},    // 9 tail elimination mode
+    {4, 1},    // 10 tail elimination frequency
+    {5, 1},    // 11 SQL key
+    {0, 2},    // 12 full band / memory
+    {-1, -1},  // 13 channel memory, beside 8
+    {2, 2},    // 14 key tone
+    {3, 1},    // 15 power-on mode
+}};
+
+void Numbers(int from, int to, QStringList& out) {
+  for (int i = from; i <= to; ++i) out << QString::number(i);
+}
+
+int PositionOrFirst(int value, int count) {
+  return value >= 0 && value < count ? value : 0;
+}
+
+}  // namespace
+
+FrmOption::FrmOption(AppContext& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setObjectName("FrmOption");
+  SetTag(this, 1701);
+  freeNetTimeout_ = app_.profile.shortTimeoutListFreeNet && app_.data.band.variant == 0;
+  hideEditionBLists_ = app_.profile.hideFreeNetOptionLists;
+  Build();
+  Form_Load();
+}
+
+void FrmOption::Build() {
+  for (int i = 0; i < 6; ++i) {
+    Frame2[i] = new QGroupBox(this);
+    Frame2[i]->setObjectName(ArrayName("Frame2", i));
+    SetTag(Frame2[i], 5400 + i);
+  }
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName("Frame1");
+
+  for (int i = 0; i < 16; ++i) {
+    Combo1[i] = new QComboBox(this);
+    Combo1[i]->setObjectName(ArrayName("Combo1", i));
+    Combo1[i]->setMinimumWidth(kListWidth);
+    Combo1[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Label1[i] = new QLabel(this);
+    Label1[i]->setObjectName(ArrayName("Label1", i));
+    SetTag(Label1[i], 1702 + i);
+    Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1[i]->setBuddy(Combo1[i]);
+    enterMovesOn_.Watch(Combo1[i]);
+    connect(Combo1[i], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
+  }
+  Combo2 = new QComboBox(this);
+  Combo2->setObjectName("Combo2");
+  Combo2->setMinimumWidth(kListWidth);
+  enterMovesOn_.Watch(Combo2);
+  connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+
+  Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
+  SetTag(Label2, 1739);
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (int i = 0; i < 6; ++i) {
+    Text1[i] = new QLineEdit(this);
+    Text1[i]->setObjectName(ArrayName("Text1", i));
+    Text1[i]->setMaxLength(1);
+    Text1[i]->setFixedWidth(kTextBoxWidth);
+    Text1[i]->setAlignment(Qt::AlignCenter);
+    // Only typed characters that the radio can show get in: no paste, no
+    // drop, no input method composing other scripts.
+    Text1[i]->setContextMenuPolicy(Qt::NoContextMenu);
+    Text1[i]->setAcceptDrops(false);
+    Text1[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    Text1[i]->installEventFilter(this);
+  }
+  Label2->setBuddy(Text1[0]);
+
+  for (int i = 0; i < 4; ++i) {
+    Check1[i] = new QCheckBox(this);
+    Check1[i]->setObjectName(ArrayName("Check1", i));
+    SetTag(Check1[i], 1730 + i);
+    enterMovesOn_.Watch(Check1[i]);
+    connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+  }
+  Check2 = new QCheckBox(this);
+  Check2->setObjectName("Check2");
+  SetTag(Check2, 1737);
+  Text2 = new QLineEdit(this);
+  Text2->setObjectName("Text2");
+  Text2->setMaxLength(6);
+  Label3 = new QLabel(this);
+  Label3->setObjectName("Label3");
+  SetTag(Label3, 1738);
+  for (QWidget* w : std::initializer_list<QWidget*>{Check2, Text2, Label3}) w->hide();
+
+  CommandOK = new QPushButton(this);
+  CommandOK->setObjectName("CommandOK");
+  CommandOK->setDefault(true);
+  CommandCancel = new QPushButton(this);
+  CommandCancel->setObjectName("CommandCancel");
+  connect(CommandOK, &QPushButton::clicked, this, &FrmOption::CommandOK_Click);
+  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Frames: caption column right-aligned against the list column.
+  std::array<QGridLayout*, 6> grids{};
+  for (int f = 0; f < 6; ++f) {
+    grids[f] = new QGridLayout(Frame2[f]);
+    grids[f]->setHorizontalSpacing(kLabelGap);
+    grids[f]->setColumnStretch(1, 1);
+  }
+  for (int i = 0; i < 16; ++i) {
+    const Place p = kComboPlace[i];
+    if (p.frame < 0) continue;
+    grids[p.frame]->addWidget(Label1[i], p.row, 0);
+    if (i == 8) {
+      // Display mode shares its row with the channel memory list, which shows
+      // only in the channel display mode; together they span the width of the
+      // full band / memory list below them.
+      auto* pair = new QHBoxLayout;
+      pair->setSpacing(3);  // 50 twips
+      pair->addWidget(Combo1[8], 1);
+      pair->addWidget(Combo1[13]);
+      Combo1[13]->setMinimumWidth(0);
+      grids[p.frame]->addLayout(pair, p.row, 1);
+    } else if (i == 2) {
+      auto* stack = new QHBoxLayout;
+      stack->setSpacing(0);
+      stack->addWidget(Combo1[2], 1);
+      stack->addWidget(Combo2, 1);
+      grids[p.frame]->addLayout(stack, p.row, 1);
+    } else {
+      grids[p.frame]->addWidget(Combo1[i], p.row, 1);
+    }
+  }
+  Label1[13]->hide();
+  auto* boxes = new QHBoxLayout;
+  boxes->setSpacing(4);
+  for (QLineEdit* t : Text1) boxes->addWidget(t);
+  boxes->addStretch(1);
+  grids[1]->addWidget(Label2, 0, 0);
+  grids[1]->addLayout(boxes, 0, 1);
+
+  auto* checks = new QGridLayout(Frame1);
+  for (int i = 0; i < 4; ++i) checks->addWidget(Check1[i], i / 2, i % 2);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(Frame2[0]);
+  left->addWidget(Frame2[1]);
+  left->addWidget(Frame2[2]);
+  left->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(Frame2[3]);
+  right->addWidget(Frame2[4]);
+  right->addWidget(Frame2[5]);
+  right->addStretch(1);
+  auto* columns = new QHBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CommandOK);
+  buttons->addWidget(CommandCancel);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(columns);
+  top->addWidget(Frame1);
+  top->addLayout(buttons);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+
+  // Edition-dependent lists: hidden, but still filled, shown and copied back.
+  if (hideEditionBLists_) {
+    for (int i : {7, 12, 13}) {
+      Combo1[i]->hide();
+      Label1[i]->hide();
+    }
+  }
+  Combo2->setVisible(freeNetTimeout_);
+  Combo1[2]->setVisible(!freeNetTimeout_);
+
+  // Tab order follows the frames as the user reads them.
+  const std::initializer_list<QWidget*> order = {
+      Combo1[0],  Combo1[8], Combo1[13], Combo1[12], Text1[0],     Text1[1],  Text1[2],   Text1[3],
+      Text1[4],   Text1[5],  Combo1[3],  Combo1[6],  Combo1[14],   Combo1[4], Combo1[15], Combo1[9],
+      Combo1[10], Combo1[2], Combo2,     Combo1[11], Combo1[5],    Combo1[1], Combo1[7],  Check1[0],
+      Check1[1],  Check1[2], Check1[3],  CommandOK,  CommandCancel};
+  QWidget* previous = nullptr;
+  for (QWidget* w : order) {
+    if (previous) setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void FrmOption::Form_Load() {
+  loaded_ = false;
+  const MessageTable& m = app_.messages;
+
+  // Captions (window, frames, labels, check boxes) by their message numbers,
+  // and the language's font.
+  ApplyLanguage(this, m);
+  SetOkCancelCaptions(this, m);
+  // Each caption ends right before its control: the caption columns of the
+  // frames stacked in one column take the width of the widest caption, so the
+  // lists line up as well.
+  auto alignColumn = [](std::initializer_list<QGroupBox*> frames) {
+    int width = 0;
+    for (QGroupBox* f : frames)
+      for (QLabel* l : f->findChildren<QLabel*>())
+        if (!l->isHidden()) width = std::max(width, l->sizeHint().width());
+    for (QGroupBox* f : frames)
+      static_cast<QGridLayout*>(f->layout())->setColumnMinimumWidth(0, width);
+  };
+  alignColumn({Frame2[0], Frame2[1], Frame2[2]});
+  alignColumn({Frame2[3], Frame2[4], Frame2[5]});
+
+  FillLists();
+  ShowWorkingCopy();
+  loaded_ = true;
+}
+
+void FrmOption::FillLists() {
+  const MessageTable& m = app_.messages;
+  const QString none = m.Message(1755);
+  const QString minutes = m.Message(1782);
+  const QString hours = m.Message(1783);
+
+  QStringList channels;
+  for (const ChannelRecord& r : app_.data.channels.records) {
+    if (r.ChID != 0 && r.Valid == 1) channels << QString::number(r.ChID);
+  }
+  SetItems(Combo1[0], channels);
+  SetItems(Combo1[1], {"2.5K", "5K", "6.25K", "10K", "12.5K", "20K", "25K", "30K", "50K"});
+  QStringList tot = {none};
+  for (int i = 1; i <= 30; ++i) tot << QString::number(i) + minutes;
+  SetItems(Combo1[2], tot);
+  SetItems(Combo2, {QString::number(1) + minutes, QString::number(2) + minutes,
+                    QString::number(3) + minutes});
+  QStringList list;
+  Numbers(1, 16, list);
+  SetItems(Combo1[3], list);
+  SetItems(Combo1[4], {none, QStringLiteral("30 ") + minutes, QStringLiteral("1 ") + hours,
+                       QStringLiteral("2 ") + hours});
+  list.clear();
+  Numbers(0, 9, list);
+  SetItems(Combo1[5], list);
+  list.clear();
+  Numbers(1, 30, list);
+  SetItems(Combo1[6], list);
+  SetItems(Combo1[7], {m.Message(1747), m.Message(1748), m.Message(1749)});
+  SetItems(Combo1[8], {m.Message(1751), m.Message(1750), m.Message(1752)});
+  SetItems(Combo1[9], {none, m.Message(5302), m.Message(3010), m.Message(3011), m.Message(3012)});
+  SetItems(Combo1[10], {none, QStringLiteral("55.2Hz"), QStringLiteral("259.2Hz")});
+  SetItems(Combo1[11], {m.Message(1794), m.Message(1795)});
+  SetItems(Combo1[12], {m.Message(1754), m.Message(1753)});
+  SetItems(Combo1[13], {m.Message(1796), m.Message(1797)});
+  SetItems(Combo1[14], {none, m.Message(1756)});
+  SetItems(Combo1[15], {m.Message(5300), m.Message(5301)});
+}
+
+int16_t* FrmOption::FieldOf(int i) {
+  OptionRecord& o = work_;
+  switch (i) {
+    case 0:
+      return &o.MemChannel;
+    case 1:
+      return &o.StepIndex;
+    case 2:
+      return &o.Tot;
+    case 3:
+      return &o.MicGain;
+    case 4:
+      return &o.AutoPowerOff;
+    case 5:
+      return &o.SqlLevel;
+    case 6:
+      return &o.Volume;
+    case 7:
+      return &o.ScanMethod;
+    case 8:
+      return &o.DisplayMode;
+    case 9:
+      return &o.TailMode;
+    case 10:
+      return &o.TailFreq;
+    case 11:
+      return &o.SqlKey;
+    case 12:
+      return &o.BandMemoryA;
+    case 13:
+      return &o.BandMemoryB;
+    case 14:
+      return &o.KeyTone;
+    case 15:
+      return &o.PowerOnMode;
+  }
+  return nullptr;
+}
+
+void FrmOption::ShowWorkingCopy() {
+  work_ = app_.data.header.Option;
+  auto byText = [](QComboBox* combo, int value) {
+    const QStringList items = ItemsOf(combo);
+    ComboItems texts;
+    for (const QString& s : items) texts.push_back(s.toStdString());
+    combo->setCurrentIndex(ComboSelectText(texts, std::to_string(value)));
+  };
+  // A value a list cannot show is displayed as its first entry but stays in
+  // the working copy until the user picks an entry of that list.
+  byText(Combo1[0], work_.MemChannel + 1);
+  byText(Combo1[3], work_.MicGain);
+  byText(Combo1[6], work_.Volume);
+  for (int i = 0; i < 16; ++i) {
+    if (i == 0 || i == 3 || i == 6) continue;
+    Combo1[i]->setCurrentIndex(PositionOrFirst(*FieldOf(i), Combo1[i]->count()));
+  }
+  if (freeNetTimeout_) {
+    const int at =
+        Combo2->findText(Combo1[2]->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Combo2->setCurrentIndex(at >= 0 ? at : 0);
+  }
+  ApplyDisplayModeDependency();
+
+  Check1[0]->setChecked(work_.RealtimeSave != 0);
+  Check1[1]->setChecked(work_.ChannelMenuOff != 0);
+  Check1[2]->setChecked(work_.InitEnable == 0);  // the box says "disabled"
+  Check1[3]->setChecked(work_.FunctionLock != 0);
+
+  const QString text = FromRecordText(PadRight(TrimName(work_.PowerOnText), kPowerOnTextLength));
+  for (int i = 0; i < 6; ++i) {
+    const QChar c = text.at(i);
+    Text1[i]->setText(c == QLatin1Char(' ') ? QString() : QString(c));
+  }
+}
+
+void FrmOption::ApplyDisplayModeDependency() {
+  const bool channelDisplay = Combo1[8]->currentIndex() == 0;
+  if (hideEditionBLists_) {
+    if (channelDisplay) {
+      Combo1[12]->setEnabled(false);
+      return;
+    }
+  } else {
+    // The channel memory choice only means something while the radio shows
+    // channels; beside the display mode it takes part of that list's width.
+    Combo1[13]->setVisible(channelDisplay);
+    if (channelDisplay) {
+      Combo1[12]->setEnabled(false);
+      return;
+    }
+  }
+  if (Combo1[13]->currentIndex() != 0) {
+    Combo1[13]->setCurrentIndex(0);
+    Combo1_Click(13);
+  }
+  Combo1[12]->setEnabled(true);
+}
+
+void FrmOption::Combo1_Click(int i) {
+  if (!loaded_) return;
+  const int pos = Combo1[i]->currentIndex();
+  switch (i) {
+    case 0:
+      work_.MemChannel = pos < 0 ? 0 : static_cast<int16_t>(Combo1[0]->currentText().toInt() - 1);
+      break;
+    case 3:
+    case 6:
+      if (pos >= 0) *FieldOf(i) = static_cast<int16_t>(Combo1[i]->currentText().toInt());
+      break;
+    default:
+      if (pos >= 0) *FieldOf(i) = static_cast<int16_t>(pos);
+      break;
+  }
+  if (i == 8) ApplyDisplayModeDependency();
+}
+
+void FrmOption::Combo2_Click() {
+  if (!loaded_) return;
+  const int at =
+      Combo1[2]->findText(Combo2->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (at < 0) return;
+  Combo1[2]->setCurrentIndex(at);
+  Combo1_Click(2);
+}
+
+void FrmOption::Check1_Click(int i) {
+  if (!loaded_) return;
+  const int16_t v = Check1[i]->isChecked() ? 1 : 0;
+  switch (i) {
+    case 0:
+      work_.RealtimeSave = v;
+      break;
+    case 1:
+      work_.ChannelMenuOff = v;
+      break;
+    case 2:
+      work_.InitEnable = static_cast<int16_t>(1 - v);
+      break;
+    case 3:
+      work_.FunctionLock = v;
+      break;
+  }
+}
+
+void FrmOption::CommandOK_Click() {
+  QString text;
+  for (QLineEdit* box : Text1)
+    text += box->text().isEmpty() ? QString(QLatin1Char(' ')) : box->text().left(1);
+  work_.PowerOnText = PadRight(text.toLatin1().toStdString(), kPowerOnTextLength);
+  app_.data.header.Option = work_;
+  accept();
+}
+
+bool FrmOption::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && std::find(Text1.begin(), Text1.end(), box) != Text1.end()) {
+    if (event->type() == QEvent::KeyPress)
+      return PowerOnTextKey(box, static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusIn) {
+      // After the click that gave the focus, so the click does not undo it.
+      QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool FrmOption::PowerOnTextKey(QLineEdit* box, QKeyEvent* key) {
+  if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+      key->matches(QKeySequence::Paste)) {
+    return true;
+  }
+  if (IsEnterKey(*key)) {
+    FocusNext(box);
+    return true;
+  }
+  const QString text = key->text();
+  if (text.isEmpty()) return false;  // arrows, Delete: the box's own business
+  const char16_t code = text.at(0).unicode();
+  if (code == 24 || code == 22 || code == 3) return true;
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (code > 127) return true;
+  if (code < 32 || code == 127) return false;  // Backspace and the like
+  QChar c(code);
+  if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
+  const bool taken = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                     (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('-');
+  if (!taken) return true;
+  // One character per box: it replaces what the box held, and the next box
+  // takes the next character.
+  box->setText(QString(c));
+  FocusNext(box);
+  return true;
+}
+
+}  // namespace kd52l
