@@ -17,10 +17,21 @@
 
 #include "app/app_context.h"
 #include "app/main_window_icons.h"
+#include "app/settings_file.h"
+#include "app/ui.h"
 #include "app/window_position.h"
+#include "dialogs/frm_pass_word.h"
 #include "editor/channel_grid.h"
+#include "files/file_commands.h"
+#include "files/snapshot.h"
 #include "lang/apply_language.h"
 #include "lang/frm_language.h"
+#include "link/frm_com_set.h"
+#include "link/frm_progress.h"
+#include "link/port_list.h"
+#include "link/qt_serial_link.h"
+#include "link/radio_commands.h"
+#include "link/transfer_engine.h"
 #include "model/band_plan.h"
 
 namespace kd52l {
@@ -92,8 +103,35 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
+  WireCommands();
   EnableChannelCommands(false);
   Form_Load();
+}
+
+void FrmMain::WireCommands() {
+  FileCommandHooks fileHooks;
+  fileHooks.commitGridEdit = [this] { SaveOldGridData(); };
+  fileHooks.showListByData = [this] { ShowListByData(); };
+  files_ = std::make_unique<FileCommands>(app_, fileHooks);
+
+  link_ = new QtSerialLink(this);
+  const QString settings = SettingsFilePath(app_.folder);
+  engine_ = new TransferEngine(
+      app_, *link_, [settings](int n) { return DevicePathForPort(n, settings); }, 300, this);
+  engine_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
+  engine_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
+  engine_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
+  engine_->hooks.showListByData = [this] { ShowListByData(); };
+  engine_->hooks.showModelInfo = [this] { RunHandler("ShowModelInfo"); };
+  radio_ = std::make_unique<RadioCommands>(app_, *engine_, this);
+}
+
+void FrmMain::AskUnsavedChanges() {
+  // Before a read replaces the data: offer to save them; every answer goes on.
+  if (!IsDataModified(app_.data)) return;
+  if (app_.ui.Show(app_.messages.MsgSection(9001), UiButtons::YesNoCancel, UiIcon::Warning) ==
+      UiAnswer::Yes)
+    files_->mnuFileSave_Click();
 }
 
 FrmMain::~FrmMain() {
@@ -368,7 +406,7 @@ void FrmMain::RefreshCaption() {
 }
 
 QString FrmMain::DataFileFilter() const {
-  return app_.messages.Builtin(BuiltinText::DataFileFilterName) + QStringLiteral(" (*.dat)");
+  return files_->DataFileFilter();
 }
 
 void FrmMain::ShowListByData() {
@@ -484,22 +522,22 @@ bool FrmMain::RunHandler(const char* name) {
 
 void FrmMain::mnuFileNew_Click() {
   SaveOldGridData();
-  RunHandler("mnuFileNew_Click");
+  if (!RunHandler("mnuFileNew_Click")) files_->mnuFileNew_Click();
 }
 
 void FrmMain::mnuFileOpen_Click() {
   SaveOldGridData();
-  RunHandler("mnuFileOpen_Click");
+  if (!RunHandler("mnuFileOpen_Click")) files_->mnuFileOpen_Click();
 }
 
 void FrmMain::mnuFileSave_Click() {
   SaveOldGridData();
-  RunHandler("mnuFileSave_Click");
+  if (!RunHandler("mnuFileSave_Click")) files_->mnuFileSave_Click();
 }
 
 void FrmMain::mnuFileSaveAs_Click() {
   SaveOldGridData();
-  RunHandler("mnuFileSaveAs_Click");
+  if (!RunHandler("mnuFileSaveAs_Click")) files_->mnuFileSaveAs_Click();
 }
 
 void FrmMain::mnuFilePrint_Click() {
@@ -536,10 +574,12 @@ void FrmMain::MnuViewScan_Click() {
   RunHandler("MnuViewScan_Click");
 }
 void FrmMain::MnuEMg_Click() {
-  RunHandler("MnuEMg_Click");
+  if (!RunHandler("MnuEMg_Click")) radio_->ReadRMGDataFromRadio();
 }
 void FrmMain::MnuSetCom_Click() {
-  RunHandler("MnuSetCom_Click");
+  if (RunHandler("MnuSetCom_Click")) return;
+  FrmComSet dialog(app_, this);
+  dialog.exec();
 }
 
 void FrmMain::MnuSetLanguage_Click() {
@@ -551,21 +591,23 @@ void FrmMain::MnuSetLanguage_Click() {
 
 void FrmMain::MnuSetInit_Click() {
   SaveOldGridData();
-  RunHandler("MnuSetInit_Click");
+  if (!RunHandler("MnuSetInit_Click")) files_->MnuSetInit_Click();
 }
 
 void FrmMain::mnuProRead_Click() {
   SaveOldGridData();
-  RunHandler("mnuProRead_Click");
+  if (!RunHandler("mnuProRead_Click")) radio_->mnuProRead_Click();
 }
 
 void FrmMain::MnuProWrite_Click() {
   SaveOldGridData();
-  RunHandler("MnuProWrite_Click");
+  if (!RunHandler("MnuProWrite_Click")) radio_->MnuProWrite_Click();
 }
 
 void FrmMain::MnuProPassWord_Click() {
-  RunHandler("MnuProPassWord_Click");
+  if (RunHandler("MnuProPassWord_Click")) return;
+  FrmPassWord dialog(app_.messages, app_.data.password, this);
+  dialog.exec();
 }
 
 void FrmMain::MnuViewToolBar_Click() {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 #include "app/main_window_layout.h"
 
@@ -24,6 +25,10 @@ namespace kd52l {
 
 class AppContext;
 class ChannelGrid;
+class FileCommands;
+class RadioCommands;
+class SerialLink;
+class TransferEngine;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -61,8 +66,16 @@ class FrmMain : public QMainWindow {
   QString DataFileFilter() const;
 
   // Wires a command into a menu handler, by the handler's name
-  // ("mnuFileNew_Click"); an empty function unwires it.
+  // ("mnuFileNew_Click"); an empty function unwires it. A wired handler runs
+  // instead of the window's own command for that entry. "ShowModelInfo" is
+  // run after a completed model-information read.
   void SetMenuHandler(const QString& handlerName, std::function<void()> handler);
+
+  // The commands the window runs: the file commands and the radio transfers
+  // over the serial link of the program.
+  FileCommands& Files() const { return *files_; }
+  TransferEngine& Engine() const { return *engine_; }
+  RadioCommands& Radio() const { return *radio_; }
 
   // ---- Controls ----------------------------------------------------------------
   QWidget* clientArea;
@@ -166,6 +179,8 @@ class FrmMain : public QMainWindow {
   void BuildStatusBar();
   void UpdateDateTime();
   bool RunHandler(const char* name);
+  void WireCommands();
+  void AskUnsavedChanges();
   double Twips(int pixels) const;
   int Px(double twips) const;
 
@@ -178,6 +193,10 @@ class FrmMain : public QMainWindow {
   QLabel* datePanel_ = nullptr;
   QLabel* timePanel_ = nullptr;
   QTimer* clock_ = nullptr;
+  std::unique_ptr<FileCommands> files_;
+  SerialLink* link_ = nullptr;
+  TransferEngine* engine_ = nullptr;
+  std::unique_ptr<RadioCommands> radio_;
 };
 
 }  // namespace kd52l

@@ -5,18 +5,22 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/main_window_layout.h"
 #include "app/window_position.h"
+#include "editor/channel_grid_texts.h"
 #include "editor/main_window_fixture.h"
 #include "lang/frm_language.h"
+#include "model/value_codecs.h"
 
 namespace kd52l::test {
 namespace {
@@ -128,7 +132,7 @@ TEST_P(MenuTreeTest, CaptionsFollowTheLanguageBackAndForth) {
   EXPECT_FALSE(Msg(1041).isEmpty());
 }
 
-TEST_P(MenuTreeTest, EveryEntryRunsWithoutAnythingWired) {
+TEST_P(MenuTreeTest, EveryEntryRunsWithoutCrashing) {
   Start(*GetParam());
   Use(3, data().band.rxMin);
   for (const auto& [menuName, entries] : MenuTree()) {
@@ -140,6 +144,13 @@ TEST_P(MenuTreeTest, EveryEntryRunsWithoutAnythingWired) {
       SCOPED_TRACE(e.name);
       Focus();
       Action(e.name)->setEnabled(true);
+      // Entries that open a dialog get it closed again, as a user would.
+      QTimer closer;
+      closer.setInterval(0);
+      QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+      });
+      closer.start();
       Action(e.name)->trigger();
     }
   }
@@ -168,6 +179,44 @@ TEST_F(MainWindow, HandlersAreWiredByName) {
   main->SetMenuHandler(QStringLiteral("mnuProRead_Click"), {});
   Action("mnuProRead")->trigger();
   EXPECT_EQ(reads, 2);
+}
+
+TEST_F(MainWindow, FileCommandsRunBehindTheFileEntries) {
+  Start(kEditionB);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("site1.dat"));
+  Use(6, 146.0);
+  Open(6, kColName);
+  Type(QStringLiteral("SAVED"));
+  ui.files.push_back(path);
+  Action("mnuFileSaveAs")->trigger();
+  // The edit was committed before the file was written.
+  EXPECT_TRUE(QFileInfo::exists(path));
+  EXPECT_EQ(QString::fromStdString(data().dataFileName), path);
+  EXPECT_EQ(TrimName(data().savedChannels[6].Name), "SAVED");
+
+  // New resets the data and refreshes the grid and caption.
+  ui.answers = {UiAnswer::Ok};
+  Action("mnuFileNew")->trigger();
+  EXPECT_EQ(rec(6).Valid, 0);
+  EXPECT_EQ(Cell(6, kColName), QString());
+  EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(":new.dat]")));
+
+  // Open brings the file back.
+  ui.files.push_back(path);
+  Action("mnuFileOpen")->trigger();
+  EXPECT_EQ(Cell(6, kColName), QStringLiteral("SAVED"));
+  EXPECT_TRUE(main->windowTitle().contains(path));
+}
+
+TEST_F(MainWindow, ReadWithoutAPortReportsAndLeavesTheDataAlone) {
+  Start(kEditionB);
+  const ChannelTable before = data().channels;
+  Action("mnuProRead")->trigger();
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_TRUE(ui.shown.back().text.startsWith(Msg(2002)));
+  EXPECT_TRUE(data().channels == before);
+  EXPECT_EQ(data().transferMode, kTransferIdle);
 }
 
 // ---- Toolbar ----------------------------------------------------------------
