@@ -156,10 +156,9 @@ void FrmComSet::Combo1_Click() {
 }
 
 void FrmComSet::ShowDevice() {
+  // The device and what its driver calls it ("/dev/ttyUSB0 (CP2102 USB to UART ...)").
   const int index = Combo1->currentIndex();
-  LabelDevice->setText(index < 0 ? QString() : Combo1->itemData(index, kPortDeviceRole).toString());
-  LabelDevice->setToolTip(index < 0 ? QString()
-                                    : Combo1->itemData(index, Qt::ToolTipRole).toString());
+  LabelDevice->setText(index < 0 ? QString() : Combo1->itemData(index, Qt::ToolTipRole).toString());
 }
 
 void FrmComSet::CommandOK_Click() {

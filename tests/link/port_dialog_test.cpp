@@ -77,7 +77,7 @@ TEST_F(PortDialog, LoadShowsCaptionsPortsAndTheConfiguredPort) {
   EXPECT_EQ(list->currentText(), "COM34");
   EXPECT_EQ(dlg->PortID(), 34);
   // The device behind the chosen text is shown beside the list.
-  EXPECT_EQ(dlg->findChild<QLabel*>("LabelDevice")->text(), "/dev/ttyUSB1");
+  EXPECT_EQ(dlg->findChild<QLabel*>("LabelDevice")->text(), "/dev/ttyUSB1 (cable)");
 
   auto* timer = dlg->findChild<QTimer*>("ReShowComPortTimer");
   ASSERT_NE(timer, nullptr);
@@ -163,7 +163,7 @@ TEST_F(PortDialog, ThePortMapIsPartOfTheList) {
   auto dlg = Open(99);
   EXPECT_EQ(Items(dlg->Combo1), QStringList({"COM3", "COM34", "COM99"}));
   EXPECT_EQ(dlg->Combo1->currentText(), "COM99");
-  EXPECT_EQ(dlg->LabelDevice->text(), device.fileName());
+  EXPECT_EQ(dlg->LabelDevice->text(), device.fileName() + " (port map entry)");
 }
 
 TEST_F(PortDialog, OnTheSystemWithTheFlagEveryNumberIsOfferedAndNotRefreshed) {
