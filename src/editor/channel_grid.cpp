@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "app/main_window_layout.h"
 #include "app/ui.h"
+#include "editor/channel_cell_delegate.h"
 #include "editor/channel_table_model.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
@@ -88,6 +89,7 @@ ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent),
   setObjectName("MSFlexGrid1");
   model_ = new ChannelTableModel(app.data, texts_, this);
   setModel(model_);
+  setItemDelegate(new ChannelCellDelegate(this));
 
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);

@@ -24,9 +24,9 @@ struct ShotCase {
   const char* file;
 };
 
-class MainWindowLook : public ::testing::TestWithParam<ShotCase>, public MainWindowFixture {
- protected:
-  void FillChannels() {
+// A handful of channels with every kind of value the columns show.
+void FillChannels(RadioData& data) {
+  {
     const struct {
       int ch;
       double fre;
@@ -45,10 +45,9 @@ class MainWindowLook : public ::testing::TestWithParam<ShotCase>, public MainWin
     };
     for (const auto& r : rows) {
       double fre = r.fre;
-      if (fre < data().band.rxMin || fre > data().band.rxMax)
-        fre = data().band.rxMin + 0.0125 * r.ch;
-      SetChannelDefaults(data(), r.ch, fre);
-      ChannelRecord& c = rec(r.ch);
+      if (fre < data.band.rxMin || fre > data.band.rxMax) fre = data.band.rxMin + 0.0125 * r.ch;
+      SetChannelDefaults(data, r.ch, fre);
+      ChannelRecord& c = data.channels[r.ch];
       c.Name = PadRight(r.name, 6);
       c.ShiftDir = static_cast<int16_t>(r.shift);
       c.OffsetFre = r.offset;
@@ -69,12 +68,15 @@ class MainWindowLook : public ::testing::TestWithParam<ShotCase>, public MainWin
       c.TxBan = static_cast<int16_t>(r.ban);
     }
   }
-};
+}
+
+class MainWindowLook : public ::testing::TestWithParam<ShotCase>, public MainWindowFixture {};
+class MainWindowLookEditing : public ::testing::Test, public MainWindowFixture {};
 
 TEST_P(MainWindowLook, TextsFitTheirColumns) {
   const ShotCase c = GetParam();
   Start(*c.profile, c.band);
-  FillChannels();
+  FillChannels(data());
   main->SetLanguage(c.language);
   main->resize(1180, 520);
   QApplication::processEvents();
@@ -116,6 +118,27 @@ TEST_P(MainWindowLook, TextsFitTheirColumns) {
   if (!dir.isEmpty()) {
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QLatin1String(c.file)));
+  }
+}
+
+TEST_F(MainWindowLookEditing, EditorSitsOverItsCell) {
+  Start(kEditionB, 1);
+  FillChannels(data());
+  main->resize(1180, 520);
+  main->ShowListByData();
+  Open(3, kColRxTone);
+  Pick(2);
+  ASSERT_EQ(EditorName(), QStringLiteral("ComboDCS"));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QRect cell = grid()->visualRect(grid()->model()->index(3, kColRxTone - 1));
+  EXPECT_EQ(Editor()->geometry().left(), cell.left());
+  EXPECT_EQ(Editor()->geometry().top(), cell.top());
+  EXPECT_EQ(Editor()->width(), cell.width());
+  const QImage shot = main->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QString dir = qEnvironmentVariable("KD52L_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/screenshot-b-en-editing.png")));
   }
 }
 
