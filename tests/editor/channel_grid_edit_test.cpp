@@ -102,6 +102,44 @@ TEST_F(GridEdit, ListEditorStartsOnTheCellsEntry) {
   EXPECT_EQ(combo->currentText(), Msg(1221));
 }
 
+TEST_F(GridEdit, KeysMoveTheCurrentCellLikeAGrid) {
+  Start(kEditionB);
+  Focus();
+  grid()->SetCurrentCell(RowOfChannel(5), kColName);
+  QTest::keyClick(grid(), Qt::Key_Down);
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(6));
+  QTest::keyClick(grid(), Qt::Key_Right);
+  EXPECT_EQ(grid()->CurrentCol(), kColWN);
+  QTest::keyClick(grid(), Qt::Key_Up);
+  QTest::keyClick(grid(), Qt::Key_Left);
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(5));
+  EXPECT_EQ(grid()->CurrentCol(), kColName);
+  QTest::keyClick(grid(), Qt::Key_PageDown);
+  EXPECT_GT(grid()->CurrentRow(), RowOfChannel(10));
+  QTest::keyClick(grid(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(0));
+}
+
+TEST_F(GridEdit, EditionAKeysSkipTheHiddenVfoAndColumns) {
+  Start(kEditionA, 0);
+  Focus();
+  grid()->SetCurrentCell(RowOfChannel(1), kColRxFre);
+  QTest::keyClick(grid(), Qt::Key_Up);
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(1));
+  QTest::keyClick(grid(), Qt::Key_Right);
+  EXPECT_EQ(grid()->CurrentCol(), kColName);
+}
+
+TEST_F(GridEdit, KeysInAnOpenEditorLeaveTheGridCellAlone) {
+  Start(kEditionB);
+  Use(5, 146.0);
+  Open(5, kColName);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QTest::keyClick(Editor(), Qt::Key_PageDown);
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(5));
+  EXPECT_EQ(EditorName(), QStringLiteral("Text2"));
+}
+
 // ---- Input filters -------------------------------------------------------------
 
 TEST_F(GridEdit, FrequencyBoxKeepsDigitsAndPointOnlyUpToNine) {
