@@ -1,0 +1,56 @@
+// Both programs start offscreen from a program folder and stay up.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+void CopyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  for (const QFileInfo& info :
+       QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (info.isDir()) {
+      CopyFolder(info.filePath(), to + "/" + info.fileName());
+    } else {
+      QFile::copy(info.filePath(), to + "/" + info.fileName());
+    }
+  }
+}
+
+class ProgramSmoke : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProgramSmoke, StartsAndStaysUp) {
+  QTemporaryDir home;
+  CopyFolder(QStringLiteral(KD52L_BIN_DIR) + "/language", home.path() + "/language");
+  QDir(home.path()).mkpath("language");
+  QFile settings(home.path() + "/language/mysetup.ini");
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  settings.write("[language]\nIsFirstRun=1\ncomPort=0\n");
+  settings.close();
+
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KD52L_HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(KD52L_BIN_DIR) + "/" + GetParam(), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // Still running after a while: it did not crash or quit on start-up.
+  EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+  program.kill();
+  program.waitForFinished(5000);
+
+  // Start-up rewrote the settings file.
+  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+  const QByteArray text = settings.readAll();
+  EXPECT_TRUE(text.contains("IsFirstRun = 0") || text.contains("IsFirstRun=0"))
+      << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramSmoke, ::testing::Values("kd52l-a", "kd52l-b"));
+
+}  // namespace
