@@ -758,12 +758,17 @@ void ChannelGrid::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  if (IsEnterKey(event->key()) && event->modifiers() == Qt::NoModifier) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((IsEnterKey(event->key()) || event->key() == Qt::Key_F2) && mods == Qt::NoModifier) {
     MSFlexGrid1_DblClick();
     event->accept();
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void ChannelGrid::keyboardSearch(const QString&) {
+  // Typing on the grid does not jump to a row that starts with the letters.
 }
 
 void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -120,6 +120,22 @@ TEST_F(GridEdit, KeysMoveTheCurrentCellLikeAGrid) {
   EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(0));
 }
 
+TEST_F(GridEdit, KeypadEnterAndF2OpenTooButLettersDoNotJump) {
+  Start(kEditionB);
+  Use(5, 146.0);
+  Focus();
+  grid()->SetCurrentCell(RowOfChannel(5), kColName);
+  QTest::keyClick(grid(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(EditorName(), QStringLiteral("Text2"));
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  QTest::keyClick(grid(), Qt::Key_F2);
+  EXPECT_EQ(EditorName(), QStringLiteral("Text2"));
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  grid()->SetCurrentCell(RowOfChannel(5), kColRxFre);
+  QTest::keyClicks(grid(), QStringLiteral("1"));
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(5));
+}
+
 TEST_F(GridEdit, EditionAKeysSkipTheHiddenVfoAndColumns) {
   Start(kEditionA, 0);
   Focus();
