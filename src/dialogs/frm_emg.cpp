@@ -140,6 +140,7 @@ void FrmEMG::Build(bool modeRow) {
   left->setHorizontalSpacing(kLabelGap);
   int row = 0;
   auto add = [&](QGridLayout* g, QLabel* label, QWidget* field) {
+    label->setBuddy(field);
     g->addWidget(label, row, 0);
     g->addWidget(field, row, 1);
     ++row;

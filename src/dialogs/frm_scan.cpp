@@ -166,6 +166,9 @@ void FrmScan::FillLists() {
   SetItems(Combo2, {m.Message(2432), m.Message(2432) + talkback, p + QStringLiteral("1"),
                     p + QStringLiteral("2"), m.Message(2434), m.Message(2435),
                     p + QStringLiteral("1") + talkback, p + QStringLiteral("2") + talkback});
+  // The revert list shows a part of the master list: wide enough for all of it.
+  Combo2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  Combo1[6]->setMinimumWidth(std::max(kListWidth, Combo2->sizeHint().width()));
 }
 
 void FrmScan::SelectPositionOrFirst(int i, int position) {
