@@ -16,11 +16,19 @@
 #include <cmath>
 
 #include "app/app_context.h"
+#include "app/factory_test.h"
+#include "app/frm_about.h"
 #include "app/main_window_icons.h"
 #include "app/settings_file.h"
 #include "app/ui.h"
 #include "app/window_position.h"
+#include "dialogs/frm_auto_test.h"
+#include "dialogs/frm_emg.h"
+#include "dialogs/frm_model.h"
+#include "dialogs/frm_option.h"
 #include "dialogs/frm_pass_word.h"
+#include "dialogs/frm_print_list.h"
+#include "dialogs/frm_scan.h"
 #include "editor/channel_grid.h"
 #include "files/file_commands.h"
 #include "files/snapshot.h"
@@ -122,8 +130,16 @@ void FrmMain::WireCommands() {
   engine_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
   engine_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
   engine_->hooks.showListByData = [this] { ShowListByData(); };
-  engine_->hooks.showModelInfo = [this] { RunHandler("ShowModelInfo"); };
+  engine_->hooks.showModelInfo = [this] {
+    if (RunHandler("ShowModelInfo")) return;
+    // Opened once the transfer's own event handling has returned.
+    QTimer::singleShot(0, this, [this] {
+      FrmEMG dialog(app_, this);
+      dialog.exec();
+    });
+  };
   radio_ = std::make_unique<RadioCommands>(app_, *engine_, this);
+  factoryTest_ = std::make_unique<FactoryTest>();
 }
 
 void FrmMain::AskUnsavedChanges() {
@@ -326,6 +342,7 @@ QList<QAction*> FrmMain::ToolbarItems() const {
 // ---- Load and unload ----------------------------------------------------------
 
 void FrmMain::Form_Load() {
+  factoryTest_->active = false;
   // The help file is not shipped; the factory entry only where the test is enabled.
   MnuHelpContent->setVisible(false);
   MnuHelpAutoTest->setVisible(app_.factoryTestEnabled);
@@ -542,7 +559,9 @@ void FrmMain::mnuFileSaveAs_Click() {
 
 void FrmMain::mnuFilePrint_Click() {
   SaveOldGridData();
-  RunHandler("mnuFilePrint_Click");
+  if (RunHandler("mnuFilePrint_Click")) return;
+  FrmPrintList dialog(app_.messages, this);
+  dialog.exec();
 }
 
 void FrmMain::mnuFileExit_Click() {
@@ -551,7 +570,10 @@ void FrmMain::mnuFileExit_Click() {
 
 void FrmMain::MnuModelInfo_Click() {
   SaveOldGridData();
-  RunHandler("MnuModelInfo_Click");
+  if (RunHandler("MnuModelInfo_Click")) return;
+  FrmModel dialog(
+      app_, [this] { files_->ResetData(); }, this);
+  dialog.exec();
 }
 
 void FrmMain::MnuCHCut_Click() {
@@ -568,10 +590,14 @@ void FrmMain::MnuCHDelete_Click() {
 }
 
 void FrmMain::MnuViewSetMode_Click() {
-  RunHandler("MnuViewSetMode_Click");
+  if (RunHandler("MnuViewSetMode_Click")) return;
+  FrmOption dialog(app_, this);
+  dialog.exec();
 }
 void FrmMain::MnuViewScan_Click() {
-  RunHandler("MnuViewScan_Click");
+  if (RunHandler("MnuViewScan_Click")) return;
+  FrmScan dialog(app_, this);
+  dialog.exec();
 }
 void FrmMain::MnuEMg_Click() {
   if (!RunHandler("MnuEMg_Click")) radio_->ReadRMGDataFromRadio();
@@ -636,10 +662,14 @@ void FrmMain::MnuHelpContent_Click() {
 }
 
 void FrmMain::MnuHelpAbout_Click() {
-  RunHandler("MnuHelpAbout_Click");
+  if (RunHandler("MnuHelpAbout_Click")) return;
+  FrmAbout dialog(app_.messages, app_.profile, this);
+  dialog.exec();
 }
 void FrmMain::MnuHelpAutoTest_Click() {
-  RunHandler("MnuHelpAutoTest_Click");
+  if (RunHandler("MnuHelpAutoTest_Click")) return;
+  Frm_AutoTest dialog(app_, *factoryTest_, this);
+  dialog.exec();
 }
 
 void FrmMain::tbToolBar_ButtonClick(const QString& key) {

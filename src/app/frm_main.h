@@ -25,6 +25,7 @@ namespace kd52l {
 
 class AppContext;
 class ChannelGrid;
+class FactoryTest;
 class FileCommands;
 class RadioCommands;
 class SerialLink;
@@ -197,6 +198,7 @@ class FrmMain : public QMainWindow {
   SerialLink* link_ = nullptr;
   TransferEngine* engine_ = nullptr;
   std::unique_ptr<RadioCommands> radio_;
+  std::unique_ptr<FactoryTest> factoryTest_;
 };
 
 }  // namespace kd52l

@@ -161,6 +161,32 @@ TEST_P(MenuTreeTest, EveryEntryRunsWithoutCrashing) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, MenuTreeTest, ::testing::Values(&kEditionA, &kEditionB));
 
+TEST_F(MainWindow, DialogEntriesOpenTheirDialogsModally) {
+  Start(kEditionB);
+  const std::pair<const char*, const char*> entries[] = {
+      {"MnuModelInfo", "FrmModel"},       {"MnuViewSetMode", "FrmOption"},
+      {"MnuViewScan", "FrmScan"},         {"MnuSetCom", "FrmComSet"},
+      {"MnuSetLanguage", "FrmLanguage"},  {"MnuProPassWord", "FrmPassWord"},
+      {"mnuFilePrint", "FrmPrintList"},   {"MnuHelpAbout", "FrmAbout"},
+      {"MnuHelpAutoTest", "Frm_AutoTest"}};
+  for (const auto& [entry, dialog] : entries) {
+    SCOPED_TRACE(entry);
+    QString seen;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        seen = w->objectName();
+        w->close();
+      }
+    });
+    closer.start();
+    Action(entry)->trigger();
+    closer.stop();
+    EXPECT_EQ(seen, QLatin1String(dialog));
+  }
+}
+
 TEST_F(MainWindow, FactoryEntryShowsOnlyWhereTheTestIsEnabled) {
   app = std::make_unique<AppContext>(kEditionA, QStringLiteral(KD52L_BIN_DIR), ui);
   app->factoryTestEnabled = true;
