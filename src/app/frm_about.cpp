@@ -91,7 +91,7 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   top->addSpacing(12);
   top->addLayout(buttons);
   top->setSizeConstraint(QLayout::SetFixedSize);
-  setMinimumWidth(320);
+  top->addStrut(340);
 
   // The About box is translated by walking its controls, like the main window.
   ApplyLanguage(this, messages);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QWidget>
 
 #include "model/value_codecs.h"
@@ -30,6 +31,14 @@ QStringList ItemsOf(const QComboBox* combo) {
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
   return items;
+}
+
+void ReadableWhenDisabled(QWidget* window) {
+  QPalette palette = window->palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
+    palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+  }
+  window->setPalette(palette);
 }
 
 void FocusNext(QWidget* from) {

@@ -28,6 +28,10 @@ QString ArrayName(const char* array, int index);
 void SetItems(QComboBox* combo, const QStringList& items);
 QStringList ItemsOf(const QComboBox* combo);
 
+// Display-only controls are disabled, but their values are what the user came
+// to read: disabled text keeps the normal text colour.
+void ReadableWhenDisabled(QWidget* window);
+
 // Return or the keypad's Enter, without Shift, Ctrl or Alt.
 bool IsEnterKey(const QKeyEvent& key);
 

@@ -67,7 +67,7 @@ Frm_AutoTest::Frm_AutoTest(AppContext& app, FactoryTest& test, QWidget* parent)
   top->addSpacing(8);
   top->addLayout(buttons);
   top->setSizeConstraint(QLayout::SetFixedSize);
-  setMinimumWidth(260);
+  top->addStrut(280);
 
   ApplyLanguage(this, app_.messages);  // the font of the current language
   test_.active = true;

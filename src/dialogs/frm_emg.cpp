@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -201,6 +202,7 @@ void FrmEMG::Build(bool modeRow) {
   top->addLayout(columns);
   top->addLayout(buttons);
   top->setSizeConstraint(QLayout::SetFixedSize);
+  ReadableWhenDisabled(this);
 }
 
 void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& messages,
@@ -221,7 +223,10 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
   Label2->setText(Text(kAreaCode, language));
   Frame1->setTitle(Text(kDealerFrame, language));
   // The MCU version field looks like part of the window rather than a box.
-  Text1[5]->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+  QPalette flat = Text1[5]->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    flat.setColor(g, QPalette::Base, flat.color(g, QPalette::Window));
+  Text1[5]->setPalette(flat);
   SetCloseHelpCaptions(this, messages);
 
   // 3. The record.

@@ -168,6 +168,9 @@ TEST_F(FrmEMGTest, ShowsTheRecordCleanedAndReadOnly) {
     EXPECT_EQ(dlg->Text1[11]->text(), "Li Ming");
     EXPECT_EQ(dlg->Text1[12]->text(), "V1.05");
     EXPECT_EQ(info, before);
+    // The MCU version sits on the window's own colour.
+    EXPECT_EQ(dlg->Text1[5]->palette().color(QPalette::Disabled, QPalette::Base),
+              dlg->palette().color(QPalette::Disabled, QPalette::Window));
     // Display only.
     for (QComboBox* c : dlg->Combo1) EXPECT_FALSE(c->isEnabled());
     for (QLineEdit* t : dlg->Text1) {
