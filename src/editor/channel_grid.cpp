@@ -268,6 +268,8 @@ void ChannelGrid::InitShowListContent() {
   setUpdatesEnabled(false);
   const int curRow = CurrentRow();
   const int curCol = CurrentCol();
+  const int topValue = verticalScrollBar()->value();
+  const int leftValue = horizontalScrollBar()->value();
   LoadShowList();
   model_->ResetAll();
 
@@ -295,6 +297,10 @@ void ChannelGrid::InitShowListContent() {
   } else {
     SetCurrentCell(RowOfChannel(1), kColRxFre);
   }
+  // The user keeps looking at the same rows after a refresh.
+  updateGeometries();
+  verticalScrollBar()->setValue(topValue);
+  horizontalScrollBar()->setValue(leftValue);
   if (cornerButton_) cornerButton_->update();
   setUpdatesEnabled(true);
 }

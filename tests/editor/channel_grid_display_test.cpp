@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "editor/channel_grid_texts.h"
 #include "editor/channel_table_model.h"
@@ -200,12 +201,14 @@ TEST_F(GridDisplay, LanguageSwitchRedrawsHeadersListsAndCells) {
   EXPECT_TRUE(main->windowTitle().contains(Msg(2012)));
 }
 
-TEST_F(GridDisplay, FullRefreshKeepsTheCurrentCell) {
+TEST_F(GridDisplay, FullRefreshKeepsTheCurrentCellAndTheRowsInView) {
   Start(kEditionB);
   grid()->SetCurrentCell(40, kColName);
+  grid()->verticalScrollBar()->setValue(30);
   main->ShowListByData();
   EXPECT_EQ(grid()->CurrentRow(), 40);
   EXPECT_EQ(grid()->CurrentCol(), kColName);
+  EXPECT_EQ(grid()->verticalScrollBar()->value(), 30);
 }
 
 TEST_F(GridDisplay, DcsListHoldsEveryCodeWithBothPolarities) {
