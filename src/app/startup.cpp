@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "app/app_context.h"
+#include "app/factory_test.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/program_folder.h"
@@ -58,6 +59,9 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   QtUi ui(title);
   AppContext app(profile, ProgramFolder(), ui);
   app.savedDecimalSeparator = QLocale::system().decimalPoint().at(0);
+
+  // The factory export is offered only when the marker file is present.
+  app.factoryTestEnabled = CheckFactoryMarker(app.folder, profile);
 
   // Language.
   app.messages.SetLanguageNumber(StartLanguageNumber(profile, QLocale::system()));
