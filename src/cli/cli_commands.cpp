@@ -1,0 +1,372 @@
+#include "cli/cli_commands.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <span>
+#include <string>
+
+#include "cli/cli_ui.h"
+#include "cli/radio_session.h"
+#include "dialogs/frm_emg.h"
+#include "files/data_file.h"
+#include "files/safe_file.h"
+#include "files/snapshot.h"
+#include "lang/message_table.h"
+#include "model/band_plan.h"
+#include "model/edition_profile.h"
+
+namespace kd52l::cli {
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+  return path.toLocal8Bit().toStdString();
+}
+
+QString Hex4(int address) {
+  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString Hex2(int byte) {
+  return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+const EditionProfile& ProfileOf(const CliOptions& o) {
+  return o.edition == 'B' ? kEditionB : kEditionA;
+}
+
+// An output goes into a folder that must already be there; checked before
+// the radio is touched, so a typo does not cost a whole transfer.
+bool OutputPlaceUsable(const QString& path, CliUi& ui) {
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    ui.Note(QStringLiteral("%1 is a folder, not a file").arg(path));
+    return false;
+  }
+  if (!info.absoluteDir().exists()) {
+    ui.Note(QStringLiteral("the folder of %1 does not exist").arg(path));
+    return false;
+  }
+  return true;
+}
+
+// Opens a data file as the Open command does (model and version checked);
+// its records become the working records and its band the current band.
+bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui) {
+  switch (OpenDataFile(data, LocalPath(path))) {
+    case DataFileResult::Ok:
+      return true;
+    case DataFileResult::ModelError:
+      ui.Lines(QStringLiteral("File Model Error"));
+      ui.Note(QStringLiteral("%1 is not a data file of the %2 (edition %3); --edition chooses "
+                             "the edition")
+                  .arg(path, QString::fromLatin1(data.profile->modelString))
+                  .arg(QChar::fromLatin1(data.profile->edition)));
+      return false;
+    case DataFileResult::VersionError:
+      ui.Lines(QStringLiteral("File Versuion Error"));
+      ui.Note(QStringLiteral("%1 is not a data file of version V100").arg(path));
+      return false;
+    case DataFileResult::FileError:
+      break;
+  }
+  ui.Lines(Builtin(BuiltinText::FileError, 1));
+  ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)").arg(path).arg(kDataFileSize));
+  return false;
+}
+
+// Writes the snapshot to `path` as "Save As" does.
+bool SaveDataFile(RadioData& data, const QString& path, CliUi& ui) {
+  data.dataFileName = LocalPath(path);
+  if (WriteDataFile(data) == DataFileResult::Ok) return true;
+  ui.Lines(Builtin(BuiltinText::FileError, 1));
+  ui.Note(QStringLiteral("cannot write the data file %1").arg(path));
+  return false;
+}
+
+bool SaveImage(const RadioImage& image, const QString& path, CliUi& ui) {
+  std::string error;
+  if (ReplaceFile(LocalPath(path), std::span<const uint8_t>(image.bytes), &error)) return true;
+  ui.Note(QStringLiteral("cannot write the image %1: %2")
+              .arg(path, QString::fromLocal8Bit(error.c_str())));
+  return false;
+}
+
+bool LoadImage(RadioImage& image, const QString& path, CliUi& ui) {
+  std::string error;
+  // One byte more than an image, so a longer file is told apart.
+  const auto bytes = ReadWholeFile(LocalPath(path), &error, kImageSize + 1);
+  if (!bytes) {
+    ui.Note(QStringLiteral("cannot read the image %1: %2")
+                .arg(path, QString::fromLocal8Bit(error.c_str())));
+    return false;
+  }
+  if (bytes->size() != static_cast<size_t>(kImageSize)) {
+    ui.Note(QStringLiteral("%1 is no memory image: an image holds exactly %2 bytes")
+                .arg(path)
+                .arg(kImageSize));
+    return false;
+  }
+  std::copy(bytes->begin(), bytes->end(), image.bytes.begin());
+  return true;
+}
+
+// A backup reads every block of the radio: the channel bitmaps first, as a
+// read does (the pass it marked them for), then all other blocks in address
+// order. Whatever the radio holds anywhere lands in the image.
+void MarkWholeImage(BlockMap& blocks) {
+  blocks.MarkBlocks(0, kImageSize, 1);
+  blocks.MarkBlocks(kValidBitmapAddress, 64, 2);
+}
+
+// The check after a write reads back exactly the blocks written, in one pass.
+void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses) {
+  blocks.marks.fill(0);
+  for (int address : addresses) blocks.MarkBlocks(address, kBlockSize, 1);
+  blocks.markSought = 1;
+  blocks.cursor = -kBlockSize;
+  blocks.CountMarkedBlocks();
+}
+
+QString ReadLabel() {
+  return Builtin(BuiltinText::ReadTitle, 1);
+}
+
+int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  if (!o.image.isEmpty() && !OutputPlaceUsable(o.image, ui)) return kExitUsage;
+  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
+                       DeviceForPort(o.port, env.programFolder), password);
+  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) return kExitRadio;
+  if (!SaveDataFile(session.data(), o.output, ui)) return kExitUsage;
+  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, ui)) return kExitUsage;
+  return kExitOk;
+}
+
+int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  const EditionProfile& profile = ProfileOf(o);
+  RadioData loaded(profile);
+  if (!LoadDataFile(loaded, o.input, ui)) return kExitUsage;
+  {
+    // Data that cannot be encoded are found before the radio is touched.
+    RadioData trial = loaded;
+    const EncodeResult encoded = EncodeForWrite(trial);
+    if (!encoded.ok) {
+      ui.Lines(QString::fromStdString(encoded.error));
+      ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
+      return kExitUsage;
+    }
+  }
+  if (!o.backup.isEmpty() && !OutputPlaceUsable(o.backup, ui)) return kExitUsage;
+  const QString device = DeviceForPort(o.port, env.programFolder);
+
+  if (!o.backup.isEmpty()) {
+    RadioSession backup(profile, env.messagesFolder, ui, device, password);
+    const auto outcome =
+        backup.Run(kTransferRead, QStringLiteral("Backup: ") + ReadLabel(), [&backup] {
+          MarkWholeImage(backup.data().blocks);
+          return true;
+        });
+    if (outcome != RadioSession::Outcome::Done) {
+      ui.Note(QStringLiteral("the backup failed; nothing was written to the radio"));
+      return kExitRadio;
+    }
+    if (!SaveImage(backup.data().image, o.backup, ui)) {
+      ui.Note(QStringLiteral("nothing was written to the radio"));
+      return kExitUsage;
+    }
+    ui.Note(QStringLiteral("the radio's memory before the write is saved in %1").arg(o.backup));
+  }
+
+  RadioSession session(profile, env.messagesFolder, ui, device, password);
+  RadioData& data = session.data();
+  data = loaded;
+  // Say which band each side has when the radio refuses the data's band.
+  const QString bandWrong = Builtin(BuiltinText::BandWrong, 1);
+  ui.onShow = [&](const QString& text) {
+    if (text != bandWrong) return;
+    ui.Note(
+        QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
+                       "(%5)")
+            .arg(data.identity.bandVariant)
+            .arg(QString::fromStdString(BandPlan(profile).BandString(data.identity.bandVariant)))
+            .arg(o.input)
+            .arg(data.band.variant)
+            .arg(QString::fromStdString(data.band.bandString)));
+  };
+  RadioImage written;
+  std::vector<int> sent;
+  const auto outcome = session.Run(kTransferWrite, Builtin(BuiltinText::WriteTitle, 1), [&] {
+    // The Write command's encode: OpenCommPort has reset the block map for a
+    // write and the image is cleared.
+    const EncodeResult encoded = SetCommData(data);
+    if (!encoded.ok) {
+      ui.Lines(QString::fromStdString(encoded.error));
+      return false;
+    }
+    written = data.image;
+    sent = WriteOrder(data);
+    return true;
+  });
+  ui.onShow = nullptr;
+  if (outcome == RadioSession::Outcome::NotStarted) return kExitUsage;
+  if (outcome != RadioSession::Outcome::Done) return kExitRadio;
+  if (!o.verify) return kExitOk;
+
+  RadioSession check(profile, env.messagesFolder, ui, device, password);
+  const auto checked =
+      check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &sent] {
+        MarkExactly(check.data().blocks, sent);
+        return true;
+      });
+  if (checked != RadioSession::Outcome::Done) {
+    ui.Note(QStringLiteral("verify: the written blocks could not be read back"));
+    return kExitRadio;
+  }
+  int differing = 0;
+  const RadioImage& radio = check.data().image;
+  for (int address : sent) {
+    for (int a = address; a < address + kBlockSize; ++a) {
+      if (radio[a] == written[a]) continue;
+      ++differing;
+      ui.Note(QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, "
+                             "the radio holds %4)")
+                  .arg(Hex4(address), Hex4(a), Hex2(written[a]), Hex2(radio[a])));
+      break;
+    }
+  }
+  if (differing > 0) {
+    ui.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
+                .arg(differing)
+                .arg(sent.size()));
+    return kExitRadio;
+  }
+  ui.Note(QStringLiteral("verified: the radio holds all %1 written blocks").arg(sent.size()));
+  return kExitOk;
+}
+
+int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
+                       DeviceForPort(o.port, env.programFolder), password);
+  if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
+  // The engine decoded the block into the model information record.
+  const QStringList lines = ModelInfoLines(session.data(), session.app().messages);
+  if (env.out) env.out((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+  return kExitOk;
+}
+
+int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  RadioData data(ProfileOf(o));
+  if (!LoadDataFile(data, o.input, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  const EncodeResult encoded = EncodeForWrite(data);
+  if (!encoded.ok) {
+    ui.Lines(QString::fromStdString(encoded.error));
+    ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
+    return kExitUsage;
+  }
+  if (!SaveImage(data.image, o.output, ui)) return kExitUsage;
+  if (o.blocks && env.out) {
+    QByteArray text;
+    for (int address : WriteOrder(data)) text += Hex4(address).toLatin1() + '\n';
+    env.out(text);
+  }
+  return kExitOk;
+}
+
+int RunDecode(const CliOptions& o, CliUi& ui) {
+  RadioData data(ProfileOf(o));
+  if (!LoadImage(data.image, o.input, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  DecodeAsRead(data, static_cast<int16_t>(o.band));
+  return SaveDataFile(data, o.output, ui) ? kExitOk : kExitUsage;
+}
+
+}  // namespace
+
+EncodeResult EncodeForWrite(RadioData& data) {
+  data.transferMode = kTransferWrite;
+  data.blocks.ResetBlockMap(kTransferWrite);
+  ClearCommData(data);
+  const EncodeResult result = SetCommData(data);
+  data.transferMode = kTransferIdle;
+  return result;
+}
+
+std::vector<int> WriteOrder(const RadioData& data) {
+  // The engine's own walk through the passes, on a copy of the block map.
+  BlockMap blocks = data.blocks;
+  std::vector<int> order;
+  for (int block = blocks.NextBlock(kTransferWrite, data.image); block != kNoBlock;
+       block = blocks.NextBlock(kTransferWrite, data.image)) {
+    order.push_back(block);
+  }
+  return order;
+}
+
+void DecodeAsRead(RadioData& data, int16_t band) {
+  SetBand(data, band);
+  GetCommData(data);
+  data.untitled = true;
+  data.dataFileName = "new.dat";
+  TakeSnapshot(data);
+}
+
+QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages) {
+  // The window itself fills its fields, so the lines show exactly what the
+  // program would show; it is never put on a screen.
+  const FrmEMG window(data.modelInfo, messages, *data.profile);
+  QStringList lines;
+  auto line = [&](const QString& caption, const QString& value) {
+    QString v = value;
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lines << caption + QStringLiteral(": ") + v;
+  };
+  const auto& L = window.Label1;
+  const auto& T = window.Text1;
+  line(L[1]->text(), window.Combo1[0]->currentText());
+  line(L[2]->text(), window.Combo1[1]->currentText());
+  if (data.profile->emgModeRow) line(L[15]->text(), window.Combo1[2]->currentText());
+  line(window.Label2->text(), T[0]->text());
+  line(L[3]->text(), T[1]->text());
+  line(L[0]->text(), T[6]->text());
+  line(L[9]->text(), T[7]->text());
+  line(L[4]->text(), T[2]->text());
+  line(L[5]->text(), T[3]->text());
+  line(L[6]->text() + QLatin1Char(' ') + L[7]->text(), window.Text1_4->toPlainText());
+  line(L[8]->text(), T[5]->text());
+  line(L[14]->text(), T[12]->text());
+  line(L[10]->text(), T[8]->text());
+  line(L[11]->text(), T[9]->text());
+  line(L[12]->text(), T[10]->text());
+  line(L[13]->text(), T[11]->text());
+  return lines;
+}
+
+int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) {
+  PasswordSource password;
+  if (options.password) password.given = options.password->toStdString();
+  password.mayPrompt = env.inputIsTerminal;
+  switch (options.command) {
+    case CliCommand::Read:
+      return RunRead(options, ui, env, password);
+    case CliCommand::Write:
+      return RunWrite(options, ui, env, password);
+    case CliCommand::Info:
+      return RunInfo(options, ui, env, password);
+    case CliCommand::Encode:
+      return RunEncode(options, ui, env);
+    case CliCommand::Decode:
+      return RunDecode(options, ui);
+    case CliCommand::None:
+      break;
+  }
+  return kExitUsage;
+}
+
+}  // namespace kd52l::cli

@@ -1,0 +1,90 @@
+// kd52l-cli: the command-line companion of the programming software. Reads,
+// writes and backs up radios and converts between data files and memory
+// images, with the program's own transfer engine and data code.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "app/program_folder.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "cli/cli_ui.h"
+
+using namespace kd52l;
+using namespace kd52l::cli;
+
+namespace {
+
+void Print(FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+  std::fflush(stream);
+}
+
+// Qt's notes and warnings (a missing runtime folder, what the offscreen
+// platform cannot do) mean nothing to a user of the command line: the
+// program reports its own troubles through its messages. Only critical
+// errors still show.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  Print(stderr, text + QLatin1Char('\n'));
+}
+
+bool NeedsRadio(CliCommand c) {
+  return c == CliCommand::Read || c == CliCommand::Write || c == CliCommand::Info;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const ParseResult parsed = ParseCommandLine(arguments);
+  const CliOptions& options = parsed.options;
+  if (!parsed.ok()) {
+    const QString name = CommandName(options.command);
+    Print(stderr, QStringLiteral("kd52l-cli: %1\n(kd52l-cli %2--help describes the usage)\n")
+                      .arg(parsed.error, name.isEmpty() ? QString() : name + QLatin1Char(' ')));
+    return kExitUsage;
+  }
+  if (options.help) {
+    Print(stdout, HelpText(options.command));
+    return kExitOk;
+  }
+
+  qInstallMessageHandler(QuietQtMessages);
+  std::unique_ptr<QCoreApplication> application;
+  if (NeedsRadio(options.command)) {
+    // The transfer engine works with the program's progress and password
+    // windows; they are never shown, so no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  // Numbers in texts and files always use "." whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+
+  CliEnvironment env;
+  env.programFolder = ProgramFolder();
+  // The messages' texts live beside the program; a KD52L_HOME without its own
+  // language files still gets them.
+  env.messagesFolder = env.programFolder;
+  if (!QFileInfo::exists(env.programFolder + QStringLiteral("/language/english.ini"))) {
+    env.messagesFolder = QCoreApplication::applicationDirPath();
+  }
+  env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+  env.out = [](const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+  };
+
+  CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries);
+  return RunCommand(options, ui, env);
+}

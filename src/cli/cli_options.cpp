@@ -1,0 +1,384 @@
+#include "cli/cli_options.h"
+
+#include <charconv>
+#include <string>
+
+namespace kd52l::cli {
+
+namespace {
+
+constexpr const char* kOverview = R"(Usage: kd52l-cli COMMAND [options]
+
+Programs the radio from the command line with the same transfer, checks and
+data files as the KD52L program: batches of radios from one data file, and a
+raw backup of a radio before it is written.
+
+Commands:
+  read     read the radio into a data file (and its raw memory image)
+  write    write a data file to the radio (optionally backing up first and
+           verifying afterwards)
+  info     show the radio's model information
+  encode   turn a data file into the memory image a write would send
+  decode   turn a memory image into the data file a read would give
+
+Every command takes --edition a|b (default a) and --help.
+"kd52l-cli COMMAND --help" describes one command.
+
+PORT is a device path (/dev/ttyUSB0, ttyUSB0, a pseudo-terminal) or COM<n>,
+numbered as the KD52L program numbers its ports (its port map included).
+Image files are raw memory images of 16384 bytes.
+
+Messages go to standard error; exit status 0 on success, 1 when the radio or
+the transfer failed, 2 for a usage mistake or a file that cannot be used.
+)";
+
+constexpr const char* kRadioOptions = R"(
+  --edition a|b       the program edition whose radios this is  [a]
+  --password PW       the radio's programming password (up to 4 characters);
+                      a wrong one ends the transfer, nothing is asked unless
+                      standard input is a terminal and --password is missing
+  --retries N         when the radio stops answering, retry N times in all
+                      before giving up  [0]
+  --help              show this text
+)";
+
+constexpr const char* kReadHelp =
+    R"(Usage: kd52l-cli read --port PORT -o FILE.dat [--image FILE.img]
+                      [--password PW] [--retries N] [--edition a|b]
+
+Reads the radio as the program's Read command does: handshake, password
+check, the channel bitmaps, then the options, the VFO and every channel in
+use. The radio's band variant is taken over and the data are written to
+FILE.dat as "Save As" writes them.
+
+Options:
+  --port PORT         the radio's serial port
+  -o FILE.dat         the data file to write
+  --image FILE.img    also save the memory image the read filled (16384 bytes;
+                      blocks a read does not fetch are 0))";
+
+constexpr const char* kWriteHelp =
+    R"(Usage: kd52l-cli write --port PORT FILE.dat [--backup FILE.img] [--verify]
+                       [--password PW] [--retries N] [--edition a|b]
+
+Writes FILE.dat to the radio as the program's Write command does: the data
+are encoded into a cleared image and the blocks the encoders marked are sent.
+The radio must report the data file's band variant.
+
+Options:
+  --port PORT         the radio's serial port
+  --backup FILE.img   first read the radio's whole memory (all 1024 blocks,
+                      the channel bitmaps first) and save it; nothing is
+                      written when that read fails
+  --verify            afterwards read back every block that was written and
+                      compare it byte for byte; any difference exits 1)";
+
+constexpr const char* kInfoHelp =
+    R"(Usage: kd52l-cli info --port PORT [--password PW] [--retries N] [--edition a|b]
+
+Reads the radio's model information block and prints it on standard output,
+one "Caption: value" line per field, with the captions of the program's
+Embedded Message window.
+
+Options:
+  --port PORT         the radio's serial port)";
+
+constexpr const char* kEncodeHelp =
+    R"(Usage: kd52l-cli encode FILE.dat -o FILE.img [--blocks] [--edition a|b]
+
+Encodes a data file into a cleared memory image exactly as a write does
+(in edition A the 149 MHz band variant forces narrow, low-power simplex
+channels first) and saves the image.
+
+Options:
+  -o FILE.img         the image to write (16384 bytes)
+  --blocks            print the addresses of the blocks a write would send,
+                      one hexadecimal address per line, in the order sent
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
+constexpr const char* kDecodeHelp =
+    R"(Usage: kd52l-cli decode FILE.img --band N -o FILE.dat [--edition a|b]
+
+Decodes a memory image exactly as the end of a read does, for a radio that
+reports band variant N, and writes the data file as "Save As" writes it.
+
+Options:
+  --band N            the band variant the radio reports (0..255)
+  -o FILE.dat         the data file to write
+  --edition a|b       the program edition whose radio this is  [a]
+  --help              show this text
+)";
+
+constexpr const char* kExamples[] = {
+    // read
+    R"(
+Examples:
+  kd52l-cli read --port /dev/ttyUSB0 -o radio.dat --image radio.img
+  kd52l-cli read --port COM33 --password 1234 -o radio.dat
+)",
+    // write
+    R"(
+Examples:
+  kd52l-cli write --port ttyUSB0 fleet.dat --backup before.img --verify
+  kd52l-cli write --port COM33 --edition b --retries 2 fleet.dat
+)",
+    // info
+    R"(
+Example:
+  kd52l-cli info --port /dev/ttyUSB0
+)",
+};
+
+struct Spec {
+  bool port, output, image, backup, password, retries, verify, blocks, band;
+  int positional;  // number of file arguments
+};
+
+Spec SpecOf(CliCommand c) {
+  switch (c) {
+    case CliCommand::Read:
+      return {true, true, true, false, true, true, false, false, false, 0};
+    case CliCommand::Write:
+      return {true, false, false, true, true, true, true, false, false, 1};
+    case CliCommand::Info:
+      return {true, false, false, false, true, true, false, false, false, 0};
+    case CliCommand::Encode:
+      return {false, true, false, false, false, false, false, true, false, 1};
+    case CliCommand::Decode:
+      return {false, true, false, false, false, false, false, false, true, 1};
+    case CliCommand::None:
+      break;
+  }
+  return {};
+}
+
+std::optional<int> Number(const QString& text, int low, int high) {
+  const std::string s = text.toStdString();
+  int value = 0;
+  const char* end = s.data() + s.size();
+  const auto [p, ec] = std::from_chars(s.data(), end, value);
+  if (s.empty() || ec != std::errc() || p != end || value < low || value > high) return {};
+  return value;
+}
+
+CliCommand CommandOf(const QString& word) {
+  if (word == QLatin1String("read")) return CliCommand::Read;
+  if (word == QLatin1String("write")) return CliCommand::Write;
+  if (word == QLatin1String("info")) return CliCommand::Info;
+  if (word == QLatin1String("encode")) return CliCommand::Encode;
+  if (word == QLatin1String("decode")) return CliCommand::Decode;
+  return CliCommand::None;
+}
+
+QString CommandHelp(CliCommand command);
+
+}  // namespace
+
+QString CommandName(CliCommand command) {
+  switch (command) {
+    case CliCommand::Read:
+      return QStringLiteral("read");
+    case CliCommand::Write:
+      return QStringLiteral("write");
+    case CliCommand::Info:
+      return QStringLiteral("info");
+    case CliCommand::Encode:
+      return QStringLiteral("encode");
+    case CliCommand::Decode:
+      return QStringLiteral("decode");
+    case CliCommand::None:
+      break;
+  }
+  return QString();
+}
+
+QString HelpText(CliCommand command) {
+  if (command == CliCommand::None) return QString::fromLatin1(kOverview);
+  return CommandHelp(command) +
+         QStringLiteral(
+             "\nExit status: 0 done, 1 the radio or the transfer failed, 2 a usage "
+             "mistake or a file\nthat cannot be used.\n");
+}
+
+namespace {
+
+QString CommandHelp(CliCommand command) {
+  switch (command) {
+    case CliCommand::Read:
+      return QString::fromLatin1(kReadHelp) + QString::fromLatin1(kRadioOptions) +
+             QString::fromLatin1(kExamples[0]);
+    case CliCommand::Write:
+      return QString::fromLatin1(kWriteHelp) + QString::fromLatin1(kRadioOptions) +
+             QString::fromLatin1(kExamples[1]);
+    case CliCommand::Info:
+      return QString::fromLatin1(kInfoHelp) + QString::fromLatin1(kRadioOptions) +
+             QString::fromLatin1(kExamples[2]);
+    case CliCommand::Encode:
+      return QString::fromLatin1(kEncodeHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli encode fleet.dat -o fleet.img --blocks\n");
+    case CliCommand::Decode:
+      return QString::fromLatin1(kDecodeHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
+    case CliCommand::None:
+      break;
+  }
+  return QString();
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const QStringList& arguments) {
+  ParseResult result;
+  CliOptions& o = result.options;
+  if (arguments.isEmpty()) {
+    result.error = QStringLiteral("a command is missing");
+    return result;
+  }
+  const QString& first = arguments.first();
+  if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+      first == QLatin1String("help")) {
+    o.help = true;
+    if (arguments.size() > 1) o.command = CommandOf(arguments.at(1));
+    return result;
+  }
+  o.command = CommandOf(first);
+  if (o.command == CliCommand::None) {
+    result.error = QStringLiteral("unknown command \"%1\"").arg(first);
+    return result;
+  }
+  const Spec spec = SpecOf(o.command);
+  const QString name = CommandName(o.command);
+  QStringList files;
+  bool bandGiven = false;
+
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    QString option = arguments.at(i);
+    std::optional<QString> attached;  // "--option=value"
+    if (option.startsWith(QLatin1String("--")) && option.contains(QLatin1Char('='))) {
+      const qsizetype eq = option.indexOf(QLatin1Char('='));
+      attached = option.mid(eq + 1);
+      option.truncate(eq);
+    }
+    auto value = [&]() -> std::optional<QString> {
+      if (attached) return attached;
+      if (i + 1 >= arguments.size()) {
+        result.error = option + QStringLiteral(" needs a value");
+        return std::nullopt;
+      }
+      return arguments.at(++i);
+    };
+    auto refuse = [&] { result.error = QStringLiteral("%1 does not take %2").arg(name, option); };
+    auto text = [&](bool allowed, QString& target) {
+      if (!allowed) return refuse();
+      if (const auto v = value()) target = *v;
+    };
+    auto flag = [&](bool allowed, bool& target) {
+      if (!allowed) return refuse();
+      if (attached) {
+        result.error = option + QStringLiteral(" takes no value");
+        return;
+      }
+      target = true;
+    };
+
+    if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+      o.help = true;
+      return result;  // the help needs nothing else to be right
+    } else if (option == QLatin1String("--edition")) {
+      const auto v = value();
+      if (!v) return result;
+      const QString e = v->toLower();
+      if (e != QLatin1String("a") && e != QLatin1String("b")) {
+        result.error = QStringLiteral("--edition is a or b");
+        return result;
+      }
+      o.edition = e == QLatin1String("a") ? 'A' : 'B';
+    } else if (option == QLatin1String("--port")) {
+      text(spec.port, o.port);
+    } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
+      text(spec.output, o.output);
+    } else if (option == QLatin1String("--image")) {
+      text(spec.image, o.image);
+    } else if (option == QLatin1String("--backup")) {
+      text(spec.backup, o.backup);
+    } else if (option == QLatin1String("--password")) {
+      if (!spec.password) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      // The radio keeps four characters; a longer password could never match.
+      if (v->size() > 4) {
+        result.error = QStringLiteral("--password has at most 4 characters");
+        return result;
+      }
+      o.password = *v;
+    } else if (option == QLatin1String("--retries")) {
+      if (!spec.retries) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      const auto n = Number(*v, 0, 1000);
+      if (!n) {
+        result.error = QStringLiteral("--retries needs a number from 0 to 1000");
+        return result;
+      }
+      o.retries = *n;
+    } else if (option == QLatin1String("--band")) {
+      if (!spec.band) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      const auto n = Number(*v, 0, 255);
+      if (!n) {
+        result.error = QStringLiteral("--band needs a band variant from 0 to 255");
+        return result;
+      }
+      o.band = *n;
+      bandGiven = true;
+    } else if (option == QLatin1String("--verify")) {
+      flag(spec.verify, o.verify);
+    } else if (option == QLatin1String("--blocks")) {
+      flag(spec.blocks, o.blocks);
+    } else if (option.startsWith(QLatin1Char('-')) && option.size() > 1) {
+      result.error = QStringLiteral("unknown option %1").arg(option);
+    } else {
+      files << option;
+    }
+    if (!result.ok()) return result;
+  }
+
+  if (files.size() > spec.positional) {
+    result.error = QStringLiteral("%1 takes %2 file argument%3, not \"%4\"")
+                       .arg(name)
+                       .arg(spec.positional == 0 ? QStringLiteral("no") : QStringLiteral("one"))
+                       .arg(spec.positional == 0 ? QStringLiteral("s") : QString())
+                       .arg(files.at(spec.positional));
+    return result;
+  }
+  if (spec.positional == 1) {
+    if (files.isEmpty()) {
+      result.error = o.command == CliCommand::Decode ? QStringLiteral("the image file is missing")
+                                                     : QStringLiteral("the data file is missing");
+      return result;
+    }
+    o.input = files.first();
+  }
+  if (spec.port && o.port.isEmpty()) {
+    result.error = QStringLiteral("--port is missing");
+  } else if (spec.output && o.output.isEmpty()) {
+    result.error = QStringLiteral("-o is missing");
+  } else if (spec.band && !bandGiven) {
+    result.error = QStringLiteral("--band is missing");
+  }
+  return result;
+}
+
+}  // namespace kd52l::cli

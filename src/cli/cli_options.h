@@ -1,0 +1,50 @@
+#pragma once
+// The command line of kd52l-cli: one command (read, write, info, encode,
+// decode) and its options. Parsing never touches the radio or a file, so a
+// mistake on the command line is found before anything happens.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kd52l::cli {
+
+enum class CliCommand { None, Read, Write, Info, Encode, Decode };
+
+// Exit codes of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRadio = 1;  // the radio or the transfer failed
+inline constexpr int kExitUsage = 2;  // a usage mistake or a file that cannot be used
+
+struct CliOptions {
+  CliCommand command = CliCommand::None;
+  bool help = false;   // --help: the command's help (the overview without a command)
+  char edition = 'A';  // --edition a|b
+  QString port;        // --port
+  QString input;       // the data file or image the command takes
+  QString output;      // -o
+  QString image;       // read --image
+  QString backup;      // write --backup
+  std::optional<QString> password;
+  int retries = 0;  // --retries: automatic answers "Retry" to the radio-silent question
+  bool verify = false;
+  bool blocks = false;
+  int band = -1;  // decode --band
+};
+
+struct ParseResult {
+  CliOptions options;
+  QString error;  // empty when the command line is usable
+  bool ok() const { return error.isEmpty(); }
+};
+
+// Parses the arguments after the program name.
+ParseResult ParseCommandLine(const QStringList& arguments);
+
+// The help of one command, or the overview for CliCommand::None.
+QString HelpText(CliCommand command);
+
+// The command's name as typed ("read", ...); empty for None.
+QString CommandName(CliCommand command);
+
+}  // namespace kd52l::cli

@@ -1,0 +1,69 @@
+#pragma once
+// What the program shows in message boxes, the command-line companion writes
+// to standard error as plain lines. Questions get the answer a batch run can
+// live with: a confirmation is taken as given (the command line is the user's
+// confirmation), and "the radio does not answer, Retry or Cancel?" is answered
+// Retry only as often as --retries allows, then Cancel.
+//
+// The transfer's progress goes to standard error too: one line updated in
+// place on a terminal, otherwise one line per 10 % so a log stays short.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "app/ui.h"
+
+namespace kd52l::cli {
+
+class CliUi : public Ui {
+ public:
+  using Sink = std::function<void(const QByteArray&)>;
+
+  // `terminal`: standard error is a terminal. `retries`: how many times the
+  // Retry/Cancel question is answered Retry. `sink` receives every byte meant
+  // for standard error (default: standard error itself).
+  CliUi(bool terminal, int retries, Sink sink = {});
+
+  UiAnswer Show(const QString& text, UiButtons buttons = UiButtons::Ok, UiIcon icon = UiIcon::None,
+                const QString& title = QString()) override;
+  // Nothing here ever asks for a file name.
+  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
+                                        const QString&) override {
+    return std::nullopt;
+  }
+
+  // A line of the tool's own, "kd52l-cli: " in front.
+  void Note(const QString& text);
+  // Text as it stands, one line per line of `text`.
+  void Lines(const QString& text);
+
+  // Progress of one transfer phase, shown as "<label>: <n>%".
+  void BeginProgress(const QString& label);
+  void Progress(int percent);
+  void EndProgress();
+
+  int RetriesLeft() const { return retriesLeft_; }
+
+  // Sees every text a message box would show, before it is written out; the
+  // commands add what a batch user needs to know beside it.
+  std::function<void(const QString& text)> onShow;
+
+ private:
+  void Emit(const QByteArray& bytes);
+  void BreakProgressLine();
+
+  bool terminal_;
+  int retriesLeft_;
+  Sink sink_;
+  QString label_;
+  int lastPercent_ = -1;
+  int lastTenth_ = 0;      // 10 % steps already reported (not a terminal)
+  bool lineOpen_ = false;  // a progress line on the terminal awaits its end
+  int lineLength_ = 0;     // characters of that line, to blank out a longer one
+};
+
+}  // namespace kd52l::cli

@@ -1,0 +1,68 @@
+#pragma once
+// One transfer with the radio for the command-line companion: the program's
+// own document, serial link (QSerialPort), transfer engine and progress
+// window, opened on one device. The engine runs from the application's event
+// loop exactly as in the programs; the progress window is never on a screen
+// (the application runs on the offscreen platform) and its bar feeds the
+// progress lines on standard error instead.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/app_context.h"
+#include "link/frm_progress.h"  // the engine's inline progress-window setter needs it
+#include "link/qt_serial_link.h"
+#include "link/transfer_engine.h"
+
+namespace kd52l::cli {
+
+class CliUi;
+
+// The device to open for PORT: "COM<n>" through the program's port numbering
+// and the port map of the settings file in `programFolder`; a bare name such
+// as "ttyUSB0" in /dev; a path as it stands.
+QString DeviceForPort(const QString& port, const QString& programFolder);
+
+// Where the programming password comes from, shared by the transfers of one
+// command (a password typed once serves the backup, the write and the check).
+struct PasswordSource {
+  std::optional<std::string> given;  // --password, or what was typed at the prompt
+  bool mayPrompt = false;            // standard input is a terminal
+};
+
+class RadioSession {
+ public:
+  // `messagesFolder` holds language/english.ini, the texts of the messages.
+  RadioSession(const EditionProfile& profile, const QString& messagesFolder, CliUi& ui,
+               QString device, PasswordSource& password);
+
+  RadioData& data() { return app_.data; }
+  AppContext& app() { return app_; }
+  TransferEngine& engine() { return engine_; }
+
+  enum class Outcome {
+    Done,        // the transfer ended successfully
+    Failed,      // the port, the radio or the transfer failed (already reported)
+    NotStarted,  // `prepare` refused; nothing was sent
+  };
+
+  // Runs one transfer of `mode` (read, write or model-information read) the
+  // way the program's commands do: open the port, clear the image, then
+  // `prepare` (encode, or choose the blocks), then "PROGRAM" and the engine's
+  // handlers until the end. Returns once the transfer has ended.
+  Outcome Run(int16_t mode, const QString& progressLabel,
+              const std::function<bool()>& prepare = {});
+
+ private:
+  void AskPassword(class FrmPassWord& dialog);
+
+  CliUi& ui_;
+  AppContext app_;
+  QtSerialLink link_;
+  TransferEngine engine_;
+  PasswordSource& password_;
+};
+
+}  // namespace kd52l::cli
