@@ -145,10 +145,13 @@ void PtyEndpoint::SendDue(Clock::time_point now) {
     ++count;
   }
   if (count == 0) return;
+  // Counted before the write: once the program holds the bytes, the count
+  // already includes them.
+  toProgram_ += count;
   const ssize_t written = ::write(master_, buffer, count);
+  toProgram_ -= count - static_cast<size_t>(std::max<ssize_t>(written, 0));
   if (written <= 0) return;  // the terminal's queue is full; the poll waits for room
   outgoing_.erase(outgoing_.begin(), outgoing_.begin() + written);
-  toProgram_ += static_cast<uint64_t>(written);
 }
 
 void PtyEndpoint::Serve() {
