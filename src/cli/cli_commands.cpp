@@ -141,6 +141,7 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
   if (!o.image.isEmpty() && !OutputPlaceUsable(o.image, ui)) return kExitUsage;
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port, env.programFolder), password);
+  StartAsTheProgram(session.data(), env.dataFolder);
   if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) return kExitRadio;
   if (!SaveDataFile(session.data(), o.output, ui)) return kExitUsage;
   if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, ui)) return kExitUsage;
@@ -278,8 +279,9 @@ int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   return kExitOk;
 }
 
-int RunDecode(const CliOptions& o, CliUi& ui) {
+int RunDecode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioData data(ProfileOf(o));
+  StartAsTheProgram(data, env.dataFolder);
   if (!LoadImage(data.image, o.input, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
   DecodeAsRead(data, static_cast<int16_t>(o.band));
@@ -287,6 +289,11 @@ int RunDecode(const CliOptions& o, CliUi& ui) {
 }
 
 }  // namespace
+
+void StartAsTheProgram(RadioData& data, const QString& folder) {
+  NewData(data, LocalPath(folder));
+  ResetModelInfo(data);
+}
 
 EncodeResult EncodeForWrite(RadioData& data) {
   data.transferMode = kTransferWrite;
@@ -362,7 +369,7 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
     case CliCommand::Encode:
       return RunEncode(options, ui, env);
     case CliCommand::Decode:
-      return RunDecode(options, ui);
+      return RunDecode(options, ui, env);
     case CliCommand::None:
       break;
   }

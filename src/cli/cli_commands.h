@@ -28,12 +28,19 @@ class CliUi;
 struct CliEnvironment {
   QString programFolder;   // settings file (port map)
   QString messagesFolder;  // language/english.ini
+  QString dataFolder;      // Init/, the initial data files
   bool inputIsTerminal = false;
   // Receives what the commands print on standard output.
   std::function<void(const QByteArray&)> out;
 };
 
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env);
+
+// The data of a program just started: the records' defaults and the initial
+// data file of the edition's model and start band from `folder`/Init. A read
+// keeps what these hold in the channels that are not in use, so a read or a
+// decode starts from them to give the data file the program would give.
+void StartAsTheProgram(RadioData& data, const QString& folder);
 
 // Records to image exactly as a write does: block map reset for a write,
 // image cleared, channels then options encoded (marking their blocks).

@@ -73,11 +73,15 @@ int main(int argc, char** argv) {
 
   CliEnvironment env;
   env.programFolder = ProgramFolder();
-  // The messages' texts live beside the program; a KD52L_HOME without its own
-  // language files still gets them.
+  // The messages' texts and the initial data files live beside the program;
+  // a KD52L_HOME without its own still gets them.
   env.messagesFolder = env.programFolder;
   if (!QFileInfo::exists(env.programFolder + QStringLiteral("/language/english.ini"))) {
     env.messagesFolder = QCoreApplication::applicationDirPath();
+  }
+  env.dataFolder = env.programFolder;
+  if (!QFileInfo(env.programFolder + QStringLiteral("/Init")).isDir()) {
+    env.dataFolder = QCoreApplication::applicationDirPath();
   }
   env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   env.out = [](const QByteArray& bytes) {

@@ -41,7 +41,12 @@ void CliUi::Note(const QString& text) {
 }
 
 UiAnswer CliUi::Show(const QString& text, UiButtons buttons, UiIcon icon, const QString&) {
+  const UiAnswer answer = Answer(text, buttons, icon);
   if (onShow) onShow(text);
+  return answer;
+}
+
+UiAnswer CliUi::Answer(const QString& text, UiButtons buttons, UiIcon icon) {
   switch (buttons) {
     case UiButtons::Ok:
       Lines(text);

@@ -48,11 +48,12 @@ class CliUi : public Ui {
 
   int RetriesLeft() const { return retriesLeft_; }
 
-  // Sees every text a message box would show, before it is written out; the
-  // commands add what a batch user needs to know beside it.
+  // Sees every text a message box would show, once it is written out; the
+  // commands add what a batch user needs to know after it.
   std::function<void(const QString& text)> onShow;
 
  private:
+  UiAnswer Answer(const QString& text, UiButtons buttons, UiIcon icon);
   void Emit(const QByteArray& bytes);
   void BreakProgressLine();
 

@@ -1,0 +1,114 @@
+// The command line of kd52l-cli: what each command accepts, what it refuses
+// (exit status 2 before anything happens), and the help of every command.
+
+#include <gtest/gtest.h>
+
+#include "cli/cli_options.h"
+#include "cli/cli_process.h"
+
+namespace kd52l::cli::test {
+namespace {
+
+QStringList Words(const char* line) {
+  return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TEST(CliOptions, CommandsTakeTheirOptions) {
+  ParseResult r = ParseCommandLine(
+      Words("read --port /dev/ttyUSB0 -o radio.dat --image radio.img --password 12 --retries 3"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.options.command, CliCommand::Read);
+  EXPECT_EQ(r.options.edition, 'A');
+  EXPECT_EQ(r.options.port, "/dev/ttyUSB0");
+  EXPECT_EQ(r.options.output, "radio.dat");
+  EXPECT_EQ(r.options.image, "radio.img");
+  EXPECT_EQ(r.options.password, QString("12"));
+  EXPECT_EQ(r.options.retries, 3);
+
+  r = ParseCommandLine(
+      Words("write fleet.dat --edition=B --port=COM33 --backup b.img --verify --password="));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.options.command, CliCommand::Write);
+  EXPECT_EQ(r.options.edition, 'B');
+  EXPECT_EQ(r.options.input, "fleet.dat");
+  EXPECT_EQ(r.options.port, "COM33");
+  EXPECT_EQ(r.options.backup, "b.img");
+  EXPECT_TRUE(r.options.verify);
+  EXPECT_EQ(r.options.password, QString());  // given, and empty
+
+  r = ParseCommandLine(Words("encode fleet.dat -o fleet.img --blocks"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.options.blocks);
+  EXPECT_FALSE(r.options.password.has_value());
+
+  r = ParseCommandLine(Words("decode radio.img --band 2 -o radio.dat --edition b"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.options.band, 2);
+  EXPECT_EQ(r.options.input, "radio.img");
+
+  r = ParseCommandLine(Words("info --port ttyUSB0 --help"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.options.help);
+}
+
+struct Refused {
+  const char* line;
+  const char* error;
+};
+
+TEST(CliOptions, MistakesAreRefusedWithAReason) {
+  const Refused cases[] = {
+      {"", "a command is missing"},
+      {"erase --port x", "unknown command \"erase\""},
+      {"read -o a.dat", "--port is missing"},
+      {"read --port x", "-o is missing"},
+      {"read --port x -o a.dat extra", "read takes no file arguments, not \"extra\""},
+      {"write --port x", "the data file is missing"},
+      {"write --port x a.dat b.dat", "write takes one file argument, not \"b.dat\""},
+      {"write --port x a.dat --image a.img", "write does not take --image"},
+      {"write --port x a.dat --verify=yes", "--verify takes no value"},
+      {"info --port x --backup b.img", "info does not take --backup"},
+      {"encode a.dat", "-o is missing"},
+      {"encode a.dat -o a.img --port x", "encode does not take --port"},
+      {"decode a.img -o a.dat", "--band is missing"},
+      {"decode a.img -o a.dat --band 256", "--band needs a band variant from 0 to 255"},
+      {"decode a.img -o a.dat --band -1", "--band needs a band variant from 0 to 255"},
+      {"decode a.img -o a.dat --band 1x", "--band needs a band variant from 0 to 255"},
+      {"read --port x -o a.dat --retries many", "--retries needs a number from 0 to 1000"},
+      {"read --port x -o a.dat --password 12345", "--password has at most 4 characters"},
+      {"read --port x -o a.dat --edition c", "--edition is a or b"},
+      {"read --port x -o", "-o needs a value"},
+      {"read --port x -o a.dat --fast", "unknown option --fast"},
+  };
+  for (const Refused& c : cases) {
+    const ParseResult r = ParseCommandLine(Words(c.line));
+    EXPECT_EQ(r.error, QString::fromUtf8(c.error)) << c.line;
+  }
+}
+
+TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
+  CliRun run = RunCli({"read", "--port", "x"});
+  EXPECT_EQ(run.exitCode, 2) << Describe(run);
+  EXPECT_EQ(run.err, "kd52l-cli: -o is missing\n(kd52l-cli read --help describes the usage)\n");
+  EXPECT_TRUE(run.out.isEmpty());
+
+  run = RunCli({});
+  EXPECT_EQ(run.exitCode, 2) << Describe(run);
+
+  for (CliCommand c : {CliCommand::Read, CliCommand::Write, CliCommand::Info, CliCommand::Encode,
+                       CliCommand::Decode}) {
+    run = RunCli({CommandName(c), "--help"});
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out, HelpText(c));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + CommandName(c)));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("--edition a|b")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Example")));
+    EXPECT_TRUE(run.err.isEmpty());
+  }
+  run = RunCli({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, HelpText(CliCommand::None));
+}
+
+}  // namespace
+}  // namespace kd52l::cli::test
