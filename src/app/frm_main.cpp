@@ -365,6 +365,8 @@ void FrmMain::Form_Load() {
   MSFlexGrid1->InitGridSetup();
   ShowListByData();
   SizeControls();
+  // The grid is where the user starts: it has the focus when the window shows.
+  MSFlexGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

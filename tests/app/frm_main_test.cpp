@@ -195,6 +195,18 @@ TEST_F(MainWindow, FactoryEntryShowsOnlyWhereTheTestIsEnabled) {
   EXPECT_FALSE(Action("MnuHelpContent")->isVisible());
 }
 
+TEST_F(MainWindow, GridHasTheFocusAndTheRowCommandsWhenTheWindowShows) {
+  app = std::make_unique<AppContext>(kEditionB, QStringLiteral(KD52L_BIN_DIR), ui);
+  main = std::make_unique<FrmMain>(*app);
+  EXPECT_FALSE(Action("MnuCHCopy")->isEnabled());
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 5000));
+  EXPECT_TRUE(grid()->hasFocus());
+  EXPECT_TRUE(Action("MnuCHCopy")->isEnabled());
+  EXPECT_TRUE(main->ToolbarButton(QStringLiteral("CHPaste"))->isEnabled());
+}
+
 TEST_F(MainWindow, HandlersAreWiredByName) {
   Start(kEditionB);
   int reads = 0;
