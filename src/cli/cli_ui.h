@@ -45,6 +45,9 @@ class CliUi : public Ui {
   void BeginProgress(const QString& label);
   void Progress(int percent);
   void EndProgress();
+  // Ends the progress line on a terminal (before a prompt); the next
+  // percentage starts a new one.
+  void BreakProgressLine();
 
   int RetriesLeft() const { return retriesLeft_; }
 
@@ -55,7 +58,6 @@ class CliUi : public Ui {
  private:
   UiAnswer Answer(const QString& text, UiButtons buttons, UiIcon icon);
   void Emit(const QByteArray& bytes);
-  void BreakProgressLine();
 
   bool terminal_;
   int retriesLeft_;

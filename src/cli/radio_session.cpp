@@ -75,7 +75,7 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
 
 void RadioSession::AskPassword(FrmPassWord& dialog) {
   if (!password_.given && password_.mayPrompt) {
-    ui_.EndProgress();
+    ui_.BreakProgressLine();
     std::fputs("Programming password: ", stderr);
     std::fflush(stderr);
     const std::string typed = ReadHiddenLine();
