@@ -62,10 +62,11 @@ class CharFilterValidator : public QValidator {
   bool nameRules_;
 };
 
-// Shortest text that reads back as exactly the same double.
+// Shortest plain decimal text (never an exponent, which the frequency parsers
+// do not take) that reads back as exactly the same double.
 QString NumberText(double value) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
 

@@ -408,6 +408,19 @@ INSTANTIATE_TEST_SUITE_P(Shift, GridTransmit,
                                            TxCase{"146.1", 1, 0.6, "146.10000"},
                                            TxCase{"145.5", 0, 0.0, "145.50000"}));
 
+TEST_F(GridEdit, TinyTransmitOffsetKeepsItsDirection) {
+  Start(kEditionB);
+  Use(4, 145.5);
+  rec(4).RxFre = 145.499994;  // off the raster, as a data file may hold it
+  main->ShowCH_Data(4);
+  Open(4, kColTxFre);
+  Type(QStringLiteral("145.5"));
+  PressEnter();
+  // The transmit frequency lies 6 Hz above: an offset upwards, not none.
+  EXPECT_EQ(rec(4).ShiftDir, 1);
+  EXPECT_NEAR(rec(4).OffsetFre, 0.000006, 1e-9);
+}
+
 TEST_F(GridEdit, OutOfBandReceiveWarnsForReceiveAndAgainForTransmit) {
   Start(kEditionB, 0);  // receive up to 173.9975, transmit 144-145.9975
   Use(4, 145.0);
