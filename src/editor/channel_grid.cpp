@@ -299,7 +299,6 @@ void ChannelGrid::InitShowListContent() {
     SetCurrentCell(RowOfChannel(1), kColRxFre);
   }
   // The user keeps looking at the same rows after a refresh.
-  updateGeometries();
   verticalScrollBar()->setValue(topValue);
   horizontalScrollBar()->setValue(leftValue);
   if (cornerButton_) cornerButton_->update();
