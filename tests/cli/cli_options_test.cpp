@@ -1,10 +1,17 @@
 // The command line of kd52l-cli: what each command accepts, what it refuses
-// (exit status 2 before anything happens), and the help of every command.
+// (exit status 2 before anything happens), the help of every command, and
+// how a port is named.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/settings_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_process.h"
+#include "cli/radio_session.h"
+#include "link/port_list.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -108,6 +115,33 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   run = RunCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, HelpText(CliCommand::None));
+}
+
+}  // namespace
+}  // namespace kd52l::cli::test
+
+namespace kd52l::cli::test {
+namespace {
+
+TEST(CliPorts, PortsAreNamedAsInTheProgram) {
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir().mkpath(home.filePath("language")));
+  ASSERT_TRUE(WritePortMapEntry(SettingsFilePath(home.path()), 5, "/dev/null"));
+  const struct {
+    const char* port;
+    const char* device;
+  } cases[] = {
+      {"/dev/pts/3", "/dev/pts/3"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"./cable", "./cable"},
+      {"COM5", "/dev/null"},                                    // the port map
+      {"com5", "/dev/null"},        {"COM33", "/dev/ttyUSB0"},  // the fixed numbering, whether or
+                                                                // not the cable is in
+      {"COM1", "/dev/ttyS0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeviceForPort(QString::fromLatin1(c.port), home.path()),
+              QString::fromLatin1(c.device))
+        << c.port;
+  }
 }
 
 }  // namespace
