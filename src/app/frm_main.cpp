@@ -670,6 +670,8 @@ void FrmMain::MnuHelpAbout_Click() {
 }
 void FrmMain::MnuHelpAutoTest_Click() {
   if (RunHandler("MnuHelpAutoTest_Click")) return;
+  // The export encodes the channel table: an open grid edit belongs in it.
+  SaveOldGridData();
   Frm_AutoTest dialog(app_, *factoryTest_, this);
   dialog.exec();
 }
