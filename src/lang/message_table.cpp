@@ -2,7 +2,9 @@
 
 #include <SimpleIni.h>
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <array>
 
 namespace kd52l {
@@ -54,6 +56,7 @@ MessageTable::~MessageTable() = default;
 
 void MessageTable::SetLanguageNumber(int number) {
   languageNumber_ = number;
+  filePath_ = QFile::encodeName(LanguageFilePath());
 }
 
 QString MessageTable::LanguagePath() const {
@@ -66,21 +69,20 @@ QString MessageTable::LanguageFilePath() const {
 }
 
 void MessageTable::Refresh() const {
-  const QString path = LanguageFilePath();
-  const QFileInfo info(path);
-  const bool exists = info.exists();
-  if (ini_ && path == loadedPath_ && exists == loadedExists_ &&
-      (!exists || (info.lastModified() == loadedTime_ && info.size() == loadedSize_))) {
-    return;
+  const QByteArray& path = filePath_;
+  FileStamp stamp;
+  struct stat st {};
+  if (::stat(path.constData(), &st) == 0) {
+    stamp = {true, static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+             static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ino)};
   }
+  if (ini_ && path == loadedPath_ && stamp == loadedStamp_) return;
   auto ini = std::make_unique<LoadedIni>();
   ini->ini.SetUnicode(true);
-  if (exists) ini->ini.LoadFile(path.toLocal8Bit().constData());
+  if (stamp.exists) ini->ini.LoadFile(path.constData());
   ini_ = std::move(ini);
   loadedPath_ = path;
-  loadedExists_ = exists;
-  loadedTime_ = exists ? info.lastModified() : QDateTime();
-  loadedSize_ = exists ? info.size() : -1;
+  loadedStamp_ = stamp;
 }
 
 QString MessageTable::Lookup(const char* section, int n) const {

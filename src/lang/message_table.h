@@ -2,7 +2,7 @@
 // The numbered texts of the current language file, and the built-in texts the
 // program needs even without a language file.
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -62,10 +62,16 @@ class MessageTable {
   // The file is re-read whenever it changed on disk (or the language changed),
   // so an edited language file shows on the next look-up without a restart.
   mutable std::unique_ptr<LoadedIni> ini_;
-  mutable QString loadedPath_;
-  mutable QDateTime loadedTime_;
-  mutable qint64 loadedSize_ = -1;
-  mutable bool loadedExists_ = false;
+  // What the file looked like when it was read: one stat() per look-up tells
+  // whether it has to be read again.
+  struct FileStamp {
+    bool exists = false;
+    long long size = -1, mtimeSec = 0, mtimeNsec = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  QByteArray filePath_;  // the current language file, as the system names it
+  mutable QByteArray loadedPath_;
+  mutable FileStamp loadedStamp_;
 };
 
 }  // namespace kd52l
