@@ -55,17 +55,8 @@ FrmModel::FrmModel(AppContext& app, std::function<void()> resetData, QWidget* pa
   }
   grid->setColumnStretch(1, 1);
 
-  CommandOK = new QPushButton(this);
-  CommandOK->setObjectName("CommandOK");
-  CommandOK->setDefault(true);
-  CommandCancel = new QPushButton(this);
-  CommandCancel->setObjectName("CommandCancel");
+  auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   connect(CommandOK, &QPushButton::clicked, this, &FrmModel::CommandOK_Click);
-  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(CommandOK);
-  buttons->addWidget(CommandCancel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(grid);
   top->addSpacing(6);

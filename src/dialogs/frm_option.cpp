@@ -135,13 +135,8 @@ void FrmOption::Build() {
   SetTag(Label3, 1738);
   for (QWidget* w : std::initializer_list<QWidget*>{Check2, Text2, Label3}) w->hide();
 
-  CommandOK = new QPushButton(this);
-  CommandOK->setObjectName("CommandOK");
-  CommandOK->setDefault(true);
-  CommandCancel = new QPushButton(this);
-  CommandCancel->setObjectName("CommandCancel");
+  QHBoxLayout* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   connect(CommandOK, &QPushButton::clicked, this, &FrmOption::CommandOK_Click);
-  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Frames: caption column right-aligned against the list column.
   std::array<QGridLayout*, 6> grids{};
@@ -198,10 +193,6 @@ void FrmOption::Build() {
   auto* columns = new QHBoxLayout;
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(CommandOK);
-  buttons->addWidget(CommandCancel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(columns);
   top->addWidget(Frame1);

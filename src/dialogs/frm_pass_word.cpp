@@ -35,24 +35,15 @@ FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QW
   // Every character shows as "*", whatever the style would draw.
   Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   Text1->setMaxLength(kPasswordLength);
-  CommandOK = new QPushButton(this);
-  CommandOK->setObjectName("CommandOK");
-  CommandOK->setDefault(true);
-  CommandCancel = new QPushButton(this);
-  CommandCancel->setObjectName("CommandCancel");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0, Qt::AlignRight);
   grid->addWidget(Text1, 0, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(CommandOK);
-  buttons->addWidget(CommandCancel);
+  auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);
 
   connect(CommandOK, &QPushButton::clicked, this, &FrmPassWord::CommandOK_Click);
-  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   Form_Load(messages);
 }

@@ -93,18 +93,9 @@ void FrmScan::Build() {
   SetTag(Check1, 2413);
   Check1->hide();
 
-  CommandOK = new QPushButton(this);
-  CommandOK->setObjectName("CommandOK");
-  CommandOK->setDefault(true);
-  CommandCancel = new QPushButton(this);
-  CommandCancel->setObjectName("CommandCancel");
+  auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   connect(CommandOK, &QPushButton::clicked, this, &FrmScan::CommandOK_Click);
-  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(CommandOK);
-  buttons->addWidget(CommandCancel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(grid);
   top->addSpacing(6);

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
@@ -134,6 +137,20 @@ void SetOkCancelCaptions(QWidget* window, const MessageTable& m) {
   if (auto* ok = window->findChild<QAbstractButton*>("CommandOK")) ok->setText(m.Message(101));
   if (auto* cancel = window->findChild<QAbstractButton*>("CommandCancel"))
     cancel->setText(m.Message(102));
+}
+
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel) {
+  *ok = new QPushButton(dialog);
+  (*ok)->setObjectName("CommandOK");
+  (*ok)->setDefault(true);
+  *cancel = new QPushButton(dialog);
+  (*cancel)->setObjectName("CommandCancel");
+  QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(*ok);
+  row->addWidget(*cancel);
+  return row;
 }
 
 void SetCloseHelpCaptions(QWidget* window, const MessageTable& m) {

@@ -6,8 +6,11 @@
 
 #include <QString>
 
-class QWidget;
+class QDialog;
+class QHBoxLayout;
 class QObject;
+class QPushButton;
+class QWidget;
 
 namespace kd52l {
 
@@ -21,6 +24,11 @@ int LeadingNumber(const QString& text);
 
 void ApplyLanguage(QWidget* window, const MessageTable& messages);
 void SetOkCancelCaptions(QWidget* window, const MessageTable& messages);
+
+// Creates a dialog's OK and Cancel buttons (objectNames "CommandOK" and
+// "CommandCancel"; OK is the default button, Cancel rejects the dialog) and
+// returns them right-aligned in a row for the dialog's layout.
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel);
 void SetCloseHelpCaptions(QWidget* window, const MessageTable& messages);
 
 // Gives an object its message number (the design-time tag).

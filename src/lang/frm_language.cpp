@@ -18,19 +18,11 @@ FrmLanguage::FrmLanguage(const MessageTable& m, std::function<void(int)> apply, 
   Label1->setObjectName("Label1");
   Combo1 = new QComboBox(this);
   Combo1->setObjectName("Combo1");
-  CommandOK = new QPushButton(this);
-  CommandOK->setObjectName("CommandOK");
-  CommandOK->setDefault(true);
-  CommandCancel = new QPushButton(this);
-  CommandCancel->setObjectName("CommandCancel");
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(Combo1, 0, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(CommandOK);
-  buttons->addWidget(CommandCancel);
+  auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);
 
@@ -43,7 +35,6 @@ FrmLanguage::FrmLanguage(const MessageTable& m, std::function<void(int)> apply, 
   Combo1->setMinimumContentsLength(12);
 
   connect(CommandOK, &QPushButton::clicked, this, &FrmLanguage::CommandOK_Click);
-  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumWidth(320);
 }
 
