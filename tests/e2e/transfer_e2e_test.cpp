@@ -13,6 +13,10 @@ namespace kd52l::e2e {
 namespace {
 
 constexpr int kGenerousMs = 30000;
+// WaitTimer's period where a run must not see a resend, so the frames the
+// radio logs can be compared one by one even on a busy machine; the fault
+// tests keep the program's own 300 ms.
+constexpr int kPatientWaitMs = 3000;
 
 std::vector<int> WrittenBlocks(const std::vector<std::string>& log) {
   std::vector<int> blocks;
@@ -63,7 +67,7 @@ TEST(EndToEnd, ReadAndWriteWithTheRadioSimProgram) {
   }
 
   // radio-sim enters itself into the program's port map.
-  ProgramUnderTest program(kEditionA, QString());
+  ProgramUnderTest program(kEditionA, QString(), kPatientWaitMs);
   const QString simulator = QStringLiteral(KD52L_BIN_DIR "/radio-sim");
   ASSERT_TRUE(QFile::exists(simulator)) << "radio-sim is built with the tests";
   QProcess sim;
@@ -117,7 +121,7 @@ TEST(EndToEnd, ReadThenWriteBackGivesTheRadioTheSameBytesAtTheLinesSpeed) {
   std::string error;
   ASSERT_TRUE(radio.Start(&error)) << error;
 
-  ProgramUnderTest program(kEditionB, radio.Device());
+  ProgramUnderTest program(kEditionB, radio.Device(), kPatientWaitMs);
   program.commands->mnuProRead_Click();
   ASSERT_EQ(program.ui.Texts().last(), "READ OK") << program.ui.Texts().join(" | ").toStdString();
   ExpectImageHoldsWhatWasRead(program.app->data.image, memory);
@@ -150,7 +154,7 @@ TEST(EndToEnd, AnEditedChannelIsWhatTheRadioGetsAfterAWrite) {
   std::string error;
   ASSERT_TRUE(radio.Start(&error)) << error;
 
-  ProgramUnderTest program(kEditionA, radio.Device());
+  ProgramUnderTest program(kEditionA, radio.Device(), kPatientWaitMs);
   program.commands->mnuProRead_Click();
   ASSERT_EQ(program.ui.Texts().last(), "READ OK");
   program.app->data.channels.records[2].Name = "NEW2  ";
@@ -178,7 +182,7 @@ TEST(EndToEnd, InformationRead) {
   std::string error;
   ASSERT_TRUE(radio.Start(&error)) << error;
 
-  ProgramUnderTest program(kEditionA, radio.Device());
+  ProgramUnderTest program(kEditionA, radio.Device(), kPatientWaitMs);
   QSignalSpy finished(program.engine.get(), &TransferEngine::TransferFinished);
   program.commands->ReadRMGDataFromRadio();
   ASSERT_TRUE(finished.count() > 0 || finished.wait(kGenerousMs));
