@@ -64,8 +64,8 @@ bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui) {
       ui.Lines(QStringLiteral("File Model Error"));
       ui.Note(QStringLiteral("%1 is not a data file of the %2 (edition %3); --edition chooses "
                              "the edition")
-                  .arg(path, QString::fromLatin1(data.profile->modelString))
-                  .arg(QChar::fromLatin1(data.profile->edition)));
+                  .arg(path, QString::fromLatin1(data.profile->modelString),
+                       QString(QChar::fromLatin1(data.profile->edition))));
       return false;
     case DataFileResult::VersionError:
       ui.Lines(QStringLiteral("File Versuion Error"));
@@ -75,7 +75,8 @@ bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui) {
       break;
   }
   ui.Lines(Builtin(BuiltinText::FileError, 1));
-  ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)").arg(path).arg(kDataFileSize));
+  ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
+              .arg(path, QString::number(kDataFileSize)));
   return false;
 }
 
@@ -107,8 +108,7 @@ bool LoadImage(RadioImage& image, const QString& path, CliUi& ui) {
   }
   if (bytes->size() != static_cast<size_t>(kImageSize)) {
     ui.Note(QStringLiteral("%1 is no memory image: an image holds exactly %2 bytes")
-                .arg(path)
-                .arg(kImageSize));
+                .arg(path, QString::number(kImageSize)));
     return false;
   }
   std::copy(bytes->begin(), bytes->end(), image.bytes.begin());
@@ -193,11 +193,10 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
     ui.Note(
         QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
                        "(%5)")
-            .arg(data.identity.bandVariant)
-            .arg(QString::fromStdString(BandPlan(profile).BandString(data.identity.bandVariant)))
-            .arg(o.input)
-            .arg(data.band.variant)
-            .arg(QString::fromStdString(data.band.bandString)));
+            .arg(QString::number(data.identity.bandVariant),
+                 QString::fromStdString(BandPlan(profile).BandString(data.identity.bandVariant)),
+                 o.input, QString::number(data.band.variant),
+                 QString::fromStdString(data.band.bandString)));
   };
   RadioImage written;
   std::vector<int> sent;
