@@ -56,7 +56,7 @@ class RadioSession {
               const std::function<bool()>& prepare = {});
 
  private:
-  void AskPassword(class FrmPassWord& dialog);
+  void AskPassword(FrmPassWord& dialog);  // declared with the engine
 
   CliUi& ui_;
   AppContext app_;
