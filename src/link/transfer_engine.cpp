@@ -126,6 +126,8 @@ void TransferEngine::CloseCommPort() {
   if (link_.IsOpen()) link_.Close();
 }
 
+void TransferEngine::SetProgressWindow(FrmProgress* window) { progress_ = window; }
+
 void TransferEngine::ResetRetryCounters() {
   stateRetries_.fill(kTries);
   // Every mode gets fresh block tries, the model-information read included:

@@ -85,7 +85,7 @@ class TransferEngine : public QObject {
   void ResetRetryCounters();
 
   // The progress window of the running read or write, if any.
-  void SetProgressWindow(FrmProgress* window) { progress_ = window; }
+  void SetProgressWindow(FrmProgress* window);
 
   int LinkState() const { return linkState_; }
   bool Busy() const { return linkState_ != kLinkIdle; }
