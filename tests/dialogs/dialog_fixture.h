@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 #include "app/app_context.h"
@@ -22,6 +23,14 @@ namespace kd52l::test {
 
 class DialogFixture {
  public:
+  // Chooses `position` in a list as a user does with the keyboard.
+  static void Choose(QComboBox* c, int position) {
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Home);
+    for (int i = 0; i < position; ++i) QTest::keyClick(c, Qt::Key_Down);
+    ASSERT_EQ(c->currentIndex(), position);
+  }
+
   // New data of `profile` in `band` (the start band when negative), language
   // 1 English or 2 Chinese.
   void Start(const EditionProfile& profile, int band = -1, int language = 1) {

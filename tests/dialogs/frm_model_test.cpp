@@ -25,12 +25,6 @@ class FrmModelTest : public ::testing::Test, public DialogFixture {
     if (!QTest::qWaitForWindowExposed(dlg.get(), 5000)) ADD_FAILURE() << "dialog not shown";
     return dlg;
   }
-  static void Choose(QComboBox* c, int position) {
-    c->setFocus();
-    QTest::keyClick(c, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(c, Qt::Key_Down);
-    ASSERT_EQ(c->currentIndex(), position);
-  }
   // Edits that a reset would undo.
   void Edit() const {
     Use({5});

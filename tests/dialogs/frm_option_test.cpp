@@ -27,13 +27,6 @@ class FrmOptionTest : public ::testing::Test, public DialogFixture {
     if (!QTest::qWaitForWindowActive(dlg.get(), 5000)) ADD_FAILURE() << "dialog not active";
     return dlg;
   }
-  // Chooses `position` in a list as a user does with the keyboard.
-  static void Choose(QComboBox* c, int position) {
-    c->setFocus();
-    QTest::keyClick(c, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(c, Qt::Key_Down);
-    ASSERT_EQ(c->currentIndex(), position);
-  }
   // Chooses the entry a list already shows (a click on the shown entry).
   static void ChooseShown(QComboBox* c) { emit c->activated(c->currentIndex()); }
   // Types one character as the keyboard delivers it (also beyond Latin-1).

@@ -20,12 +20,6 @@ class FrmScanTest : public ::testing::Test, public DialogFixture {
     if (!QTest::qWaitForWindowExposed(dlg.get(), 5000)) ADD_FAILURE() << "dialog not shown";
     return dlg;
   }
-  static void Choose(QComboBox* c, int position) {
-    c->setFocus();
-    QTest::keyClick(c, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(c, Qt::Key_Down);
-    ASSERT_EQ(c->currentIndex(), position);
-  }
   std::array<uint8_t, 9> Bytes() const {
     std::array<uint8_t, 9> b{};
     std::copy_n(option().ScanSettings.begin(), 9, b.begin());
