@@ -131,12 +131,12 @@ Example:
 )",
 };
 
-struct Spec {
+struct AcceptedOptions {
   bool port, output, image, backup, password, retries, verify, blocks, band;
   int positional;  // number of file arguments
 };
 
-Spec SpecOf(CliCommand c) {
+AcceptedOptions AcceptedOptionsOf(CliCommand c) {
   switch (c) {
     case CliCommand::Read:
       return {true, true, true, false, true, true, false, false, false, 0};
@@ -248,7 +248,7 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     result.error = QStringLiteral("unknown command \"%1\"").arg(first);
     return result;
   }
-  const Spec spec = SpecOf(o.command);
+  const AcceptedOptions accepted = AcceptedOptionsOf(o.command);
   const QString name = CommandName(o.command);
   QStringList files;
   bool bandGiven = false;
@@ -296,15 +296,15 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.edition = e == QLatin1String("a") ? 'A' : 'B';
     } else if (option == QLatin1String("--port")) {
-      text(spec.port, o.port);
+      text(accepted.port, o.port);
     } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
-      text(spec.output, o.output);
+      text(accepted.output, o.output);
     } else if (option == QLatin1String("--image")) {
-      text(spec.image, o.image);
+      text(accepted.image, o.image);
     } else if (option == QLatin1String("--backup")) {
-      text(spec.backup, o.backup);
+      text(accepted.backup, o.backup);
     } else if (option == QLatin1String("--password")) {
-      if (!spec.password) {
+      if (!accepted.password) {
         refuse();
         return result;
       }
@@ -317,7 +317,7 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.password = *v;
     } else if (option == QLatin1String("--retries")) {
-      if (!spec.retries) {
+      if (!accepted.retries) {
         refuse();
         return result;
       }
@@ -330,7 +330,7 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.retries = *n;
     } else if (option == QLatin1String("--band")) {
-      if (!spec.band) {
+      if (!accepted.band) {
         refuse();
         return result;
       }
@@ -344,9 +344,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       o.band = *n;
       bandGiven = true;
     } else if (option == QLatin1String("--verify")) {
-      flag(spec.verify, o.verify);
+      flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {
-      flag(spec.blocks, o.blocks);
+      flag(accepted.blocks, o.blocks);
     } else if (option.startsWith(QLatin1Char('-')) && option.size() > 1) {
       result.error = QStringLiteral("unknown option %1").arg(option);
     } else {
@@ -355,15 +355,15 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     if (!result.ok()) return result;
   }
 
-  if (files.size() > spec.positional) {
+  if (files.size() > accepted.positional) {
     result.error = QStringLiteral("%1 takes %2 file argument%3, not \"%4\"")
                        .arg(name)
-                       .arg(spec.positional == 0 ? QStringLiteral("no") : QStringLiteral("one"))
-                       .arg(spec.positional == 0 ? QStringLiteral("s") : QString())
-                       .arg(files.at(spec.positional));
+                       .arg(accepted.positional == 0 ? QStringLiteral("no") : QStringLiteral("one"))
+                       .arg(accepted.positional == 0 ? QStringLiteral("s") : QString())
+                       .arg(files.at(accepted.positional));
     return result;
   }
-  if (spec.positional == 1) {
+  if (accepted.positional == 1) {
     if (files.isEmpty()) {
       result.error = o.command == CliCommand::Decode ? QStringLiteral("the image file is missing")
                                                      : QStringLiteral("the data file is missing");
@@ -371,11 +371,11 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     }
     o.input = files.first();
   }
-  if (spec.port && o.port.isEmpty()) {
+  if (accepted.port && o.port.isEmpty()) {
     result.error = QStringLiteral("--port is missing");
-  } else if (spec.output && o.output.isEmpty()) {
+  } else if (accepted.output && o.output.isEmpty()) {
     result.error = QStringLiteral("-o is missing");
-  } else if (spec.band && !bandGiven) {
+  } else if (accepted.band && !bandGiven) {
     result.error = QStringLiteral("--band is missing");
   }
   return result;
