@@ -1,11 +1,11 @@
 #include "app/settings_file.h"
 
+#include "model/value_codecs.h"
+
 #include <SimpleIni.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <charconv>
-#include <cmath>
 
 namespace kd52l {
 
@@ -17,26 +17,14 @@ bool ParseBoolText(const QString& text) {
   const QString t = text.trimmed();
   if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
   if (t.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
-  const QByteArray bytes = t.toLatin1();
-  double value = 0;
-  const auto [end, ec] =
-      std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-  if (ec != std::errc() || end != bytes.constData() + bytes.size() || bytes.isEmpty()) return false;
-  return value != 0;
+  const auto value = ParseDecimal(t.toStdString());
+  return value && *value != 0;
 }
 
 int16_t ParseInt16Text(const QString& text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  if (bytes.isEmpty()) return 0;
-  double value = 0;
-  const char* first = bytes.constData();
-  if (*first == '+') ++first;
-  const auto [end, ec] =
-      std::from_chars(first, bytes.constData() + bytes.size(), value, std::chars_format::fixed);
-  if (ec != std::errc() || end != bytes.constData() + bytes.size()) return 0;
-  const double rounded = std::nearbyint(value);  // halves to even, as the radio tools round
-  if (rounded < -32768 || rounded > 32767) return 0;
-  return static_cast<int16_t>(rounded);
+  // The program's one rule for numeric text, rounded halves to even.
+  const int32_t value = ValOrDefault(text.trimmed().toStdString(), 0);
+  return (value < -32768 || value > 32767) ? 0 : static_cast<int16_t>(value);
 }
 
 QString ReadSetting(const QString& settingsFile, const char* section, const char* key) {

@@ -94,14 +94,6 @@ void ForEachChannelInt(Record& r, F&& f) {
   }
 }
 
-std::string CleanText(const std::string& text) {
-  return TrimName(text);
-}
-
-std::string ModelOf(const RadioData& data) {
-  return std::string(data.profile->modelString);
-}
-
 }  // namespace
 
 void EncodeHeader(const RadioHeaderRecord& h, std::span<uint8_t, kHeaderFileSize> out) {
@@ -194,7 +186,7 @@ DataFileResult OpenDataFile(RadioData& data, const std::string& path) {
   DecodeDataFile(*bytes, header, table);
 
   data.dataFileName = path;
-  if (CleanText(header.Model) != ModelOf(data)) {
+  if (TrimName(header.Model) != data.profile->modelString) {
     data.savedHeader = data.header;
     return DataFileResult::ModelError;
   }
