@@ -23,7 +23,6 @@ class AppContext {
   RadioData data;
 
   // Start-up values owned by the shell.
-  QChar savedDecimalSeparator = QLatin1Char('.');
   bool osFlag = false;  // True only on the one system that skips the port check
   bool factoryTestEnabled = false;
   int16_t comPort = 0;

@@ -58,7 +58,6 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
 
   QtUi ui(title);
   AppContext app(profile, ProgramFolder(), ui);
-  app.savedDecimalSeparator = QLocale::system().decimalPoint().at(0);
 
   // The factory export is offered only when the marker file is present.
   app.factoryTestEnabled = CheckFactoryMarker(app.folder, profile);

@@ -33,7 +33,6 @@ struct RadioData {
   // Model text for file headers, the identity check and the init file name; a
   // read replaces it with the model the radio reports.
   std::string modelString;
-  std::string versionText = "V100";
   std::string password;  // entered programming password, never saved
 
   BandState band;
