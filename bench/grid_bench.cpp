@@ -9,9 +9,9 @@
 #include <clocale>
 #include <memory>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "app/frm_main.h"
-#include "app/ui.h"
+#include "core/ui.h"
 #include "editor/channel_grid.h"
 #include "editor/channel_table_model.h"
 #include "model/channel_table.h"

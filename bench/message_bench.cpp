@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "lang/message_table.h"
+#include "core/message_table.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/main_window_layout.h"
+#include "editor/main_window_layout.h"
 
 class QAction;
 class QLabel;

@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 namespace kd52l {
 

@@ -5,13 +5,13 @@
 #include <QSysInfo>
 #include <clocale>
 
-#include "app/app_context.h"
-#include "app/factory_test.h"
+#include "core/app_context.h"
+#include "core/factory_test.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
-#include "app/program_folder.h"
+#include "core/program_folder.h"
 #include "app/qt_ui.h"
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "model/model_information_record.h"

@@ -15,7 +15,7 @@
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
-#include "lang/message_table.h"
+#include "core/message_table.h"
 #include "model/band_plan.h"
 #include "model/edition_profile.h"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/program_folder.h"
+#include "core/program_folder.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_ui.h"

@@ -12,7 +12,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 namespace kd52l::cli {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "cli/cli_ui.h"
 #include "dialogs/frm_pass_word.h"
 #include "files/snapshot.h"
-#include "link/frm_progress.h"
+#include "dialogs/frm_progress.h"
 #include "link/port_list.h"
 #include "model/comm_data.h"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
-#include "link/frm_progress.h"  // the engine's inline progress-window setter needs it
+#include "core/app_context.h"
+#include "dialogs/frm_progress.h"  // the engine's inline progress-window setter needs it
 #include "link/qt_serial_link.h"
 #include "link/transfer_engine.h"
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/factory_test.h"
-#include "app/ui.h"
+#include "core/app_context.h"
+#include "core/factory_test.h"
+#include "core/ui.h"
 #include "dialogs/dialog_support.h"
-#include "lang/apply_language.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
 

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "dialogs/dialog_support.h"
-#include "lang/apply_language.h"
-#include "lang/message_table.h"
+#include "dialogs/apply_language.h"
+#include "core/message_table.h"
 #include "model/edition_profile.h"
 #include "model/model_information_record.h"
 

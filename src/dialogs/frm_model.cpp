@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_context.h"
-#include "app/ui.h"
+#include "core/app_context.h"
+#include "core/ui.h"
 #include "dialogs/dialog_support.h"
 #include "files/snapshot.h"
-#include "lang/apply_language.h"
+#include "dialogs/apply_language.h"
 #include "model/band_plan.h"
 
 namespace kd52l {

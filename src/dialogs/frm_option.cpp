@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/app_context.h"
-#include "lang/apply_language.h"
+#include "core/app_context.h"
+#include "dialogs/apply_language.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
 

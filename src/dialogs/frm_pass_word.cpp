@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "lang/apply_language.h"
-#include "lang/message_table.h"
+#include "dialogs/apply_language.h"
+#include "core/message_table.h"
 
 namespace kd52l {
 

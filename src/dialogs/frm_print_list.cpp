@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_support.h"
-#include "lang/apply_language.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
 

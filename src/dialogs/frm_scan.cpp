@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "dialogs/dialog_support.h"
-#include "lang/apply_language.h"
+#include "dialogs/apply_language.h"
 #include "model/channel_table.h"
 
 namespace kd52l {

@@ -14,9 +14,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/app_context.h"
-#include "app/main_window_layout.h"
-#include "app/ui.h"
+#include "core/app_context.h"
+#include "editor/main_window_layout.h"
+#include "core/ui.h"
 #include "editor/channel_cell_delegate.h"
 #include "editor/channel_table_model.h"
 #include "model/channel_table.h"

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 
 class QComboBox;
 class QLineEdit;

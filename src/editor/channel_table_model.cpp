@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 #include "model/channel_table.h"
 #include "model/radio_data.h"
 #include "model/value_codecs.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 
 namespace kd52l {
 

@@ -1,9 +1,9 @@
 #include "link/radio_commands.h"
 
-#include "app/app_context.h"
-#include "app/ui.h"
-#include "lang/message_table.h"
-#include "link/frm_progress.h"
+#include "core/app_context.h"
+#include "core/ui.h"
+#include "core/message_table.h"
+#include "dialogs/frm_progress.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
 

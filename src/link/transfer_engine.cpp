@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <cmath>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "dialogs/frm_pass_word.h"
-#include "lang/message_table.h"
-#include "link/frm_progress.h"
+#include "core/message_table.h"
+#include "dialogs/frm_progress.h"
 #include "link/serial_link.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 class QTimer;
 class QWidget;

@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QScrollBar>
 
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 #include "editor/main_window_fixture.h"
 #include "model/value_codecs.h"
 

@@ -15,11 +15,11 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/main_window_layout.h"
+#include "editor/main_window_layout.h"
 #include "app/window_position.h"
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 #include "editor/main_window_fixture.h"
-#include "lang/frm_language.h"
+#include "dialogs/frm_language.h"
 #include "model/value_codecs.h"
 
 namespace kd52l::test {

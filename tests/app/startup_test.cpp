@@ -8,7 +8,7 @@
 #include <locale>
 
 #include "app/frm_splash.h"
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "app/startup.h"
 #include "app/window_position.h"
 

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "app/frm_main.h"
 #include "app/window_position.h"
 #pragma GCC diagnostic push

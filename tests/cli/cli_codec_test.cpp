@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
-#include "files/file_commands.h"
-#include "link/frm_progress.h"
-#include "link/memory_link.h"
+#include "core/file_commands.h"
+#include "dialogs/frm_progress.h"
+#include "support/memory_link.h"
 #include "link/radio_commands.h"
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
 #include "support/scripted_ui.h"
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_process.h"
 #include "cli/radio_session.h"

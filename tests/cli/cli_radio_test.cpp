@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
 

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
 // GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <functional>
 
-#include "app/factory_test.h"
-#include "app/frm_about.h"
+#include "core/factory_test.h"
+#include "dialogs/frm_about.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_emg.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/factory_test.h"
+#include "core/factory_test.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/frm_auto_test.h"
 #include "model/comm_data.h"

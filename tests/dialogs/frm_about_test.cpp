@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/frm_about.h"
+#include "dialogs/frm_about.h"
 #include "dialogs/dialog_fixture.h"
 
 namespace kd52l::test {

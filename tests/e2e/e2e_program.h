@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/settings_file.h"
+#include "core/app_context.h"
+#include "core/settings_file.h"
 #include "dialogs/frm_pass_word.h"
-#include "link/frm_progress.h"
+#include "dialogs/frm_progress.h"
 #include "link/port_list.h"
-#include "link/pty_endpoint.h"
+#include "radio-sim/pty_endpoint.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
 #include "support/scripted_ui.h"
 

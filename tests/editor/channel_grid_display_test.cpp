@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 #include "editor/channel_table_model.h"
 #include "editor/main_window_fixture.h"
 

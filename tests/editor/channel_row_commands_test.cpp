@@ -5,7 +5,7 @@
 
 #include <QAction>
 
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 #include "editor/main_window_fixture.h"
 #include "model/value_codecs.h"
 

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "app/frm_main.h"
 #include "editor/channel_grid.h"
 #include "model/band_plan.h"

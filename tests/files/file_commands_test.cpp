@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "files/data_file.h"
-#include "files/file_commands.h"
+#include "core/file_commands.h"
 #include "files/snapshot.h"
 #include "model/channel_table.h"
 #include "support/scripted_ui.h"

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/settings_file.h"
+#include "core/app_context.h"
+#include "core/settings_file.h"
 #include "gtest/gtest.h"
-#include "link/frm_com_set.h"
+#include "dialogs/frm_com_set.h"
 #include "support/scripted_ui.h"
 
 namespace kd52l {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "gtest/gtest.h"
 #include "link/port_list.h"
 

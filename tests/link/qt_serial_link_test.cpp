@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "gtest/gtest.h"
-#include "link/pty_endpoint.h"
+#include "radio-sim/pty_endpoint.h"
 #include "link/qt_serial_link.h"
 
 namespace kd52l {

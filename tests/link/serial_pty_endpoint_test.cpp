@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "link/pty_endpoint.h"
-#include "link/simulated_radio.h"
+#include "radio-sim/pty_endpoint.h"
+#include "radio-sim/simulated_radio.h"
 
 namespace kd52l {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 #include "model/edition_profile.h"
 
 namespace kd52l {

@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "core/app_context.h"
 #include "dialogs/frm_pass_word.h"
-#include "link/frm_progress.h"
-#include "link/memory_link.h"
+#include "dialogs/frm_progress.h"
+#include "support/memory_link.h"
 #include "link/radio_commands.h"
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
 #include "model/edition_profile.h"
 #include "support/scripted_ui.h"

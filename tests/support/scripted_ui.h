@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ui.h"
+#include "core/ui.h"
 
 namespace kd52l::test {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
+#include "core/settings_file.h"
 #include "demo_memory.h"
 #include "link/port_list.h"
-#include "link/pty_endpoint.h"
-#include "link/simulated_radio.h"
+#include "radio-sim/pty_endpoint.h"
+#include "radio-sim/simulated_radio.h"
 
 using namespace kd52l;
 

@@ -1,4 +1,4 @@
-#include "lang/message_table.h"
+#include "core/message_table.h"
 
 #include <SimpleIni.h>
 

@@ -1,4 +1,4 @@
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "link/memory_link.h"
+#include "support/memory_link.h"
 
 #include <QTimer>
 #include <span>
 
-#include "link/simulated_radio.h"
+#include "radio-sim/simulated_radio.h"
 
 namespace kd52l {
 

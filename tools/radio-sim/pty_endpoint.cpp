@@ -1,4 +1,4 @@
-#include "link/pty_endpoint.h"
+#include "radio-sim/pty_endpoint.h"
 
 #include <fcntl.h>
 #include <poll.h>

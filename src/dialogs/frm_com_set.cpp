@@ -1,4 +1,4 @@
-#include "link/frm_com_set.h"
+#include "dialogs/frm_com_set.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,10 +8,10 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
-#include "app/app_context.h"
-#include "app/settings_file.h"
-#include "lang/apply_language.h"
-#include "lang/message_table.h"
+#include "core/app_context.h"
+#include "core/settings_file.h"
+#include "dialogs/apply_language.h"
+#include "core/message_table.h"
 
 namespace kd52l {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "lang/message_table.h"
+#include "core/message_table.h"
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
 

@@ -1,4 +1,4 @@
-#include "app/factory_test.h"
+#include "core/factory_test.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "lang/frm_language.h"
+#include "dialogs/frm_language.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "lang/apply_language.h"
-#include "lang/message_table.h"
+#include "dialogs/apply_language.h"
+#include "core/message_table.h"
 
 namespace kd52l {
 

@@ -1,4 +1,4 @@
-#include "app/main_window_layout.h"
+#include "editor/main_window_layout.h"
 
 #include <cmath>
 

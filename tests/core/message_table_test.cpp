@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
-#include "lang/apply_language.h"
-#include "lang/frm_language.h"
-#include "lang/message_table.h"
+#include "dialogs/apply_language.h"
+#include "dialogs/frm_language.h"
+#include "core/message_table.h"
 
 namespace kd52l {
 namespace {

@@ -1,4 +1,4 @@
-#include "lang/apply_language.h"
+#include "dialogs/apply_language.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "lang/message_table.h"
+#include "core/message_table.h"
 
 namespace kd52l {
 

@@ -1,4 +1,4 @@
-#include "link/frm_progress.h"
+#include "dialogs/frm_progress.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/ui.h"
-#include "lang/message_table.h"
+#include "core/ui.h"
+#include "core/message_table.h"
 #include "model/radio_image.h"
 
 namespace kd52l {

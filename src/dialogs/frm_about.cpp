@@ -1,4 +1,4 @@
-#include "app/frm_about.h"
+#include "dialogs/frm_about.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "lang/apply_language.h"
-#include "lang/message_table.h"
+#include "dialogs/apply_language.h"
+#include "core/message_table.h"
 #include "model/edition_profile.h"
 
 namespace kd52l {

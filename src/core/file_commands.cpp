@@ -1,9 +1,9 @@
-#include "files/file_commands.h"
+#include "core/file_commands.h"
 
 #include <QFileInfo>
 
-#include "app/app_context.h"
-#include "app/ui.h"
+#include "core/app_context.h"
+#include "core/ui.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
 #include "model/value_codecs.h"

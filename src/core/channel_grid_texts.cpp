@@ -1,6 +1,6 @@
-#include "editor/channel_grid_texts.h"
+#include "core/channel_grid_texts.h"
 
-#include "lang/message_table.h"
+#include "core/message_table.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
