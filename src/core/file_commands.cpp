@@ -31,7 +31,7 @@ QString FileCommands::DataFileFilter() const {
 }
 
 void FileCommands::ResetData() {
-  NewData(app_.data, ToModel(app_.folder));
+  NewData(app_.data, ToModel(app_.dataFolder));
   if (hooks_.showListByData) hooks_.showListByData();
 }
 

@@ -50,6 +50,7 @@ constexpr NumberRange kRequiredNumbers[] = {
     {3010, 3012}, {3100, 3101},                              // tail elimination, password dialog
     {5300, 5302}, {5400, 5405},                              // function settings dialog
     {8001, 8001},                                            // hidden test data menu entry
+    {6300, 6300},  // an installed program's per-user folder cannot be made
 };
 
 // The entries of each menu, and the menu bar itself: within one of these
