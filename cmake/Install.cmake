@@ -8,10 +8,14 @@
 include(GNUInstallDirs)
 set(KD52L_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/kd52l)
 
-install(TARGETS kd52l-a kd52l-b kd52l-cli radio-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(KD52L_INSTALLED_PROGRAMS kd52l-a kd52l-b kd52l-cli radio-sim)
 if(TARGET kd52l-pdf)
-  install(TARGETS kd52l-pdf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND KD52L_INSTALLED_PROGRAMS kd52l-pdf)
 endif()
+# The programs use the system's libraries only: no search path of their own
+# (Qt's project set-up would give them $ORIGIN/../lib).
+set_target_properties(${KD52L_INSTALLED_PROGRAMS} PROPERTIES INSTALL_RPATH "")
+install(TARGETS ${KD52L_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The shipped language files: the defaults every user's own copy starts from.
 # (The build folder's settings file is the developer's own and stays there.)

@@ -6,15 +6,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The KD52L developers")
 set(CPACK_PACKAGE_CONTACT "The KD52L developers <kd52l@kd52l.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming software for KD52L and MR-412K hand-held VHF radios")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Reads the memory of a hand-held VHF two-way radio through its serial
- programming cable, edits its channels, function options and scan list in a
- grid, keeps the data in files and writes the radio back. Two editions:
- kd52l-a (KD52L) and kd52l-b (MR-412K), in English and Chinese; kd52l-cli
- programs radios in batch from the command line and radio-sim simulates a
- radio. A device rule gives the logged-in user access to the common USB
- programming cables.")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Reads the memory of a hand-held VHF two-way radio through its serial
+programming cable, edits its channels, function options and scan list in a
+grid, keeps the data in files and writes the radio back. Two editions:
+kd52l-a (KD52L) and kd52l-b (MR-412K), in English and Chinese; kd52l-cli
+programs radios in batch from the command line and radio-sim simulates a
+radio. A device rule gives the logged-in user access to the common USB
+programming cables.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)

@@ -75,7 +75,9 @@ TEST_F(DesktopIntegration, MenuEntriesValidateAndStartInstalledProgramsWithTheIn
       const QImage png(QStringLiteral("%1/%2x%2/apps/%3.png").arg(theme).arg(size).arg(icon));
       EXPECT_EQ(png.size(), QSize(size, size)) << icon.toStdString() << " " << size;
       // Drawn, not blank: the middle of the icon is opaque.
-      if (!png.isNull()) EXPECT_EQ(qAlpha(png.pixel(size / 2, size / 2)), 255) << size;
+      if (!png.isNull()) {
+        EXPECT_EQ(qAlpha(png.pixel(size / 2, size / 2)), 255) << size;
+      }
     }
   }
   programs.sort();
