@@ -11,6 +11,25 @@ namespace kd52l {
 
 namespace {
 
+// The options and arguments the programs know; everything else belongs to
+// the toolkit.
+struct ProgramOptions {
+  ProgramOptions() {
+    // "-platform offscreen" is one of the toolkit's options, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A data file (*.dat) to open at start."),
+                                 QStringLiteral("[file]"));
+  }
+  QCommandLineParser parser;
+  const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit.")};
+  const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit.")};
+};
+
 QString FromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -23,15 +42,10 @@ QString VersionText(const QString& programName) {
 
 std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
                                                    const EditionProfile& profile) {
-  QCommandLineParser parser;
-  // "-platform offscreen" is one of the toolkit's options, not eight letters.
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Show this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Show the version and exit."));
-  parser.addOption(help);
-  parser.addOption(version);
+  ProgramOptions options;
+  QCommandLineParser& parser = options.parser;
+  const QCommandLineOption& help = options.help;
+  const QCommandLineOption& version = options.version;
   // Unknown options are the toolkit's own: they are not an error here.
   parser.parse(arguments);
 
@@ -40,9 +54,10 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
   if (parser.isSet(help)) {
     const QString radio = FromView(profile.modelString);
     parser.setApplicationDescription(
-        QStringLiteral("%1 programming software, edition %2: reads the memory of %3 radios "
-                       "through its serial programming cable, edits its channels and "
-                       "settings, keeps them in data files and writes them back.")
+        QStringLiteral("%1 programming software, edition %2: reads the memory of a %3 "
+                       "radio through the serial programming cable, edits the channels and "
+                       "settings, keeps them in data files and writes them back to the "
+                       "radio.")
             .arg(FromView(profile.programTitle), QString(QLatin1Char(profile.edition)), radio));
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), program);
@@ -57,6 +72,13 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
   }
   if (parser.isSet(version)) return CommandLineAnswer{VersionText(program) + QLatin1Char('\n'), 0};
   return std::nullopt;
+}
+
+QString DataFileArgument(const QStringList& arguments) {
+  ProgramOptions options;
+  options.parser.parse(arguments);
+  const QStringList files = options.parser.positionalArguments();
+  return files.isEmpty() ? QString() : files.constFirst();
 }
 
 }  // namespace kd52l

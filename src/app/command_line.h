@@ -21,6 +21,11 @@ struct CommandLineAnswer {
 std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
                                                    const EditionProfile& profile);
 
+// The data file to open at start: the first argument that is not an option
+// (`arguments` as the application object leaves them, its own options
+// removed); empty when there is none.
+QString DataFileArgument(const QStringList& arguments);
+
 // "kd52l-a 1.0.0": the program's name and the version of this build.
 QString VersionText(const QString& programName);
 

@@ -10,6 +10,7 @@
 
 #include "core/app_context.h"
 #include "core/factory_test.h"
+#include "core/file_commands.h"
 #include "app/frm_main.h"
 #include "app/app_icon.h"
 #include "app/command_line.h"
@@ -147,12 +148,16 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
         app.messages.Message(kMessageFolderNotPrepared).arg(PerUserFolder(), folders.problem));
   }
 
+  const QString dataFile = DataFileArgument(QApplication::arguments());
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
     ui.SetParent(main.get());
     main->show();
     qCInfo(lcStartup) << "main window shown";
+    // A data file given on the command line (the desktop's "Open with").
+    if (!dataFile.isEmpty() && main->Files().OpenFile(dataFile))
+      qCInfo(lcStartup).noquote() << "data file opened:" << dataFile;
   };
   std::unique_ptr<FrmSplash> splash;
   if (profile.hasSplash) {

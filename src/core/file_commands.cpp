@@ -69,11 +69,14 @@ void FileCommands::mnuFileOpen_Click() {
   const QString folder = app_.data.untitled ? QString() : QFileInfo(current).absolutePath();
   const auto path = app_.ui.ChooseOpenFile(QString(), DataFileFilter(), folder);
   if (!path || path->isEmpty()) return;  // a cancelled dialog ends the command
+  OpenFile(*path);
+}
 
-  switch (OpenDataFile(app_.data, ToModel(*path))) {
+bool FileCommands::OpenFile(const QString& path) {
+  switch (OpenDataFile(app_.data, ToModel(path))) {
     case DataFileResult::Ok:
       if (hooks_.showListByData) hooks_.showListByData();
-      break;
+      return true;
     case DataFileResult::ModelError:
       app_.ui.Show(QStringLiteral("File Model Error"));
       break;
@@ -85,6 +88,7 @@ void FileCommands::mnuFileOpen_Click() {
       app_.ui.Show(app_.messages.Builtin(BuiltinText::FileError));
       break;
   }
+  return false;
 }
 
 void FileCommands::WriteAndReport() {

@@ -14,7 +14,8 @@ namespace {
 // and ends it. Returns what it printed (start-up reports where it found its
 // files on the "kd52l.startup" logging category).
 QString StartUntilMainWindow(const QString& program, const QString& home,
-                             const QString& runtimeFolder) {
+                             const QString& runtimeFolder, const QStringList& arguments = {},
+                             const QString& lastLine = QStringLiteral("main window shown")) {
   QProcessEnvironment env = NewUserEnvironment(home);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kd52l.startup.info=true"));
@@ -22,11 +23,11 @@ QString StartUntilMainWindow(const QString& program, const QString& home,
   QProcess process;
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, {});
+  process.start(program, arguments);
   QString output;
   const QDeadlineTimer deadline(kGenerousMs);
   if (process.waitForStarted(kGenerousMs)) {
-    while (!output.contains(QLatin1String("main window shown")) &&
+    while (!output.contains(lastLine) &&
            process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
       output += QString::fromUtf8(process.readAll());
     }
@@ -109,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, InstalledProgram,
                          [](const auto& info) {
                            return std::string(info.param.program[6] == 'a' ? "A" : "B");
                          });
+
+// The menu entry passes a file chosen in the file manager ("Open with").
+TEST(InstalledProgram, OpensTheDataFileGivenOnItsCommandLine) {
+  const Installation& installation = Installation::Get();
+  ASSERT_TRUE(installation.Ok()) << installation.Problem();
+  QTemporaryDir home, runtime, work;
+  const QString file = work.path() + QStringLiteral("/my radio.dat");
+  ASSERT_TRUE(QFile::copy(installation.Share() + QStringLiteral("/kd52l/Init/KD52L_1.dat"), file));
+  const QString output =
+      StartUntilMainWindow(installation.Bin("kd52l-a"), home.path(), runtime.path(), {file},
+                           QStringLiteral("data file opened: ") + file);
+  EXPECT_TRUE(output.contains(QStringLiteral("data file opened: ") + file)) << output.toStdString();
+}
 
 // The command-line tool finds the installed initial data files: a decode
 // (which starts from new data, like the program) gives the same data file as
