@@ -144,8 +144,10 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   ResetModelInfo(app.data);
   ReportFolders(folders, app);
   if (folders.source == FolderSource::PerUser && !folders.problem.isEmpty()) {
-    static_cast<Ui&>(ui).Show(
-        app.messages.Message(kMessageFolderNotPrepared).arg(PerUserFolder(), folders.problem));
+    // Without any language file the reason itself is the message.
+    const QString text = app.messages.Message(kMessageFolderNotPrepared);
+    static_cast<Ui&>(ui).Show(text.isEmpty() ? folders.problem
+                                             : text.arg(PerUserFolder(), folders.problem));
   }
 
   const QString dataFile = DataFileArgument(QApplication::arguments());
