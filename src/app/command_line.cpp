@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #ifndef KD52L_VERSION
 #define KD52L_VERSION "0"
@@ -59,8 +60,11 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
                        "settings, keeps them in data files and writes them back to the "
                        "radio.")
             .arg(FromView(profile.programTitle), QString(QLatin1Char(profile.edition)), radio));
+    // The usage line names the program as it was called (the parser would
+    // take it from an application object, which does not exist yet).
     QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), program);
+    text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                 QStringLiteral("Usage: ") + program);
     text += QStringLiteral(
         "\nFiles:\n"
         "  The language files and the settings file (language/mysetup.ini) are kept in\n"

@@ -110,7 +110,6 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   // The desktop matches the windows to the edition's menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.kd52l.KD52L_") +
                                       QLatin1Char(profile.edition));
-  QApplication::setWindowIcon(ApplicationIcon());
   // Number text is always written and read with "."; the user's own locale
   // settings are never touched. Qt switched the C library to the user's
   // locale; numbers go back to "C" for this process only.
@@ -143,13 +142,15 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   NewData(app.data, app.dataFolder.toLocal8Bit().toStdString());
   ResetModelInfo(app.data);
   ReportFolders(folders, app);
+  // The icon is drawn only now, for the first window: the settings and new
+  // data above come first.
+  QApplication::setWindowIcon(ApplicationIcon());
   if (folders.source == FolderSource::PerUser && !folders.problem.isEmpty()) {
     // Without any language file the reason itself is the message.
     const QString text = app.messages.Message(kMessageFolderNotPrepared);
     static_cast<Ui&>(ui).Show(text.isEmpty() ? folders.problem
                                              : text.arg(PerUserFolder(), folders.problem));
   }
-
   const QString dataFile = DataFileArgument(QApplication::arguments());
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
