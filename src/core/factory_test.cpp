@@ -164,13 +164,13 @@ std::optional<QByteArray> EncodeGb18030WithIconv(const QString& text) {
 }
 
 bool WriteExportFile(const QString& path, const QByteArray& bytes, QString* error) {
-  std::string why;
+  FileFailure why;
   const bool ok =
       ReplaceFile(QFile::encodeName(path).toStdString(),
                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                            static_cast<size_t>(bytes.size())),
                   &why);
-  if (!ok && error) *error = QString::fromLocal8Bit(why);
+  if (!ok && error) *error = QString::fromLocal8Bit(why.text);
   return ok;
 }
 
