@@ -113,7 +113,9 @@ TEST_F(FileCommandsTest, OpenCancelledOrFailedChangesNothing) {
   ui.answers = {UiAnswer::No};
   ui.files = {Temp("bad.dat")};
   commands.mnuFileOpen_Click();
-  EXPECT_EQ(ui.shown.back().text, "file error.");
+  // The described first line, then the cause.
+  EXPECT_EQ(ui.shown.back().text,
+            "file error.\r\nThe file is shorter than a data file (19362 bytes).");
   EXPECT_EQ(app.data.dataFileName, "new.dat");
   EXPECT_TRUE(IsDataModified(app.data));
   EXPECT_EQ(refreshes, 0);
@@ -159,14 +161,14 @@ TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsChangesUnsaved) {
   Modify();
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.Texts(), QStringList{"file error."});
+  EXPECT_EQ(ui.Texts(), QStringList{"file error.\r\nThe file does not exist."});
   EXPECT_TRUE(IsDataModified(app.data));
   EXPECT_TRUE(app.data.untitled);
 
   app.messages.SetLanguageNumber(2);
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。"));
+  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。\r\n文件不存在。"));
   EXPECT_EQ(commands.DataFileFilter(), QString::fromUtf8("数据文件 (*.dat)"));
 }
 
