@@ -50,6 +50,8 @@ constexpr NumberRange kRequiredNumbers[] = {
     {3010, 3012}, {3100, 3101},                              // tail elimination, password dialog
     {5300, 5302}, {5400, 5405},                              // function settings dialog
     {8001, 8001},                                            // hidden test data menu entry
+    {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
+    {6050, 6050}, {6060, 6060},                // language fallback, password characters
 };
 
 // The entries of each menu, and the menu bar itself: within one of these
