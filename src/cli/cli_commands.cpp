@@ -15,6 +15,8 @@
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
+#include "core/settings_file.h"
+#include "link/port_list.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "model/data_check.h"
@@ -175,11 +177,46 @@ void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses) {
   blocks.CountMarkedBlocks();
 }
 
+// "COM" and a number the program's numbering never gives, or no device
+// answers to (COM0, COM999999, COMabc), is a typing mistake, not a cable
+// that was unplugged: said so before anything is opened.
+bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui) {
+  if (!port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) return true;
+  bool ok = false;
+  const int number = port.mid(3).toInt(&ok);
+  if (ok && number >= 1 && number <= 32767 &&
+      !DevicePathForPort(number, SettingsFilePath(env.programFolder)).isEmpty()) {
+    return true;
+  }
+  ui.Note(QStringLiteral("there is no serial port %1; \"kd52l-cli ports\" lists the ports with "
+                         "their COM numbers and devices")
+              .arg(port));
+  return false;
+}
+
+int RunPorts(const CliEnvironment& env, CliUi& ui) {
+  const QList<ComPort> ports = PortList(SettingsFilePath(env.programFolder)).Ports();
+  if (ports.isEmpty()) {
+    ui.Note(QStringLiteral("no serial ports found; a USB programming cable appears here once "
+                           "plugged in"));
+    return kExitOk;
+  }
+  QByteArray text;
+  for (const ComPort& port : ports) {
+    QString line = port.Text() + QLatin1Char('\t') + port.devicePath;
+    if (!port.description.isEmpty()) line += QLatin1Char('\t') + port.description;
+    text += line.toUtf8() + '\n';
+  }
+  if (env.out) env.out(text);
+  return kExitOk;
+}
+
 QString ReadLabel() {
   return Builtin(BuiltinText::ReadTitle, 1);
 }
 
 int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
   if (!o.image.isEmpty() && !OutputPlaceUsable(o.image, ui)) return kExitUsage;
   if (!o.image.isEmpty() &&
@@ -211,6 +248,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
       return kExitUsage;
     }
   }
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   if (!o.backup.isEmpty() && !OutputPlaceUsable(o.backup, ui)) return kExitUsage;
   if (!NotTheInput(o.input, o.backup, env, ui)) return kExitUsage;
   const QString device = DeviceForPort(o.port, env.programFolder);
@@ -300,6 +338,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
 }
 
 int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port, env.programFolder), password);
   if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
@@ -422,6 +461,8 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       return RunEncode(options, ui, env);
     case CliCommand::Decode:
       return RunDecode(options, ui, env);
+    case CliCommand::Ports:
+      return RunPorts(env, ui);
     case CliCommand::None:
       break;
   }

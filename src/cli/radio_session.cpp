@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/password_text.h"
 #include "core/settings_file.h"
 #include "cli/cli_ui.h"
 #include "dialogs/frm_pass_word.h"
@@ -81,13 +82,21 @@ void RadioSession::AskPassword(FrmPassWord& dialog) {
     const std::string typed = ReadHiddenLine();
     std::fputs("\n", stderr);
     std::fflush(stderr);
+    if (!FitsRadioPassword(QString::fromLocal8Bit(typed))) {
+      ui_.Note(QStringLiteral("the password may hold only characters the radio can store "
+                              "(Latin-1)"));
+      return;  // unanswered: the transfer ends as after a wrong password
+    }
     dialog.Text1->setText(QString::fromLocal8Bit(typed));
     dialog.CommandOK->click();  // the dialog's own OK: cleans and takes the text
     password_.given = app_.data.password;
     return;
   }
   // The dialog stays unanswered: the transfer ends as after a wrong password.
-  if (password_.given && !password_.given->empty()) {
+  if (password_.given && !password_.given->empty() && !engine_.RadioHasPassword()) {
+    ui_.Note(QStringLiteral("the radio has no programming password; run the command again "
+                            "without --password"));
+  } else if (password_.given && !password_.given->empty()) {
     ui_.Note(QStringLiteral("the programming password given with --password is not the radio's"));
   } else {
     ui_.Note(
