@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <span>
 #include <string>
 
@@ -58,18 +59,12 @@ bool OutputPlaceUsable(const QString& path, CliUi& ui) {
   return true;
 }
 
-// Opens a data file as the Open command does (model and version checked);
-// its records become the working records and its band the current band.
-
-// "file error." (or the caller's own first line), the cause on the next line,
-// and what the system said, for a file the command cannot use.
-void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, CliUi& ui,
-                       const QString& firstLine = QString()) {
+// "file error.", the cause on the next line, and what the system said, for a
+// file the command cannot use.
+void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, CliUi& ui) {
   // The command line speaks English whatever the system's language.
   const MessageTable messages(env.messagesFolder, 1);
-  ui.Lines(firstLine.isEmpty() ? FileErrorText(messages, failure)
-                               : firstLine + QLatin1Char('\n') +
-                                     FileCauseText(messages, failure.cause));
+  ui.Lines(FileErrorText(messages, failure));
   if (!failure.text.empty()) ui.Note(QString::fromLocal8Bit(failure.text.c_str()));
 }
 
@@ -98,6 +93,8 @@ bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment
   return false;
 }
 
+// Opens a data file as the Open command does (model and version checked);
+// its records become the working records and its band the current band.
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
   FileFailure failure;
   switch (OpenDataFile(data, LocalPath(path), &failure)) {
@@ -182,9 +179,10 @@ void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses) {
 // that was unplugged: said so before anything is opened.
 bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui) {
   if (!port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) return true;
-  bool ok = false;
-  const int number = port.mid(3).toInt(&ok);
-  if (ok && number >= 1 && number <= 32767 &&
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+  const QString digitsText = port.mid(3);
+  const int number = digitsText.toInt();
+  if (digits.match(digitsText).hasMatch() && number >= 1 && number <= 32767 &&
       !DevicePathForPort(number, SettingsFilePath(env.programFolder)).isEmpty()) {
     return true;
   }

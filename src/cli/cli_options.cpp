@@ -125,7 +125,12 @@ program's port dialog. Any of the COM numbers or devices can be given to
 --port.
 
 Options:
+  --edition a|b       taken as by every command; both editions number the
+                      ports alike
   --help              show this text
+
+Example:
+  kd52l-cli ports
 )";
 
 constexpr const char* kExamples[] = {

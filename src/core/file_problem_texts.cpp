@@ -46,12 +46,12 @@ QString DataProblemLine(const MessageTable& messages, const DataProblem& problem
           ? QString::fromStdString(std::isfinite(problem.value) ? FormatRxFre(problem.value)
                                                                 : std::string("NaN"))
           : QString::number(static_cast<long long>(problem.value));
-  const QString channel = problem.channel == 0
-                              ? QStringLiteral("VFO")
-                              : messages.Message(kMsgChannelWord) + QLatin1Char(' ') +
-                                    QString::number(problem.channel);
-  return channel + QStringLiteral(": ") +
-         DataFieldName(messages, problem.field) + QLatin1Char(' ') + value;
+  const QString channel =
+      problem.channel == 0
+          ? QStringLiteral("VFO")
+          : messages.Message(kMsgChannelWord) + QLatin1Char(' ') + QString::number(problem.channel);
+  return channel + QStringLiteral(": ") + DataFieldName(messages, problem.field) +
+         QLatin1Char(' ') + value;
 }
 
 QString DataProblemsText(const MessageTable& messages, int introduction,

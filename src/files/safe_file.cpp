@@ -310,8 +310,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, FileF
   return bytes;
 }
 
-bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head,
-                     FileFailure* failure, const WriteFaultHook& fault) {
+bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, FileFailure* failure,
+                     const WriteFaultHook& fault) {
   return Save(path, head, false, failure, fault);
 }
 
@@ -321,7 +321,8 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, Fil
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -58,8 +58,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, FileF
 
 // Saves `head` into `path`, keeping any bytes the existing file holds beyond
 // them (a data file written over a longer file keeps its tail).
-bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head,
-                     FileFailure* failure, const WriteFaultHook& fault = {});
+bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, FileFailure* failure,
+                     const WriteFaultHook& fault = {});
 
 // Saves `contents` as the whole file: an old longer file leaves no tail.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, FileFailure* failure,

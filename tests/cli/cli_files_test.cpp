@@ -41,9 +41,9 @@ class UnusableFiles : public ::testing::TestWithParam<FileCase> {
     ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, Path("damaged.dat"),
                                 [](RadioData& d) {
                                   d.channels[1].RxFre = 300;
+                                  d.channels[1].Power = 3;
+                                  d.channels[2].RepLock = 33;
                                   d.channels[2].RxCtcss = 169;
-                                  d.channels[3].RepLock = 33;
-                                  d.channels[3].Power = 3;
                                 }));
     ASSERT_EQ(::mkfifo(Path("fifo.dat").toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.dat"));
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"DamagedDataFileEncoded",
                  {"encode", "DIR/damaged.dat", "-o", "DIR/out.img"},
                  {"Write stopped: the data hold values the radio cannot use.",
-                  "Channel 1: receive frequency 300.00000", "Channel 2: receive CTCSS 169",
-                  "Channel 3: power 3", "Channel 3: lock mode 33",
+                  "Channel 1: receive frequency 300.00000", "Channel 1: power 3",
+                  "Channel 2: lock mode 33", "Channel 2: receive CTCSS 169",
                   "DIR/damaged.dat holds values that cannot be written to the radio"}},
         FileCase{"DamagedDataFileWritten",
                  {"write", "--port", "/dev/kd52l-never-opened", "DIR/damaged.dat"},
-                 {"Channel 1: receive frequency 300.00000", "Channel 3: lock mode 33"}},
+                 {"Channel 1: receive frequency 300.00000", "Channel 2: lock mode 33"}},
         FileCase{"DataFileIsAFolder",
                  {"encode", "DIR/folder.dat", "-o", "DIR/out.img"},
                  {"file error.\nIt is a folder, not a file."}},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"file error.\nThe file is shorter than a data file (19362 bytes)."}},
         FileCase{"MissingDataFileNamesTheCause",
                  {"encode", "DIR/none.dat", "-o", "DIR/out.img"},
-                 {"file error.\nThe file does not exist."}},
+                 {"file error.\nThe file or its folder does not exist."}},
         FileCase{"EncodeOverItsOwnInput",
                  {"encode", "DIR/a.dat", "-o", "DIR/a.dat"},
                  {"It is the command's own input file.", "DIR/a.dat is the same file as DIR/a.dat"}},

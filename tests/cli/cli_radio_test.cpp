@@ -377,7 +377,10 @@ TEST(Port, PortsListsTheComNumbersAndDevices) {
   const CliRun run = RunCli({"ports"}, home.path());
   ASSERT_EQ(run.exitCode, 0) << Describe(run);
   const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  EXPECT_TRUE(lines.contains(QStringLiteral("COM99\t") + sim.Device())) << Describe(run);
+  // Number, device, and what the driver calls it (a port map entry here).
+  EXPECT_TRUE(lines.contains(QStringLiteral("COM99\t") + sim.Device() +
+                             QStringLiteral("\tport map entry")))
+      << Describe(run);
   for (const QString& line : lines) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("COM"))) << line.toStdString();
   }

@@ -18,8 +18,8 @@ namespace {
 class DamagedCells : public ::testing::Test, public MainWindowFixture {
  protected:
   QColor Background(int ch, int col) const {
-    const QVariant v = grid()->model()->index(ch, ChannelTableModel::ModelColumnOf(col))
-                           .data(Qt::BackgroundRole);
+    const QVariant v =
+        grid()->model()->index(ch, ChannelTableModel::ModelColumnOf(col)).data(Qt::BackgroundRole);
     return v.canConvert<QBrush>() ? v.value<QBrush>().color() : QColor();
   }
   bool Red(int ch, int col) const {

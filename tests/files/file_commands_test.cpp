@@ -207,14 +207,14 @@ TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsChangesUnsaved) {
   Modify();
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.Texts(), QStringList{"file error.\r\nThe file does not exist."});
+  EXPECT_EQ(ui.Texts(), QStringList{"file error.\r\nThe file or its folder does not exist."});
   EXPECT_TRUE(IsDataModified(app.data));
   EXPECT_TRUE(app.data.untitled);
 
   app.messages.SetLanguageNumber(2);
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。\r\n文件不存在。"));
+  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。\r\n文件或其所在的文件夹不存在。"));
   EXPECT_EQ(commands.DataFileFilter(), QString::fromUtf8("数据文件 (*.dat)"));
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <poll.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -117,8 +117,8 @@ class SafeSave : public ::testing::Test {
   }
   // Names in the folder, to see that no temporary file was left behind.
   QStringList Entries() const {
-    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                                       QDir::Name);
+    return QDir(dir_.path())
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
   }
 
   QTemporaryDir dir_;
@@ -281,9 +281,9 @@ TEST(SafeRead, WhatIsNoRegularFileIsRefusedAtOnceWithItsCause) {
     std::string path;
     FileCause cause;
   };
-  for (const Case& c : {Case{fifo, FileCause::NotRegular}, Case{folder, FileCause::Folder},
-                        Case{"/dev/null", FileCause::NotRegular},
-                        Case{folder + "/none.dat", FileCause::Missing}}) {
+  for (const Case& c :
+       {Case{fifo, FileCause::NotRegular}, Case{folder, FileCause::Folder},
+        Case{"/dev/null", FileCause::NotRegular}, Case{folder + "/none.dat", FileCause::Missing}}) {
     FileFailure failure;
     EXPECT_FALSE(ReadWholeFile(c.path, &failure)) << c.path;
     EXPECT_EQ(failure.cause, c.cause) << c.path;
@@ -366,8 +366,8 @@ TEST(SafeSaveCrash, KilledAtRandomMomentsTheFileIsOldOrNewNeverAMix) {
     sawNew += isNew;
   }
   // How often each was found depends on the machine's speed, so it is only told.
-  std::printf("[          ] after 200 kills: %d times the old, %d times the new contents\n",
-              sawOld, sawNew);
+  std::printf("[          ] after 200 kills: %d times the old, %d times the new contents\n", sawOld,
+              sawNew);
   RecordProperty("old", sawOld);
   RecordProperty("new", sawNew);
 }

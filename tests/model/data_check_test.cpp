@@ -59,8 +59,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     EveryFieldKind, DamagedField,
     ::testing::Values(
-        DamageCase{"ReceiveAbove", [](ChannelRecord& r) { r.RxFre = 300; },
-                   DataField::RxFrequency, 300},
+        DamageCase{"ReceiveAbove", [](ChannelRecord& r) { r.RxFre = 300; }, DataField::RxFrequency,
+                   300},
         DamageCase{"ReceiveBelow", [](ChannelRecord& r) { r.RxFre = 135.99; },
                    DataField::RxFrequency, 135.99},
         DamageCase{"ReceiveNotANumber", [](ChannelRecord& r) { r.RxFre = kNaN; },
@@ -87,14 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Net", [](ChannelRecord& r) { r.Net = 256; }, DataField::Net, 256},
         DamageCase{"SqlCon", [](ChannelRecord& r) { r.SqlCon = 2; }, DataField::SqlCon, 2},
         DamageCase{"Scan", [](ChannelRecord& r) { r.Scan = 5; }, DataField::Scan, 5},
-        DamageCase{"RxToneType", [](ChannelRecord& r) { r.RxCodeType = 3; },
-                   DataField::RxToneType, 3},
-        DamageCase{"TxToneType", [](ChannelRecord& r) { r.TxCodeType = 7; },
-                   DataField::TxToneType, 7},
-        DamageCase{"RxCtcss", [](ChannelRecord& r) { r.RxCtcss = 169; }, DataField::RxCtcss,
-                   169},
-        DamageCase{"TxCtcss", [](ChannelRecord& r) { r.TxCtcss = kCtcssCount; },
-                   DataField::TxCtcss, kCtcssCount},
+        DamageCase{"RxToneType", [](ChannelRecord& r) { r.RxCodeType = 3; }, DataField::RxToneType,
+                   3},
+        DamageCase{"TxToneType", [](ChannelRecord& r) { r.TxCodeType = 7; }, DataField::TxToneType,
+                   7},
+        DamageCase{"RxCtcss", [](ChannelRecord& r) { r.RxCtcss = 169; }, DataField::RxCtcss, 169},
+        DamageCase{"TxCtcss", [](ChannelRecord& r) { r.TxCtcss = kCtcssCount; }, DataField::TxCtcss,
+                   kCtcssCount},
         DamageCase{"RxDcs", [](ChannelRecord& r) { r.RxDcs = 512; }, DataField::RxDcs, 512},
         DamageCase{"TxDcs", [](ChannelRecord& r) { r.TxDcs = 600; }, DataField::TxDcs, 600},
         DamageCase{"RxDcsPolarity", [](ChannelRecord& r) { r.RxDcsInv = 2; },
@@ -102,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TxDcsPolarity", [](ChannelRecord& r) { r.TxDcsInv = 9; },
                    DataField::TxDcsPolarity, 9},
         DamageCase{"InUseFlag", [](ChannelRecord& r) { r.Valid = 33; }, DataField::InUse, 33},
-        DamageCase{"OwnNumber", [](ChannelRecord& r) { r.ChID = 6; }, DataField::ChannelNumber,
-                   6}),
+        DamageCase{"OwnNumber", [](ChannelRecord& r) { r.ChID = 6; }, DataField::ChannelNumber, 6}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(DataCheck, EveryValueTheGridOffersIsSound) {

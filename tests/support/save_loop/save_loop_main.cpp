@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  const std::vector<uint8_t> contents[2] = {kd52l::test::SaveLoopOld(),
-                                            kd52l::test::SaveLoopNew()};
+  const std::vector<uint8_t> contents[2] = {kd52l::test::SaveLoopOld(), kd52l::test::SaveLoopNew()};
   for (unsigned long n = 1;; ++n) {
     kd52l::FileFailure failure;
     if (!kd52l::ReplaceFile(path, contents[n % 2], &failure)) {
