@@ -46,6 +46,7 @@ TEST(LanguageFallback, TheMainWindowKeepsItsMenusAndCaptions) {
   EXPECT_EQ(ui.shown.size(), 1u);  // once
 
   if (const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    QApplication::processEvents();  // lets the menu bar lay out its new titles
     main.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("language-fallback-zh.png"));
   }
 }
