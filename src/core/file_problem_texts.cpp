@@ -37,7 +37,10 @@ QString FileErrorText(const MessageTable& messages, const FileFailure& failure) 
 }
 
 QString DataFieldName(const MessageTable& messages, DataField field) {
-  return messages.Message(kMsgFirstFieldName + static_cast<int>(field));
+  const int index = static_cast<int>(field);
+  const int firstOption = static_cast<int>(kFirstOptionField);
+  if (index >= firstOption) return messages.Message(kMsgFirstOptionName + index - firstOption);
+  return messages.Message(kMsgFirstFieldName + index);
 }
 
 QString DataProblemLine(const MessageTable& messages, const DataProblem& problem) {
@@ -46,10 +49,14 @@ QString DataProblemLine(const MessageTable& messages, const DataProblem& problem
           ? QString::fromStdString(std::isfinite(problem.value) ? FormatRxFre(problem.value)
                                                                 : std::string("NaN"))
           : QString::number(static_cast<long long>(problem.value));
-  const QString channel =
-      problem.channel == 0
-          ? QStringLiteral("VFO")
-          : messages.Message(kMsgChannelWord) + QLatin1Char(' ') + QString::number(problem.channel);
+  QString channel;
+  if (problem.channel == kOptionsProblem) {
+    channel = messages.Message(kMsgOptionsWord);
+  } else if (problem.channel == 0) {
+    channel = QStringLiteral("VFO");
+  } else {
+    channel = messages.Message(kMsgChannelWord) + QLatin1Char(' ') + QString::number(problem.channel);
+  }
   return channel + QStringLiteral(": ") + DataFieldName(messages, problem.field) +
          QLatin1Char(' ') + value;
 }

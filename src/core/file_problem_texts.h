@@ -27,9 +27,11 @@ enum FileProblemMessage : int {
   kMsgDamagedOnWrite = 6011,
   kMsgChannelWord = 6012,
   kMsgMoreProblems = 6013,
-  kMsgFirstFieldName = 6020,  // 6020.. in DataField order
+  kMsgFirstFieldName = 6020,  // 6020.. in DataField order, the channel fields
   kMsgLanguageFallback = 6050,
   kMsgPasswordLatin1 = 6060,
+  kMsgOptionsWord = 6069,
+  kMsgFirstOptionName = 6070,  // 6070.. in DataField order from kFirstOptionField
 };
 
 // The cause alone (empty for FileCause::None).
@@ -39,7 +41,8 @@ QString FileErrorText(const MessageTable& messages, const FileFailure& failure);
 
 // The field's name as the user reads it ("receive frequency").
 QString DataFieldName(const MessageTable& messages, DataField field);
-// "Channel 5: receive frequency 300.00000" (the VFO by its name).
+// "Channel 5: receive frequency 300.00000" (the VFO by its name; the function
+// options as "Function settings: step 12").
 QString DataProblemLine(const MessageTable& messages, const DataProblem& problem);
 // `introduction` and one line per problem, at most `maxLines` of them
 // followed by how many more there are.

@@ -18,7 +18,7 @@ const QColor kShade(250, 250, 240);
 // A value a damaged data file holds and the radio cannot take.
 const QColor kDamaged(255, 160, 160);
 
-// The grid column that shows a field.
+// The grid column that shows a field; -1 for a field the grid does not show.
 int ColumnOfField(DataField field) {
   switch (field) {
     case DataField::ChannelNumber:
@@ -55,8 +55,10 @@ int ColumnOfField(DataField field) {
     case DataField::TxDcs:
     case DataField::TxDcsPolarity:
       return kColTxTone;
+    default:
+      break;  // the function options have no cell in the grid
   }
-  return kColRxFre;
+  return -1;
 }
 
 QString FromStd(const std::string& s) {

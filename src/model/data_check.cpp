@@ -39,6 +39,38 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
     std::vector<DataProblem> found = CheckChannel(data, n);
     problems.insert(problems.end(), found.begin(), found.end());
   }
+  // The function options with a list of their own. The microphone gain and
+  // the volume are chosen by number and start at 0 in new data; the memory
+  // channel follows the channels in use by itself.
+  const OptionRecord& o = data.header.Option;
+  const struct {
+    DataField field;
+    int16_t value;
+    int count;
+  } options[] = {
+      {DataField::OptionStep, o.StepIndex, 9},         // 2.5 .. 50 kHz
+      {DataField::OptionTot, o.Tot, 31},               // off, 1 .. 30 minutes
+      {DataField::OptionAutoPowerOff, o.AutoPowerOff, 4},
+      {DataField::OptionSqlLevel, o.SqlLevel, 10},     // 0 .. 9
+      {DataField::OptionScanMethod, o.ScanMethod, 3},
+      {DataField::OptionDisplayMode, o.DisplayMode, 3},
+      {DataField::OptionTailMode, o.TailMode, 5},
+      {DataField::OptionTailFreq, o.TailFreq, 3},
+      {DataField::OptionSqlKey, o.SqlKey, 2},
+      {DataField::OptionBandMemoryA, o.BandMemoryA, 2},
+      {DataField::OptionBandMemoryB, o.BandMemoryB, 2},
+      {DataField::OptionKeyTone, o.KeyTone, 2},
+      {DataField::OptionPowerOnMode, o.PowerOnMode, 2},
+      {DataField::OptionRealtimeSave, o.RealtimeSave, 2},
+      {DataField::OptionChannelMenuOff, o.ChannelMenuOff, 2},
+      {DataField::OptionInitEnable, o.InitEnable, 2},
+      {DataField::OptionFunctionLock, o.FunctionLock, 2},
+  };
+  for (const auto& option : options) {
+    if (!InList(option.value, option.count)) {
+      problems.push_back({kOptionsProblem, option.field, static_cast<double>(option.value)});
+    }
+  }
   return problems;
 }
 

@@ -37,10 +37,32 @@ enum class DataField {
   TxDcs,
   RxDcsPolarity,
   TxDcsPolarity,
+  // The function options (channel kOptionsProblem), each against its list.
+  OptionStep,
+  OptionTot,
+  OptionAutoPowerOff,
+  OptionSqlLevel,
+  OptionScanMethod,
+  OptionDisplayMode,
+  OptionTailMode,
+  OptionTailFreq,
+  OptionSqlKey,
+  OptionBandMemoryA,
+  OptionBandMemoryB,
+  OptionKeyTone,
+  OptionPowerOnMode,
+  OptionRealtimeSave,
+  OptionChannelMenuOff,
+  OptionInitEnable,
+  OptionFunctionLock,
 };
+inline constexpr DataField kFirstOptionField = DataField::OptionStep;
+
+// The `channel` of a problem in the function options rather than a channel.
+inline constexpr int kOptionsProblem = -1;
 
 struct DataProblem {
-  int channel = 0;  // table index: 0 the VFO, 1..199 the memory channels
+  int channel = 0;  // table index: 0 the VFO, 1..199 the memory channels; or kOptionsProblem
   DataField field = DataField::ChannelNumber;
   double value = 0;  // what the record holds (a frequency in MHz)
 
@@ -48,7 +70,8 @@ struct DataProblem {
 };
 
 // Every field of the channel table outside its meaningful range, in channel
-// order and, within a channel, in field order. Frequencies are checked
+// order and, within a channel, in field order; then the function options
+// outside their lists (the values the function settings window offers). Frequencies are checked
 // against the current band's limits (data.band); a channel not in use is
 // checked only for its number and in-use flag, since nothing else of it
 // reaches the radio.

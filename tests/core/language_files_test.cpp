@@ -52,6 +52,7 @@ constexpr NumberRange kRequiredNumbers[] = {
     {8001, 8001},                                            // hidden test data menu entry
     {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
     {6050, 6050}, {6060, 6060},                // language fallback, password characters
+    {6069, 6086},                              // damaged function settings
 };
 
 // The entries of each menu, and the menu bar itself: within one of these

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/channel_table.h"
+#include "model/option_record.h"
 #include "model/radio_data.h"
 #include "model/value_codecs.h"
 
@@ -177,6 +178,65 @@ TEST(DataCheck, FrequenciesAreCheckedAgainstTheCurrentBand) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].field, DataField::TxFrequency);
   EXPECT_DOUBLE_EQ(problems[0].value, 150.0);
+}
+
+}  // namespace
+}  // namespace kd52l
+
+namespace kd52l {
+namespace {
+
+struct OptionDamage {
+  const char* name;
+  std::function<void(OptionRecord&)> damage;
+  DataField field;
+  int value;
+};
+
+class DamagedOption : public ::testing::TestWithParam<OptionDamage> {};
+
+TEST_P(DamagedOption, IsFoundAndNamedAsAFunctionSetting) {
+  const OptionDamage& c = GetParam();
+  RadioData data = SoundData();
+  c.damage(data.header.Option);
+  const std::vector<DataProblem> problems = CheckData(data);
+  ASSERT_EQ(problems.size(), 1u) << c.name;
+  EXPECT_EQ(problems[0], (DataProblem{kOptionsProblem, c.field, static_cast<double>(c.value)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryListOption, DamagedOption,
+    ::testing::Values(
+        OptionDamage{"Step", [](OptionRecord& o) { o.StepIndex = 9; }, DataField::OptionStep, 9},
+        OptionDamage{"Tot", [](OptionRecord& o) { o.Tot = 31; }, DataField::OptionTot, 31},
+        OptionDamage{"AutoPowerOff", [](OptionRecord& o) { o.AutoPowerOff = 4; },
+                     DataField::OptionAutoPowerOff, 4},
+        OptionDamage{"SqlLevel", [](OptionRecord& o) { o.SqlLevel = 10; },
+                     DataField::OptionSqlLevel, 10},
+        OptionDamage{"ScanMethod", [](OptionRecord& o) { o.ScanMethod = -1; },
+                     DataField::OptionScanMethod, -1},
+        OptionDamage{"DisplayMode", [](OptionRecord& o) { o.DisplayMode = 3; },
+                     DataField::OptionDisplayMode, 3},
+        OptionDamage{"TailMode", [](OptionRecord& o) { o.TailMode = 5; },
+                     DataField::OptionTailMode, 5},
+        OptionDamage{"TailFreq", [](OptionRecord& o) { o.TailFreq = 3; },
+                     DataField::OptionTailFreq, 3},
+        OptionDamage{"SqlKey", [](OptionRecord& o) { o.SqlKey = 2; }, DataField::OptionSqlKey,
+                     2},
+        OptionDamage{"BandMemoryB", [](OptionRecord& o) { o.BandMemoryB = 2; },
+                     DataField::OptionBandMemoryB, 2},
+        OptionDamage{"FunctionLock", [](OptionRecord& o) { o.FunctionLock = 129; },
+                     DataField::OptionFunctionLock, 129}),
+    [](const ::testing::TestParamInfo<OptionDamage>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(DataCheck, NewDataOptionsAreSound) {
+  for (const EditionProfile* profile : {&kEditionA, &kEditionB}) {
+    RadioData data(*profile);
+    DefaultChannelTable(data);
+    EXPECT_TRUE(CheckData(data).empty()) << profile->edition;
+  }
 }
 
 }  // namespace
