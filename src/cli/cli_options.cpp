@@ -1,6 +1,6 @@
 #include "cli/cli_options.h"
 
-#include "core/password_text.h"
+#include "core/programming_password.h"
 
 #include <charconv>
 #include <string>

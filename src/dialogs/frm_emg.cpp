@@ -12,9 +12,10 @@
 #include <QVBoxLayout>
 
 #include "core/app_context.h"
-#include "dialogs/dialog_support.h"
-#include "dialogs/apply_language.h"
 #include "core/message_table.h"
+#include "core/model_information_text.h"
+#include "dialogs/apply_language.h"
+#include "dialogs/dialog_support.h"
 #include "model/edition_profile.h"
 #include "model/model_information_record.h"
 
@@ -26,60 +27,10 @@ namespace {
 constexpr int kLabelGap = 3;
 constexpr int kFieldWidth = 170;
 
-struct Caption {
-  const char* english;
-  const char* chinese;
-};
-
-// Captions of Label1(0..15); the texts are the dialog's own, in both languages.
-constexpr std::array<Caption, 16> kLabel1 = {{
-    {"Manufacture Code", "生产批号"},
-    {"Radio Type", "机型"},
-    {"Frequency", "频段"},
-    {"Serial Number", "序列号"},
-    {"Producted Date", "出厂日期"},
-    {"Maintained Date", "维修日期"},
-    {"Maintained", "维修原因"},
-    {"Description", ""},
-    {"MCU Version", "MCU版本"},
-    {"User Code", "客户代码"},
-    {"Dealer Code", "经销商代码"},
-    {"Stock Date", "入库时间"},
-    {"Sell Date", "销售时间"},
-    {"Seller", "经手人"},
-    {"FW Version", "固件版本"},
-    {"Mode", "模式"},
-}};
-constexpr Caption kAreaCode = {"Area Code", "销售区号"};
-constexpr Caption kWindow = {"Embedded Message", "嵌入信息"};
-constexpr Caption kDealerFrame = {"Dealer Information", "经销商信息"};
-
-// The band strings of the information block belong to the radio family, not
-// to this program's band plans, so they are the dialog's own lists.
-constexpr const char* kBandsA[] = {"Rx(446 - 446.2 MHz) Tx(446 - 446.2 MHz)",
-                                   "Rx(400 - 470 MHz) Tx(400 - 470 MHz)",
-                                   "Rx(450 - 470 MHz) Tx(450 - 470 MHz)"};
-constexpr const char* kBandsB[] = {"Rx(136 - 173.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(136 - 173.9975 MHz)",
-                                   "Rx(144 - 145.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(144 - 147.9975 MHz)",
-                                   "Rx(144 - 147.9975 MHz) Tx(144 - 147.9975 MHz)"};
-constexpr const char* kModes[] = {"FreeNet", "COM", "COMII"};
-
-QString Text(const Caption& c, int language) {
-  return QString::fromUtf8(language == 1 ? c.english : c.chinese);
-}
-
 }  // namespace
 
 QStringList FrmEMG::BandList(const EditionProfile& profile) {
-  QStringList list;
-  if (profile.emgModeRow) {
-    for (const char* b : kBandsA) list << QString::fromLatin1(b);
-  } else {
-    for (const char* b : kBandsB) list << QString::fromLatin1(b);
-  }
-  return list;
+  return InfoBandList(profile);
 }
 
 FrmEMG::FrmEMG(AppContext& app, QWidget* parent)
@@ -209,19 +160,16 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
                        const EditionProfile& profile) {
   // 1. Lists.
   SetItems(Combo1[1], BandList(profile));
-  if (profile.emgModeRow) {
-    QStringList modes;
-    for (const char* m : kModes) modes << QString::fromLatin1(m);
-    SetItems(Combo1[2], modes);
-  }
+  if (profile.emgModeRow) SetItems(Combo1[2], InfoModeList());
 
   // 2. Captions in the current language; the language file gives the font.
   ApplyLanguage(this, messages);
   const int language = messages.LanguageNumber() == 1 ? 1 : 2;
-  setWindowTitle(Text(kWindow, language));
-  for (int i = 0; i < 16; ++i) Label1[i]->setText(Text(kLabel1[i], language));
-  Label2->setText(Text(kAreaCode, language));
-  Frame1->setTitle(Text(kDealerFrame, language));
+  setWindowTitle(InfoCaptionText(InfoCaption::Window, language));
+  for (int i = 0; i < kInfoLabelCount; ++i)
+    Label1[static_cast<size_t>(i)]->setText(InfoCaptionText(static_cast<InfoCaption>(i), language));
+  Label2->setText(InfoCaptionText(InfoCaption::AreaCode, language));
+  Frame1->setTitle(InfoCaptionText(InfoCaption::DealerFrame, language));
   // The MCU version field looks like part of the window rather than a box.
   QPalette flat = Text1[5]->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -230,29 +178,29 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
   SetCloseHelpCaptions(this, messages);
 
   // 3. The record.
+  const ModelInformationValues v = InfoValues(info, profile);
   Combo1[0]->clear();
-  Combo1[0]->addItem(profile.emgModeRow ? CleanRecordText(info.ModelText)
-                                        : FromRecordText(profile.productName));
+  Combo1[0]->addItem(v.radioType);
   Combo1[0]->setCurrentIndex(0);
   auto selectBand = [&](QComboBox* c) {
-    c->setCurrentIndex(info.BandCode >= 0 && info.BandCode < c->count() ? info.BandCode : 0);
+    c->setCurrentIndex(v.bandIndex < c->count() ? v.bandIndex : 0);
   };
   selectBand(Combo1[1]);
   if (profile.emgModeRow) selectBand(Combo1[2]);
 
-  Text1[0]->setText(CleanRecordText(info.AreaCode));
-  Text1[1]->setText(CleanRecordText(info.SerialNumber));
-  Text1[2]->setText(CleanRecordText(info.ProductDate));
-  Text1[3]->setText(CleanRecordText(info.MaintainDate));
-  Text1_4->setPlainText(CleanRecordText(info.MaintainNote));
-  Text1[5]->setText(FromRecordText(info.McuVersion));
-  Text1[12]->setText(FromRecordText(info.FwVersion));
-  Text1[6]->setText(CleanRecordText(info.ManufactureCode));
-  Text1[7]->setText(CleanRecordText(info.UserCode));
-  Text1[8]->setText(CleanRecordText(info.DealerCode));
-  Text1[9]->setText(CleanRecordText(info.StockDate));
-  Text1[10]->setText(CleanRecordText(info.SellDate));
-  Text1[11]->setText(CleanRecordText(info.Seller));
+  Text1[0]->setText(v.areaCode);
+  Text1[1]->setText(v.serialNumber);
+  Text1[2]->setText(v.productDate);
+  Text1[3]->setText(v.maintainDate);
+  Text1_4->setPlainText(v.maintainNote);
+  Text1[5]->setText(v.mcuVersion);
+  Text1[12]->setText(v.fwVersion);
+  Text1[6]->setText(v.manufactureCode);
+  Text1[7]->setText(v.userCode);
+  Text1[8]->setText(v.dealerCode);
+  Text1[9]->setText(v.stockDate);
+  Text1[10]->setText(v.sellDate);
+  Text1[11]->setText(v.seller);
 }
 
 }  // namespace kd52l

@@ -7,15 +7,12 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "dialogs/apply_language.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
-#include "core/password_text.h"
+#include "core/programming_password.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
-
-// The radio holds at most four characters of password.
-constexpr int kPasswordLength = 4;
 
 namespace {
 
@@ -30,16 +27,6 @@ class RadioPasswordValidator : public QValidator {
 };
 
 }  // namespace
-
-QString CleanPasswordText(const QString& text) {
-  QString t = text;
-  const qsizetype nul = t.indexOf(QChar(0));
-  if (nul >= 0) t.truncate(nul);
-  qsizetype end = t.size();
-  while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) --end;
-  t.truncate(end);
-  return t;
-}
 
 FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QWidget* parent)
     : QDialog(parent), password_(password) {
@@ -79,7 +66,7 @@ void FrmPassWord::Form_Load(const MessageTable& messages) {
 }
 
 void FrmPassWord::CommandOK_Click() {
-  password_ = CleanPasswordText(Text1->text()).toStdString();
+  password_ = PasswordFromTyped(Text1->text());
   accept();
 }
 
