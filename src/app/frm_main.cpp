@@ -397,6 +397,11 @@ void FrmMain::Form_Unload() {
 void FrmMain::SetLanguage(int languageNumber) {
   app_.messages.SetLanguageNumber(languageNumber);
   Form_ReLoad();
+  // A missing or empty language file: the shipped texts are shown, and the
+  // user is told once which file to put back.
+  if (const QString warning = app_.messages.TakeFallbackWarning(); !warning.isEmpty()) {
+    app_.ui.Show(warning, UiButtons::Ok, UiIcon::Warning);
+  }
 }
 
 void FrmMain::Form_ReLoad() {

@@ -125,6 +125,11 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
 
   // Language.
   app.messages.SetLanguageNumber(StartLanguageNumber(profile, QLocale::system()));
+  // A missing or empty language file: the window still gets every menu and
+  // caption from the shipped texts, and the user is told once which file.
+  if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {
+    static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
+  }
 
   // Operating system.
   bool versionFailed = false;

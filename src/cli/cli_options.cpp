@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "core/programming_password.h"
+
 #include <charconv>
 #include <string>
 
@@ -20,12 +22,14 @@ Commands:
   info     show the radio's model information
   encode   turn a data file into the memory image a write would send
   decode   turn a memory image into the data file a read would give
+  ports    list the serial ports with their COM numbers and devices
 
 Every command takes --edition a|b (default a) and --help.
 "kd52l-cli COMMAND --help" describes one command.
 
 PORT is a device path (/dev/ttyUSB0, ttyUSB0, a pseudo-terminal) or COM<n>,
-numbered as the KD52L program numbers its ports (its port map included).
+numbered as the KD52L program numbers its ports (its port map included);
+"kd52l-cli ports" lists them.
 Image files are raw memory images of 16384 bytes.
 
 Messages go to standard error; exit status 0 on success, 1 when the radio or
@@ -111,6 +115,24 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kPortsHelp =
+    R"(Usage: kd52l-cli ports
+
+Lists the serial ports present now, one per line: the COM number the program
+gives the port, its device and what the driver calls it. The port map of the
+settings file (language/mysetup.ini, section [ports]) is applied, as in the
+program's port dialog. Any of the COM numbers or devices can be given to
+--port.
+
+Options:
+  --edition a|b       taken as by every command; both editions number the
+                      ports alike
+  --help              show this text
+
+Example:
+  kd52l-cli ports
+)";
+
 constexpr const char* kExamples[] = {
     // read
     R"(
@@ -148,6 +170,8 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
       return {false, true, false, false, false, false, false, true, false, 1};
     case CliCommand::Decode:
       return {false, true, false, false, false, false, false, false, true, 1};
+    case CliCommand::Ports:
+      return {false, false, false, false, false, false, false, false, false, 0};
     case CliCommand::None:
       break;
   }
@@ -169,6 +193,7 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("info")) return CliCommand::Info;
   if (word == QLatin1String("encode")) return CliCommand::Encode;
   if (word == QLatin1String("decode")) return CliCommand::Decode;
+  if (word == QLatin1String("ports")) return CliCommand::Ports;
   return CliCommand::None;
 }
 
@@ -188,6 +213,8 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("encode");
     case CliCommand::Decode:
       return QStringLiteral("decode");
+    case CliCommand::Ports:
+      return QStringLiteral("ports");
     case CliCommand::None:
       break;
   }
@@ -221,6 +248,8 @@ QString CommandHelp(CliCommand command) {
     case CliCommand::Decode:
       return QString::fromLatin1(kDecodeHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
+    case CliCommand::Ports:
+      return QString::fromLatin1(kPortsHelp);
     case CliCommand::None:
       break;
   }
@@ -313,6 +342,12 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       // The radio keeps four characters; a longer password could never match.
       if (v->size() > 4) {
         result.error = QStringLiteral("--password has at most 4 characters");
+        return result;
+      }
+      // Nor could one with a character the radio cannot store.
+      if (!FitsRadioPassword(*v)) {
+        result.error = QStringLiteral(
+            "--password may hold only characters the radio can store (Latin-1)");
         return result;
       }
       o.password = *v;

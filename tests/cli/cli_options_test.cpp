@@ -83,6 +83,13 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       {"decode a.img -o a.dat --band 1x", "--band needs a band variant from 0 to 255"},
       {"read --port x -o a.dat --retries many", "--retries needs a number from 0 to 1000"},
       {"read --port x -o a.dat --password 12345", "--password has at most 4 characters"},
+      // The radio stores one byte per character: such a password could never match.
+      {"read --port x -o a.dat --password 密码",
+       "--password may hold only characters the radio can store (Latin-1)"},
+      {"info --port x --password 1€", "--password may hold only characters the radio can store "
+                                      "(Latin-1)"},
+      {"ports --port x", "ports does not take --port"},
+      {"ports a.dat", "ports takes no file arguments, not \"a.dat\""},
       {"read --port x -o a.dat --edition c", "--edition is a or b"},
       {"read --port x -o", "-o needs a value"},
       {"read --port x -o a.dat --fast", "unknown option --fast"},
@@ -103,7 +110,7 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
 
   for (CliCommand c : {CliCommand::Read, CliCommand::Write, CliCommand::Info, CliCommand::Encode,
-                       CliCommand::Decode}) {
+                       CliCommand::Decode, CliCommand::Ports}) {
     run = RunCli({CommandName(c), "--help"});
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out, HelpText(c));

@@ -51,6 +51,9 @@ constexpr NumberRange kRequiredNumbers[] = {
     {5300, 5302}, {5400, 5405},                              // function settings dialog
     {8001, 8001},                                            // hidden test data menu entry
     {6300, 6300},  // an installed program's per-user folder cannot be made
+    {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
+    {6050, 6050}, {6060, 6060},                // language fallback, password characters
+    {6069, 6086},                              // damaged function settings
 };
 
 // The entries of each menu, and the menu bar itself: within one of these
