@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   if (!QFileInfo(env.programFolder + QStringLiteral("/Init")).isDir()) {
     env.dataFolder = QCoreApplication::applicationDirPath();
   }
+  env.pdfMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/kd52l-pdf");
   env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   env.out = [](const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_context.h"
+#include "core/setting_texts.h"
 #include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
 #include "core/message_table.h"
@@ -26,60 +27,10 @@ namespace {
 constexpr int kLabelGap = 3;
 constexpr int kFieldWidth = 170;
 
-struct Caption {
-  const char* english;
-  const char* chinese;
-};
-
-// Captions of Label1(0..15); the texts are the dialog's own, in both languages.
-constexpr std::array<Caption, 16> kLabel1 = {{
-    {"Manufacture Code", "生产批号"},
-    {"Radio Type", "机型"},
-    {"Frequency", "频段"},
-    {"Serial Number", "序列号"},
-    {"Producted Date", "出厂日期"},
-    {"Maintained Date", "维修日期"},
-    {"Maintained", "维修原因"},
-    {"Description", ""},
-    {"MCU Version", "MCU版本"},
-    {"User Code", "客户代码"},
-    {"Dealer Code", "经销商代码"},
-    {"Stock Date", "入库时间"},
-    {"Sell Date", "销售时间"},
-    {"Seller", "经手人"},
-    {"FW Version", "固件版本"},
-    {"Mode", "模式"},
-}};
-constexpr Caption kAreaCode = {"Area Code", "销售区号"};
-constexpr Caption kWindow = {"Embedded Message", "嵌入信息"};
-constexpr Caption kDealerFrame = {"Dealer Information", "经销商信息"};
-
-// The band strings of the information block belong to the radio family, not
-// to this program's band plans, so they are the dialog's own lists.
-constexpr const char* kBandsA[] = {"Rx(446 - 446.2 MHz) Tx(446 - 446.2 MHz)",
-                                   "Rx(400 - 470 MHz) Tx(400 - 470 MHz)",
-                                   "Rx(450 - 470 MHz) Tx(450 - 470 MHz)"};
-constexpr const char* kBandsB[] = {"Rx(136 - 173.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(136 - 173.9975 MHz)",
-                                   "Rx(144 - 145.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(144 - 147.9975 MHz)",
-                                   "Rx(144 - 147.9975 MHz) Tx(144 - 147.9975 MHz)"};
-constexpr const char* kModes[] = {"FreeNet", "COM", "COMII"};
-
-QString Text(const Caption& c, int language) {
-  return QString::fromUtf8(language == 1 ? c.english : c.chinese);
-}
-
 }  // namespace
 
 QStringList FrmEMG::BandList(const EditionProfile& profile) {
-  QStringList list;
-  if (profile.emgModeRow) {
-    for (const char* b : kBandsA) list << QString::fromLatin1(b);
-  } else {
-    for (const char* b : kBandsB) list << QString::fromLatin1(b);
-  }
-  return list;
+  return ModelInfoBandList(profile);
 }
 
 FrmEMG::FrmEMG(AppContext& app, QWidget* parent)
@@ -210,18 +161,16 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
   // 1. Lists.
   SetItems(Combo1[1], BandList(profile));
   if (profile.emgModeRow) {
-    QStringList modes;
-    for (const char* m : kModes) modes << QString::fromLatin1(m);
-    SetItems(Combo1[2], modes);
+    SetItems(Combo1[2], ModelInfoModeList());
   }
 
   // 2. Captions in the current language; the language file gives the font.
   ApplyLanguage(this, messages);
   const int language = messages.LanguageNumber() == 1 ? 1 : 2;
-  setWindowTitle(Text(kWindow, language));
-  for (int i = 0; i < 16; ++i) Label1[i]->setText(Text(kLabel1[i], language));
-  Label2->setText(Text(kAreaCode, language));
-  Frame1->setTitle(Text(kDealerFrame, language));
+  setWindowTitle(ModelInfoWindowCaption(language));
+  for (int i = 0; i < 16; ++i) Label1[i]->setText(ModelInfoLabel(i, language));
+  Label2->setText(ModelInfoAreaCodeCaption(language));
+  Frame1->setTitle(ModelInfoDealerCaption(language));
   // The MCU version field looks like part of the window rather than a box.
   QPalette flat = Text1[5]->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
