@@ -288,18 +288,18 @@ QFont PrintFont(const MessageTable& messages) {
   return font;
 }
 
-std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source,
-                                                  QPaintDevice* device) {
+std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source) {
+  // Filled before anything asks for its layout: a document with a layout
+  // lays itself out again after every cell written.
   auto document = std::make_unique<QTextDocument>();
-  // Laid out at the device's resolution, so point sizes are true on paper.
-  if (device) document->documentLayout()->setPaintDevice(device);
   // Rules and spacing are given in points; the layout measures them in
   // pixels of a 96 dpi screen, whatever the device.
   const qreal unit = 96.0 / 72.0;
   const QFont font = PrintFont(source.messages);
   document->setDefaultFont(font);
-  // The page margins are the device's; the document adds none of its own.
-  document->setDocumentMargin(0);
+  // The page margins are the device's; the document keeps only a sliver at
+  // each page's edges so that a rule at a page break is not cut off.
+  document->setDocumentMargin(3);
   document->setUndoRedoEnabled(false);
   DocumentWriter writer(*document, font, unit);
   WriteHeading(writer, source);
@@ -319,8 +319,8 @@ int PaintPrintPages(QTextDocument& document, QPagedPaintDevice& device,
   QPainter painter;
   if (!painter.begin(&device)) return 0;
 
-  if (document.documentLayout()->paintDevice() != &device)
-    document.documentLayout()->setPaintDevice(&device);
+  // Laid out at the device's resolution, so point sizes are true on paper.
+  document.documentLayout()->setPaintDevice(&device);
   const QFont footerFont(PrintFont(messages), &device);
   const QFontMetricsF metrics(footerFont, &device);
   const QRectF page(0, 0, device.width(), device.height());
@@ -350,7 +350,7 @@ int PaintPrintPages(QTextDocument& document, QPagedPaintDevice& device,
 }
 
 int PrintRadioData(const PrintSource& source, QPagedPaintDevice& device) {
-  const std::unique_ptr<QTextDocument> document = BuildPrintDocument(source, &device);
+  const std::unique_ptr<QTextDocument> document = BuildPrintDocument(source);
   return PaintPrintPages(*document, device, source.messages);
 }
 

@@ -15,7 +15,6 @@
 #include <QString>
 #include <memory>
 
-class QPaintDevice;
 class QPagedPaintDevice;
 class QTextDocument;
 
@@ -36,10 +35,8 @@ struct PrintSource {
 // printed as empty boxes.
 QFont PrintFont(const MessageTable& messages);
 
-// The whole printout as one text document, laid out for `device` (nullptr:
-// the screen) but not yet on pages.
-std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source,
-                                                  QPaintDevice* device = nullptr);
+// The whole printout as one text document, not yet laid out on pages.
+std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source);
 
 // Lays `document` out on the pages of `device` and paints every page with its
 // footer, starting new pages on the device as needed. Returns the number of

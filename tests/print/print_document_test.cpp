@@ -68,8 +68,9 @@ TEST_P(PrintedLikeTheWindows, ChannelTableIsTheGridCellForCell) {
   for (int i = 0; i < kChannelCount; ++i)
     if (!grid()->isRowHidden(i) && data().channels[i].Valid == 1) records.push_back(i);
   ASSERT_EQ(records.size(), GetParam().profile->vfoRowVisible ? 197u : 196u);
-  if (GetParam().band == 0 && GetParam().profile->freeNetColumnsHidden)
+  if (GetParam().band == 0 && GetParam().profile->freeNetColumnsHidden) {
     EXPECT_EQ(columns.size(), 9u);  // five columns the 149 MHz service does not use
+  }
 
   ASSERT_EQ(table->columns(), static_cast<int>(columns.size()));
   ASSERT_EQ(table->rows(), static_cast<int>(records.size()) + 1);
