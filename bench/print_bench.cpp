@@ -3,7 +3,10 @@
 // embedded, the file written), in English and Chinese.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <clocale>
@@ -36,6 +39,25 @@ void BM_BuildDocument(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BuildPrintDocument({data, messages}));
 }
 BENCHMARK(BM_BuildDocument)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Only the page layout of the built document, at the PDF's resolution.
+void BM_LayOutPages(benchmark::State& state) {
+  const MessageTable messages(QStringLiteral(KD52L_BIN_DIR), 1);
+  const RadioData data = FullFile();
+  QBuffer sink;
+  sink.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&sink);
+  SetUpPrintPage(writer);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = BuildPrintDocument({data, messages});
+    state.ResumeTiming();
+    document->documentLayout()->setPaintDevice(&writer);
+    document->setPageSize(QSizeF(writer.width(), writer.height()));
+    benchmark::DoNotOptimize(document->pageCount());
+  }
+}
+BENCHMARK(BM_LayOutPages)->Unit(benchmark::kMillisecond);
 
 void BM_PdfOfAFullFile(benchmark::State& state) {
   const MessageTable messages(QStringLiteral(KD52L_BIN_DIR), static_cast<int>(state.range(0)));

@@ -100,20 +100,35 @@ class DocumentWriter {
   // Caption / value pairs in two columns; `title` (when any) heads them as
   // a row of its own.
   void Pairs(const std::vector<SettingText>& rows, const QString& title = QString()) {
-    if (rows.empty()) return;
-    const int extra = title.isEmpty() ? 0 : 1;
-    QTextTableFormat format = TableFormat();
-    format.setWidth(QTextLength(QTextLength::VariableLength, 0));
-    format.setHeaderRowCount(extra);
-    QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()) + extra, 2, format);
-    if (extra) {
-      table->mergeCells(0, 0, 1, 2);
-      Cell(table, 0, 0, title, Bold(), kHeaderShade);
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const int r = static_cast<int>(i) + extra;
-      Cell(table, r, 0, rows[i].caption, Plain());
-      Cell(table, r, 1, rows[i].value, Bold());
+    PairsAt(cursor_, rows, title, QTextLength(QTextLength::VariableLength, 0));
+    cursor_.movePosition(QTextCursor::End);
+  }
+
+  // Groups of pairs side by side, `columns` groups to a row, so the many
+  // short settings take a part of a page rather than pages of their own.
+  void GroupsInColumns(const std::vector<SettingGroup>& groups, int columns) {
+    if (groups.empty()) return;
+    QTextTableFormat outer;
+    outer.setBorder(0);
+    outer.setCellSpacing(0);
+    outer.setCellPadding(0);
+    outer.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QList<QTextLength> widths;
+    for (int c = 0; c < columns; ++c)
+      widths << QTextLength(QTextLength::PercentageLength, 100.0 / columns);
+    outer.setColumnWidthConstraints(widths);
+    const int rows = (static_cast<int>(groups.size()) + columns - 1) / columns;
+    QTextTable* table = cursor_.insertTable(rows, columns, outer);
+    for (size_t i = 0; i < groups.size(); ++i) {
+      QTextTableCell cell = table->cellAt(static_cast<int>(i) / columns,
+                                          static_cast<int>(i) % columns);
+      QTextTableCellFormat gap = cell.format().toTableCellFormat();
+      gap.setRightPadding(8 * unit_);
+      gap.setBottomPadding(4 * unit_);
+      cell.setFormat(gap);
+      QTextCursor at = cell.firstCursorPosition();
+      PairsAt(at, groups[i].settings, groups[i].title,
+              QTextLength(QTextLength::PercentageLength, 100));
     }
     cursor_.movePosition(QTextCursor::End);
   }
@@ -140,9 +155,6 @@ class DocumentWriter {
     QTextTableCell cell = table->cellAt(row, column);
     // Collapsed borders: each cell draws its own thin rule.
     QTextTableCellFormat f = cell.format().toTableCellFormat();
-    f.setBorder(0.5 * unit_);
-    f.setBorderBrush(kRule);
-    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     if (shade.isValid()) f.setBackground(shade);
     cell.setFormat(f);
     QTextCursor c = cell.firstCursorPosition();
@@ -172,14 +184,33 @@ class DocumentWriter {
   }
 
  private:
+  void PairsAt(QTextCursor& at, const std::vector<SettingText>& rows, const QString& title,
+               const QTextLength& width) {
+    if (rows.empty()) return;
+    const int extra = title.isEmpty() ? 0 : 1;
+    QTextTableFormat format = TableFormat();
+    format.setWidth(width);
+    format.setHeaderRowCount(extra);
+    QTextTable* table = at.insertTable(static_cast<int>(rows.size()) + extra, 2, format);
+    if (extra) {
+      table->mergeCells(0, 0, 1, 2);
+      Cell(table, 0, 0, title, Bold(), kHeaderShade);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const int r = static_cast<int>(i) + extra;
+      Cell(table, r, 0, rows[i].caption, Plain());
+      Cell(table, r, 1, rows[i].value, Bold());
+    }
+  }
+
   QTextTableFormat TableFormat() const {
     QTextTableFormat format;
     format.setCellPadding(1.5 * unit_);
     format.setCellSpacing(0);
-    format.setBorder(0.6 * unit_);
+    format.setBorder(0.3 * unit_);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(kRule);
-    format.setBorderCollapse(true);
+    format.setBorderCollapse(false);
     format.setTopMargin(2 * unit_);
     format.setBottomMargin(2 * unit_);
     return format;
@@ -261,16 +292,17 @@ void WriteChannels(DocumentWriter& w, const PrintSource& s) {
 void WriteSettings(DocumentWriter& w, const PrintSource& s) {
   const MessageTable& m = s.messages;
   w.Section(Text(m, kTextOptions, "Function Settings"));
-  for (const SettingGroup& g : OptionSettingTexts(s.data, m)) w.Pairs(g.settings, g.title);
+  w.GroupsInColumns(OptionSettingTexts(s.data, m), 4);
 
-  w.Section(Text(m, kTextScan, "Scan Settings"));
-  w.Pairs(ScanSettingTexts(s.data, m));
-
+  // The scan settings and the model information side by side.
+  std::vector<SettingGroup> more = {{Text(m, kTextScan, "Scan Settings"), ScanSettingTexts(s.data, m)}};
   if (s.data.modelInfoRead) {
-    w.Section(Text(m, kTextModelInfo, "Model Information"));
     const int language = m.LanguageNumber() == 2 ? 2 : 1;
-    w.Pairs(ModelInfoTexts(s.data.modelInfo, *s.data.profile, language));
+    more.push_back({Text(m, kTextModelInfo, "Model Information"),
+                    ModelInfoTexts(s.data.modelInfo, *s.data.profile, language)});
   }
+  w.Paragraph(QString());
+  w.GroupsInColumns(more, 2);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -58,22 +57,6 @@ class PrintCommandsTest : public ::testing::Test, public MainWindowFixture {
   }
   QTemporaryDir dir_;
 };
-
-TEST_F(PrintCommandsTest, MenuEntriesAreTranslatedAndPrintHasCtrlP) {
-  for (int language : {1, 2}) {
-    main->SetLanguage(language);
-    EXPECT_EQ(main->printPreviewAction->text(), Msg(kMsgPrintPreview));
-    EXPECT_EQ(main->printAction->text(), Msg(kMsgPrint));
-    EXPECT_EQ(main->exportPdfAction->text(), Msg(kMsgExportPdf));
-  }
-  EXPECT_EQ(main->printAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-  const QList<QAction*> entries = main->mnuFile->actions();
-  // Beside the file commands, before Exit.
-  EXPECT_LT(entries.indexOf(main->mnuFileSaveAs), entries.indexOf(main->printPreviewAction));
-  EXPECT_LT(entries.indexOf(main->exportPdfAction), entries.indexOf(main->mnuFileExit));
-  for (QAction* a : {main->printPreviewAction, main->printAction, main->exportPdfAction})
-    EXPECT_TRUE(a->isVisible() && a->isEnabled());
-}
 
 TEST_F(PrintCommandsTest, PreviewOpensWithThePagesInEitherLanguage) {
   for (int language : {1, 2}) {

@@ -120,10 +120,16 @@ inline QString TableCellText(QTextTable* table, int row, int column) {
   return c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
+// Every table in document order, those inside the cells of another included.
+inline void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& tables) {
+  for (QTextFrame* f : frame->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(f)) tables.push_back(t);
+    CollectTables(f, tables);
+  }
+}
 inline std::vector<QTextTable*> Tables(const QTextDocument& document) {
   std::vector<QTextTable*> tables;
-  for (QTextFrame* f : document.rootFrame()->childFrames())
-    if (auto* t = qobject_cast<QTextTable*>(f)) tables.push_back(t);
+  CollectTables(document.rootFrame(), tables);
   return tables;
 }
 
