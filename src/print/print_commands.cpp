@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "core/app_context.h"
 #include "core/ui.h"
@@ -13,9 +14,11 @@ namespace kd52l {
 
 namespace {
 
-// A menu caption without its ellipsis, for a window title.
+// A menu caption without its access key and ellipsis, for a window title:
+// "Print Pre&view…" and "打印预览(&V)…" become "Print Preview" and "打印预览".
 QString TitleOf(const QString& caption) {
   QString title = caption;
+  title.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)")));
   title.remove(QChar(0x2026));
   title.remove(QLatin1String("..."));
   title.remove(QLatin1Char('&'));

@@ -67,6 +67,9 @@ TEST_F(PrintCommandsTest, PreviewOpensWithThePagesInEitherLanguage) {
       ASSERT_NE(view, nullptr);
       pages = view->pageCount();
       EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+      // The menu caption without its access key and ellipsis.
+      EXPECT_EQ(preview->windowTitle(),
+                QString::fromUtf8(language == 1 ? "Print Preview" : "打印预览"));
       const QByteArray shots = qgetenv("KD52L_SCREENSHOT_DIR");
       if (!shots.isEmpty()) {
         preview->resize(1100, 780);
