@@ -257,6 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PdfCase{&kEditionB, 4, 1, QPageSize::Letter, "B_English_Letter"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(PrintDocument, DataWithoutChannelsInUseSaySo) {
+  MessageTable messages(QStringLiteral(KD52L_BIN_DIR), 2);
+  RadioData data(kEditionA);  // the VFO row is not shown in edition A
+  for (int ch = 1; ch < kChannelCount; ++ch) data.channels[ch].Valid = 0;
+  const auto document = BuildPrintDocument({data, messages});
+  EXPECT_TRUE(document->toPlainText().contains(messages.Message(6222)));
+  for (QTextTable* t : Tables(*document)) EXPECT_LE(t->columns(), 4) << "no channel table";
+}
+
 TEST(PrintPdf, AFailedWriteSaysWhyAndLeavesNothingBehind) {
   MessageTable messages(QStringLiteral(KD52L_BIN_DIR), 1);
   RadioData data(kEditionA);
