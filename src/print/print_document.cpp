@@ -367,6 +367,8 @@ int PaintPrintPages(QTextDocument& document, QPagedPaintDevice& device,
     const QRectF slice(0, p * body.height(), body.width(), body.height());
     painter.save();
     painter.translate(0, -slice.top());
+    // A table's frame runs on past a page break: nothing may reach the footer.
+    painter.setClipRect(slice);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = slice;
     context.palette.setColor(QPalette::Text, Qt::black);
