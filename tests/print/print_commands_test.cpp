@@ -95,6 +95,8 @@ TEST_F(PrintCommandsTest, PrintsToThePdfPrinterOfThePrintDialog) {
     // No printer is installed: the dialog's own PDF printer is what there is.
     const int pdf = printers->count() - 1;
     ASSERT_GE(pdf, 0);
+    ASSERT_TRUE(printers->itemText(pdf).contains(QStringLiteral("PDF")))
+        << printers->itemText(pdf).toStdString();
     printers->setCurrentIndex(pdf);
     fileName->setText(path);
     dialog->accept();
