@@ -24,13 +24,14 @@
 #include "core/ui.h"
 #include "dialogs/frm_pass_word.h"
 #include "dialogs/frm_progress.h"
+#include "dialogs/transfer_windows.h"
 #include "link/port_list.h"
-#include "radio-sim/pty_endpoint.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
-#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
+#include "radio-sim/pty_endpoint.h"
+#include "radio-sim/simulated_radio.h"
 
 namespace kd52l {
 namespace {
@@ -74,7 +75,7 @@ class Rig {
     app_->comPort = 99;
     engine_ = std::make_unique<TransferEngine>(
         *app_, link_, [settings](int n) { return DevicePathForPort(n, settings); }, 300);
-    commands_ = std::make_unique<RadioCommands>(*app_, *engine_);
+    commands_ = MakeRadioCommandsWithWindows(*app_, *engine_, nullptr);
     QObject::connect(engine_.get(), &TransferEngine::TransferFinished,
                      [this](int, bool success) { succeeded_ = success; });
   }

@@ -16,27 +16,28 @@
 #include <QUrl>
 #include <cmath>
 
+#include "app/main_window_icons.h"
+#include "app/window_position.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
-#include "dialogs/frm_about.h"
-#include "app/main_window_icons.h"
+#include "core/file_commands.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
-#include "app/window_position.h"
+#include "dialogs/apply_language.h"
+#include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
+#include "dialogs/frm_com_set.h"
 #include "dialogs/frm_emg.h"
+#include "dialogs/frm_language.h"
 #include "dialogs/frm_model.h"
 #include "dialogs/frm_option.h"
 #include "dialogs/frm_pass_word.h"
 #include "dialogs/frm_print_list.h"
-#include "dialogs/frm_scan.h"
-#include "editor/channel_grid.h"
-#include "core/file_commands.h"
-#include "files/snapshot.h"
-#include "dialogs/apply_language.h"
-#include "dialogs/frm_language.h"
-#include "dialogs/frm_com_set.h"
 #include "dialogs/frm_progress.h"
+#include "dialogs/frm_scan.h"
+#include "dialogs/transfer_windows.h"
+#include "editor/channel_grid.h"
+#include "files/snapshot.h"
 #include "link/port_list.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
@@ -59,29 +60,29 @@ struct MenuItem {
 };
 
 struct ToolbarItem {
-  const char* key;  // nullptr for a separator
-  int tip;          // message number of the tool tip; 0 for none
-  void (FrmMain::*handler)();
+  const char* key;   // nullptr for a separator
+  int tip;           // message number of the tool tip; 0 for none
+  const char* menu;  // the menu entry whose command the button runs
 };
 
 const ToolbarItem kToolbar[] = {
-    {"TNewFile", 1001, &FrmMain::mnuFileNew_Click},
-    {"TOpenFile", 1002, &FrmMain::mnuFileOpen_Click},
-    {"TSaveFile", 1003, &FrmMain::mnuFileSave_Click},
+    {"TNewFile", 1001, "mnuFileNew"},
+    {"TOpenFile", 1002, "mnuFileOpen"},
+    {"TSaveFile", 1003, "mnuFileSave"},
     {nullptr, 0, nullptr},
-    {"TCommRead", 1041, &FrmMain::mnuProRead_Click},
-    {"TCommPort", 0, &FrmMain::MnuSetCom_Click},
-    {"TCommWrite", 1042, &FrmMain::MnuProWrite_Click},
+    {"TCommRead", 1041, "mnuProRead"},
+    {"TCommPort", 0, "MnuSetCom"},
+    {"TCommWrite", 1042, "MnuProWrite"},
     {nullptr, 0, nullptr},
     {nullptr, 0, nullptr},
-    {"CHCut", 1071, &FrmMain::MnuCHCut_Click},
-    {"CHCopy", 1072, &FrmMain::MnuCHCopy_Click},
-    {"CHPaste", 1073, &FrmMain::MnuCHPaste_Click},
-    {"CHDelete", 1074, &FrmMain::MnuCHDelete_Click},
+    {"CHCut", 1071, "MnuCHCut"},
+    {"CHCopy", 1072, "MnuCHCopy"},
+    {"CHPaste", 1073, "MnuCHPaste"},
+    {"CHDelete", 1074, "MnuCHDelete"},
     {nullptr, 0, nullptr},
-    {"TOpt", 1021, &FrmMain::MnuViewSetMode_Click},
+    {"TOpt", 1021, "MnuViewSetMode"},
     {nullptr, 0, nullptr},
-    {"TAbout", 1052, &FrmMain::MnuHelpAbout_Click},
+    {"TAbout", 1052, "MnuHelpAbout"},
 };
 
 QString FromStd(const std::string& s) {
@@ -133,14 +134,13 @@ void FrmMain::WireCommands() {
   engine_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
   engine_->hooks.showListByData = [this] { ShowListByData(); };
   engine_->hooks.showModelInfo = [this] {
-    if (RunHandler("ShowModelInfo")) return;
     // Opened once the transfer's own event handling has returned.
     QTimer::singleShot(0, this, [this] {
       FrmEMG dialog(app_, this);
       dialog.exec();
     });
   };
-  radio_ = std::make_unique<RadioCommands>(app_, *engine_, this);
+  radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   factoryTest_ = std::make_unique<FactoryTest>();
   print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
 }
@@ -463,7 +463,7 @@ void FrmMain::SaveOldGridData() {
   MSFlexGrid1->SaveOldGridData();
 }
 
-void FrmMain::SetCHEdit(QChar rType) {
+void FrmMain::SetCHEdit(ChannelGrid::RowCommand rType) {
   MSFlexGrid1->SetCHEdit(rType);
 }
 
@@ -539,48 +539,30 @@ void FrmMain::Form_Deactivate() {
   EnableChannelCommands(false);
 }
 
-// ---- Handlers -----------------------------------------------------------------
-
-void FrmMain::SetMenuHandler(const QString& handlerName, std::function<void()> handler) {
-  if (handler) {
-    handlers_.insert(handlerName, std::move(handler));
-  } else {
-    handlers_.remove(handlerName);
-  }
-}
-
-bool FrmMain::RunHandler(const char* name) {
-  const auto it = handlers_.constFind(QLatin1String(name));
-  if (it == handlers_.constEnd()) return false;
-  // Copy: the handler may rewire itself.
-  const std::function<void()> run = it.value();
-  run();
-  return true;
-}
+// ---- Menu commands ------------------------------------------------------------
 
 void FrmMain::mnuFileNew_Click() {
   SaveOldGridData();
-  if (!RunHandler("mnuFileNew_Click")) files_->mnuFileNew_Click();
+  files_->mnuFileNew_Click();
 }
 
 void FrmMain::mnuFileOpen_Click() {
   SaveOldGridData();
-  if (!RunHandler("mnuFileOpen_Click")) files_->mnuFileOpen_Click();
+  files_->mnuFileOpen_Click();
 }
 
 void FrmMain::mnuFileSave_Click() {
   SaveOldGridData();
-  if (!RunHandler("mnuFileSave_Click")) files_->mnuFileSave_Click();
+  files_->mnuFileSave_Click();
 }
 
 void FrmMain::mnuFileSaveAs_Click() {
   SaveOldGridData();
-  if (!RunHandler("mnuFileSaveAs_Click")) files_->mnuFileSaveAs_Click();
+  files_->mnuFileSaveAs_Click();
 }
 
 void FrmMain::mnuFilePrint_Click() {
   SaveOldGridData();
-  if (RunHandler("mnuFilePrint_Click")) return;
   FrmPrintList dialog(app_.messages, this);
   dialog.exec();
 }
@@ -591,46 +573,41 @@ void FrmMain::mnuFileExit_Click() {
 
 void FrmMain::MnuModelInfo_Click() {
   SaveOldGridData();
-  if (RunHandler("MnuModelInfo_Click")) return;
   FrmModel dialog(
       app_, [this] { files_->ResetData(); }, this);
   dialog.exec();
 }
 
 void FrmMain::MnuCHCut_Click() {
-  SetCHEdit(QLatin1Char('X'));
+  SetCHEdit(ChannelGrid::RowCommand::Cut);
 }
 void FrmMain::MnuCHCopy_Click() {
-  SetCHEdit(QLatin1Char('C'));
+  SetCHEdit(ChannelGrid::RowCommand::Copy);
 }
 void FrmMain::MnuCHPaste_Click() {
-  SetCHEdit(QLatin1Char('V'));
+  SetCHEdit(ChannelGrid::RowCommand::Paste);
 }
 void FrmMain::MnuCHDelete_Click() {
-  SetCHEdit(QLatin1Char('D'));
+  SetCHEdit(ChannelGrid::RowCommand::Delete);
 }
 
 void FrmMain::MnuViewSetMode_Click() {
-  if (RunHandler("MnuViewSetMode_Click")) return;
   FrmOption dialog(app_, this);
   dialog.exec();
 }
 void FrmMain::MnuViewScan_Click() {
-  if (RunHandler("MnuViewScan_Click")) return;
   FrmScan dialog(app_, this);
   dialog.exec();
 }
 void FrmMain::MnuEMg_Click() {
-  if (!RunHandler("MnuEMg_Click")) radio_->ReadRMGDataFromRadio();
+  radio_->ReadRMGDataFromRadio();
 }
 void FrmMain::MnuSetCom_Click() {
-  if (RunHandler("MnuSetCom_Click")) return;
   FrmComSet dialog(app_, this);
   dialog.exec();
 }
 
 void FrmMain::MnuSetLanguage_Click() {
-  if (RunHandler("MnuSetLanguage_Click")) return;
   FrmLanguage dialog(
       app_.messages, [this](int n) { SetLanguage(n); }, this);
   dialog.exec();
@@ -638,21 +615,20 @@ void FrmMain::MnuSetLanguage_Click() {
 
 void FrmMain::MnuSetInit_Click() {
   SaveOldGridData();
-  if (!RunHandler("MnuSetInit_Click")) files_->MnuSetInit_Click();
+  files_->MnuSetInit_Click();
 }
 
 void FrmMain::mnuProRead_Click() {
   SaveOldGridData();
-  if (!RunHandler("mnuProRead_Click")) radio_->mnuProRead_Click();
+  radio_->mnuProRead_Click();
 }
 
 void FrmMain::MnuProWrite_Click() {
   SaveOldGridData();
-  if (!RunHandler("MnuProWrite_Click")) radio_->MnuProWrite_Click();
+  radio_->MnuProWrite_Click();
 }
 
 void FrmMain::MnuProPassWord_Click() {
-  if (RunHandler("MnuProPassWord_Click")) return;
   FrmPassWord dialog(app_.messages, app_.data.password, this);
   dialog.exec();
 }
@@ -674,7 +650,6 @@ void FrmMain::MnuViewStatusBar_Click() {
 }
 
 void FrmMain::MnuHelpContent_Click() {
-  if (RunHandler("MnuHelpContent_Click")) return;
   const std::string_view file = app_.messages.LanguageNumber() == 2 ? app_.profile.helpFileChinese
                                                                     : app_.profile.helpFileEnglish;
   const QString path = app_.folder + QLatin1Char('/') +
@@ -683,12 +658,10 @@ void FrmMain::MnuHelpContent_Click() {
 }
 
 void FrmMain::MnuHelpAbout_Click() {
-  if (RunHandler("MnuHelpAbout_Click")) return;
   FrmAbout dialog(app_.messages, app_.profile, this);
   dialog.exec();
 }
 void FrmMain::MnuHelpAutoTest_Click() {
-  if (RunHandler("MnuHelpAutoTest_Click")) return;
   // The export encodes the channel table: an open grid edit belongs in it.
   SaveOldGridData();
   Frm_AutoTest dialog(app_, *factoryTest_, this);
@@ -698,10 +671,14 @@ void FrmMain::MnuHelpAutoTest_Click() {
 void FrmMain::tbToolBar_ButtonClick(const QString& key) {
   for (const ToolbarItem& item : kToolbar) {
     if (item.key && key == QLatin1String(item.key)) {
-      // A failing command must not take the toolbar down with it.
-      try {
-        (this->*item.handler)();
-      } catch (...) {
+      // A button runs its menu entry's command, so both are one action for
+      // the user: same enabled state, same shortcut, same handler.
+      if (QAction* entry = findChild<QAction*>(QLatin1String(item.menu))) {
+        // A failing command must not take the toolbar down with it.
+        try {
+          entry->trigger();
+        } catch (...) {
+        }
       }
       return;
     }

@@ -3,15 +3,15 @@
 //
 // Every menu entry is a QAction whose objectName is the entry's control name
 // (`mnuProRead`), and every entry runs a public slot named after its handler
-// (`mnuProRead_Click`). Commands that live elsewhere (files, radio transfers,
-// dialogs) are wired in with SetMenuHandler; an entry with nothing wired does
-// nothing.
+// (`mnuProRead_Click`), connected directly; a toolbar button triggers the menu
+// entry of its command.
 
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
+#include "editor/channel_grid.h"
 #include "editor/main_window_layout.h"
 
 class QAction;
@@ -59,7 +59,7 @@ class FrmMain : public QMainWindow {
   // Enables or disables cut, copy, paste and delete (menu and toolbar).
   void EnableChannelCommands(bool flag);
   // The row commands: "X", "C", "V", "D" on the grid's current row.
-  void SetCHEdit(QChar rType);
+  void SetCHEdit(ChannelGrid::RowCommand rType);
   // Fits toolbar, status bar and grid into the window.
   void SizeControls();
   // The figures of the last SizeControls (twips).
@@ -71,7 +71,6 @@ class FrmMain : public QMainWindow {
   // ("mnuFileNew_Click"); an empty function unwires it. A wired handler runs
   // instead of the window's own command for that entry. "ShowModelInfo" is
   // run after a completed model-information read.
-  void SetMenuHandler(const QString& handlerName, std::function<void()> handler);
 
   // The commands the window runs: the file commands and the radio transfers
   // over the serial link of the program.
@@ -184,7 +183,6 @@ class FrmMain : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   void UpdateDateTime();
-  bool RunHandler(const char* name);
   void WireCommands();
   void AskUnsavedChanges();
   double Twips(int pixels) const;
@@ -194,7 +192,6 @@ class FrmMain : public QMainWindow {
   bool unloaded_ = false;
   LayoutFigures layout_;
   QHash<QString, QAction*> toolbarButtons_;
-  QHash<QString, std::function<void()>> handlers_;
   QLabel* statusPanel_ = nullptr;
   QLabel* datePanel_ = nullptr;
   QLabel* timePanel_ = nullptr;

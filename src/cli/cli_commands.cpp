@@ -1,22 +1,18 @@
 #include "cli/cli_commands.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <span>
 #include <string>
 
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
-#include "dialogs/frm_emg.h"
+#include "core/message_table.h"
+#include "core/model_information_text.h"
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
-#include "core/message_table.h"
 #include "model/band_plan.h"
 #include "model/edition_profile.h"
 
@@ -354,35 +350,8 @@ void DecodeAsRead(RadioData& data, int16_t band) {
 }
 
 QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages) {
-  // The window itself fills its fields, so the lines show exactly what the
-  // program would show; it is never put on a screen.
-  const FrmEMG window(data.modelInfo, messages, *data.profile);
-  QStringList lines;
-  auto line = [&](const QString& caption, const QString& value) {
-    QString v = value;
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    lines << caption + QStringLiteral(": ") + v;
-  };
-  const auto& L = window.Label1;
-  const auto& T = window.Text1;
-  line(L[1]->text(), window.Combo1[0]->currentText());
-  line(L[2]->text(), window.Combo1[1]->currentText());
-  if (data.profile->emgModeRow) line(L[15]->text(), window.Combo1[2]->currentText());
-  line(window.Label2->text(), T[0]->text());
-  line(L[3]->text(), T[1]->text());
-  line(L[0]->text(), T[6]->text());
-  line(L[9]->text(), T[7]->text());
-  line(L[4]->text(), T[2]->text());
-  line(L[5]->text(), T[3]->text());
-  line(L[6]->text() + QLatin1Char(' ') + L[7]->text(), window.Text1_4->toPlainText());
-  line(L[8]->text(), T[5]->text());
-  line(L[14]->text(), T[12]->text());
-  line(L[10]->text(), T[8]->text());
-  line(L[11]->text(), T[9]->text());
-  line(L[12]->text(), T[10]->text());
-  line(L[13]->text(), T[11]->text());
-  return lines;
+  return ModelInformationLines(data.modelInfo, *data.profile,
+                               messages.LanguageNumber() == 1 ? 1 : 2);
 }
 
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) {

@@ -4,17 +4,16 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <clocale>
 #include <cstdio>
 #include <memory>
 
-#include "core/program_folder.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_ui.h"
+#include "core/program_folder.h"
 
 using namespace kd52l;
 using namespace kd52l::cli;
@@ -27,17 +26,11 @@ void Print(FILE* stream, const QString& text) {
   std::fflush(stream);
 }
 
-// Qt's notes and warnings (a missing runtime folder, what the offscreen
-// platform cannot do) mean nothing to a user of the command line: the
-// program reports its own troubles through its messages. Only critical
-// errors still show.
+// Qt's notes and warnings (a missing runtime folder) mean nothing to a user of the command line:
+// the program reports its own troubles through its messages. Only critical errors still show.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type != QtCriticalMsg && type != QtFatalMsg) return;
   Print(stderr, text + QLatin1Char('\n'));
-}
-
-bool NeedsRadio(CliCommand c) {
-  return c == CliCommand::Read || c == CliCommand::Write || c == CliCommand::Info;
 }
 
 }  // namespace
@@ -59,15 +52,8 @@ int main(int argc, char** argv) {
   }
 
   qInstallMessageHandler(QuietQtMessages);
-  std::unique_ptr<QCoreApplication> application;
-  if (NeedsRadio(options.command)) {
-    // The transfer engine works with the program's progress and password
-    // windows; they are never shown, so no display is needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = std::make_unique<QApplication>(argc, argv);
-  } else {
-    application = std::make_unique<QCoreApplication>(argc, argv);
-  }
+  // The transfer engine needs only an event loop: no display, no windows.
+  QCoreApplication application(argc, argv);
   // Numbers in texts and files always use "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
 

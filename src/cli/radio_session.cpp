@@ -4,18 +4,15 @@
 #include <unistd.h>
 
 #include <QEventLoop>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cstdio>
 #include <iostream>
 
-#include "core/settings_file.h"
 #include "cli/cli_ui.h"
-#include "dialogs/frm_pass_word.h"
+#include "core/programming_password.h"
+#include "core/settings_file.h"
 #include "files/snapshot.h"
-#include "dialogs/frm_progress.h"
 #include "link/port_list.h"
 #include "model/comm_data.h"
 
@@ -70,10 +67,10 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
   // The records just read count as unmodified, as in the program; a data
   // file is written from exactly that snapshot.
   engine_.hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
-  engine_.SetPasswordDialogRunner([this](FrmPassWord& dialog) { AskPassword(dialog); });
+  engine_.SetPasswordPrompt([this] { return AskPassword(); });
 }
 
-void RadioSession::AskPassword(FrmPassWord& dialog) {
+bool RadioSession::AskPassword() {
   if (!password_.given && password_.mayPrompt) {
     ui_.BreakProgressLine();
     std::fputs("Programming password: ", stderr);
@@ -81,12 +78,12 @@ void RadioSession::AskPassword(FrmPassWord& dialog) {
     const std::string typed = ReadHiddenLine();
     std::fputs("\n", stderr);
     std::fflush(stderr);
-    dialog.Text1->setText(QString::fromLocal8Bit(typed));
-    dialog.CommandOK->click();  // the dialog's own OK: cleans and takes the text
+    // Taken as the password dialog takes an answer: four characters, cleaned.
+    app_.data.password = PasswordFromTyped(QString::fromLocal8Bit(typed));
     password_.given = app_.data.password;
-    return;
+    return true;
   }
-  // The dialog stays unanswered: the transfer ends as after a wrong password.
+  // Nobody can answer: the transfer ends as after a wrong password.
   if (password_.given && !password_.given->empty()) {
     ui_.Note(QStringLiteral("the programming password given with --password is not the radio's"));
   } else {
@@ -94,6 +91,7 @@ void RadioSession::AskPassword(FrmPassWord& dialog) {
         QStringLiteral("the radio is protected by a programming password; give it with "
                        "--password"));
   }
+  return true;
 }
 
 RadioSession::Outcome RadioSession::Run(int16_t mode, const QString& progressLabel,
@@ -123,16 +121,15 @@ RadioSession::Outcome RadioSession::Run(int16_t mode, const QString& progressLab
       });
 
   if (mode == kTransferRead || mode == kTransferWrite) {
-    // The program's progress window starts the transfer once it is loaded and
-    // is unloaded by the engine at the end; its bar is what the user sees.
-    FrmProgress progress(app_.messages, ui_, mode, [this] { engine_.SendProgram(); });
-    QObject::connect(progress.ProgressBar1, &QProgressBar::valueChanged, &progress,
-                     [this](int value) { ui_.Progress(value); });
+    // The bar of the program's progress window starts at 0 % when it opens.
     ui_.BeginProgress(progressLabel);
-    engine_.SetProgressWindow(&progress);
-    progress.show();
+    ui_.Progress(0);
+    const QMetaObject::Connection progress =
+        QObject::connect(&engine_, &TransferEngine::ProgressChanged, &loop,
+                         [this](int value) { ui_.Progress(value); });
+    QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
     if (!finished) loop.exec();
-    engine_.SetProgressWindow(nullptr);
+    QObject::disconnect(progress);
     ui_.EndProgress();
   } else {
     engine_.SendProgram();

@@ -1,10 +1,9 @@
 #pragma once
 // One transfer with the radio for the command-line companion: the program's
-// own document, serial link (QSerialPort), transfer engine and progress
-// window, opened on one device. The engine runs from the application's event
-// loop exactly as in the programs; the progress window is never on a screen
-// (the application runs on the offscreen platform) and its bar feeds the
-// progress lines on standard error instead.
+// own document, serial link (QSerialPort) and transfer engine, opened on one
+// device. The engine runs from the application's event loop exactly as in the
+// programs; its progress feeds the progress lines on standard error, and its
+// password prompt asks on the terminal.
 
 #include <QString>
 #include <functional>
@@ -12,7 +11,6 @@
 #include <string>
 
 #include "core/app_context.h"
-#include "dialogs/frm_progress.h"  // the engine's inline progress-window setter needs it
 #include "link/qt_serial_link.h"
 #include "link/transfer_engine.h"
 
@@ -56,7 +54,7 @@ class RadioSession {
               const std::function<bool()>& prepare = {});
 
  private:
-  void AskPassword(FrmPassWord& dialog);  // declared with the engine
+  bool AskPassword();  // the engine's password prompt
 
   CliUi& ui_;
   AppContext app_;

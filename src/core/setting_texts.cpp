@@ -5,6 +5,8 @@
 
 #include "core/channel_grid_texts.h"
 #include "core/message_table.h"
+#include "core/model_information_text.h"
+#include "core/record_text.h"
 #include "model/channel_table.h"
 #include "model/edition_profile.h"
 #include "model/model_information_record.h"
@@ -35,15 +37,6 @@ QString ShownAt(const QStringList& list, int position) {
 QString ShownByText(const QStringList& list, int value) {
   const int at = list.indexOf(QString::number(value));
   return ListItemAt(list, at);
-}
-
-QString RecordText(std::string_view text) {
-  const std::string trimmed = TrimName(text);
-  return QString::fromLatin1(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
-}
-
-QString RawRecordText(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -108,7 +101,7 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   // The channel memory choice only shows beside the channel display mode.
   if (editionBLists && channelDisplay) add(0, 13, ShownAt(l[13], o.BandMemoryB));
   if (editionBLists) add(0, 12, ShownAt(l[12], o.BandMemoryA));
-  QString text = RawRecordText(PadRight(TrimName(o.PowerOnText), kPowerOnTextLength));
+  QString text = FromRecordText(PadRight(TrimName(o.PowerOnText), kPowerOnTextLength));
   groups[1].settings.push_back({m.Message(1739), text.trimmed()});
   add(2, 3, ShownByText(l[3], o.MicGain));
   add(2, 6, ShownByText(l[6], o.Volume));
@@ -213,114 +206,14 @@ std::vector<SettingText> ScanSettingTexts(const RadioData& data, const MessageTa
 
 // ---- Model information -------------------------------------------------------
 
-namespace {
-
-struct Caption {
-  const char* english;
-  const char* chinese;
-};
-
-// Captions of the window's Label1(0..15); the window's own texts in both languages.
-constexpr std::array<Caption, 16> kLabel1 = {{
-    {"Manufacture Code", "生产批号"},
-    {"Radio Type", "机型"},
-    {"Frequency", "频段"},
-    {"Serial Number", "序列号"},
-    {"Producted Date", "出厂日期"},
-    {"Maintained Date", "维修日期"},
-    {"Maintained", "维修原因"},
-    {"Description", ""},
-    {"MCU Version", "MCU版本"},
-    {"User Code", "客户代码"},
-    {"Dealer Code", "经销商代码"},
-    {"Stock Date", "入库时间"},
-    {"Sell Date", "销售时间"},
-    {"Seller", "经手人"},
-    {"FW Version", "固件版本"},
-    {"Mode", "模式"},
-}};
-constexpr Caption kAreaCode = {"Area Code", "销售区号"};
-constexpr Caption kWindow = {"Embedded Message", "嵌入信息"};
-constexpr Caption kDealerFrame = {"Dealer Information", "经销商信息"};
-
-// The band strings of the information block belong to the radio family, not
-// to this program's band plans, so they are the window's own lists.
-constexpr const char* kBandsA[] = {"Rx(446 - 446.2 MHz) Tx(446 - 446.2 MHz)",
-                                   "Rx(400 - 470 MHz) Tx(400 - 470 MHz)",
-                                   "Rx(450 - 470 MHz) Tx(450 - 470 MHz)"};
-constexpr const char* kBandsB[] = {"Rx(136 - 173.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(136 - 173.9975 MHz)",
-                                   "Rx(144 - 145.9975 MHz) Tx(144 - 145.9975 MHz)",
-                                   "Rx(136 - 173.9975 MHz) Tx(144 - 147.9975 MHz)",
-                                   "Rx(144 - 147.9975 MHz) Tx(144 - 147.9975 MHz)"};
-constexpr const char* kModes[] = {"FreeNet", "COM", "COMII"};
-
-QString Text(const Caption& c, int language) {
-  return QString::fromUtf8(language == 1 ? c.english : c.chinese);
-}
-
-}  // namespace
-
-QString ModelInfoLabel(int index, int language) {
-  if (index < 0 || index >= static_cast<int>(kLabel1.size())) return {};
-  return Text(kLabel1[static_cast<size_t>(index)], language);
-}
-QString ModelInfoAreaCodeCaption(int language) {
-  return Text(kAreaCode, language);
-}
-QString ModelInfoWindowCaption(int language) {
-  return Text(kWindow, language);
-}
-QString ModelInfoDealerCaption(int language) {
-  return Text(kDealerFrame, language);
-}
-
-QStringList ModelInfoBandList(const EditionProfile& profile) {
-  QStringList list;
-  if (profile.emgModeRow) {
-    for (const char* b : kBandsA) list << QString::fromLatin1(b);
-  } else {
-    for (const char* b : kBandsB) list << QString::fromLatin1(b);
-  }
-  return list;
-}
-
-QStringList ModelInfoModeList() {
-  QStringList modes;
-  for (const char* m : kModes) modes << QString::fromLatin1(m);
-  return modes;
-}
-
 std::vector<SettingText> ModelInfoTexts(const ModelInformationRecord& info,
-                                        const EditionProfile& profile, int language) {
-  auto label = [language](int i) { return ModelInfoLabel(i, language); };
-  const QString model = profile.emgModeRow
-                            ? RecordText(info.ModelText)
-                            : RawRecordText(profile.productName);
+                                        const EditionProfile& profile, int languageNumber) {
   std::vector<SettingText> rows;
-  rows.push_back({label(1), model});
-  rows.push_back({label(2), ListItemAt(ModelInfoBandList(profile), info.BandCode)});
-  if (profile.emgModeRow)
-    rows.push_back({label(15), ListItemAt(ModelInfoModeList(), info.BandCode)});
-  QString note = RecordText(info.MaintainNote);
-  note.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const QString noteCaption =
-      label(7).isEmpty() ? label(6) : label(6) + QLatin1Char(' ') + label(7);
-  rows.insert(rows.end(), {
-                              {ModelInfoAreaCodeCaption(language), RecordText(info.AreaCode)},
-                              {label(3), RecordText(info.SerialNumber)},
-                              {label(0), RecordText(info.ManufactureCode)},
-                              {label(9), RecordText(info.UserCode)},
-                              {label(4), RecordText(info.ProductDate)},
-                              {label(5), RecordText(info.MaintainDate)},
-                              {noteCaption, note},
-                              {label(8), RawRecordText(info.McuVersion)},
-                              {label(14), RawRecordText(info.FwVersion)},
-                              {label(10), RecordText(info.DealerCode)},
-                              {label(11), RecordText(info.StockDate)},
-                              {label(12), RecordText(info.SellDate)},
-                              {label(13), RecordText(info.Seller)},
-                          });
+  for (const InfoField& f : ModelInformationFields(info, profile, languageNumber)) {
+    QString value = f.value;
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    rows.push_back({f.caption, value});
+  }
   return rows;
 }
 

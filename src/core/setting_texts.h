@@ -1,7 +1,7 @@
 #pragma once
 // The radio's settings as texts: the choice lists of the function options and
-// scan dialogs, the captions of the embedded message window, and each
-// setting's caption with the value the dialog would show for it. The dialogs
+// scan dialogs, and each setting's caption with the value the dialog would
+// show for it (the embedded message window's from model_information_text.h). The dialogs
 // fill their lists from here and the printout lists the same captions and
 // values, so paper and screen never disagree.
 
@@ -71,20 +71,9 @@ std::vector<SettingText> ScanSettingTexts(const RadioData& data, const MessageTa
 
 // ---- Model information -------------------------------------------------------
 
-// The embedded message window's captions: Label1(0..15), the area code, the
-// window and the dealer frame, in English (language 1) or Chinese.
-QString ModelInfoLabel(int index, int language);
-QString ModelInfoAreaCodeCaption(int language);
-QString ModelInfoWindowCaption(int language);
-QString ModelInfoDealerCaption(int language);
-// The band strings the information block's band code indexes, per edition,
-// and the mode names of edition A.
-QStringList ModelInfoBandList(const EditionProfile& profile);
-QStringList ModelInfoModeList();
-
-// The information record's fields with the window's captions, in the window's
-// order (identity and history, versions, dealer data).
+// The embedded message window's captions and values (model_information_text.h)
+// with line breaks in values made spaces.
 std::vector<SettingText> ModelInfoTexts(const ModelInformationRecord& info,
-                                        const EditionProfile& profile, int language);
+                                        const EditionProfile& profile, int languageNumber);
 
 }  // namespace kd52l

@@ -10,14 +10,6 @@
 
 namespace kd52l {
 
-QString FromRecordText(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString CleanRecordText(std::string_view text) {
-  return FromRecordText(TrimName(text));
-}
-
 QString ArrayName(const char* array, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
 }

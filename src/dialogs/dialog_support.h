@@ -9,17 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_text.h"
+
 class QComboBox;
 class QKeyEvent;
 class QWidget;
 
 namespace kd52l {
-
-// The records hold one byte per character; the widgets show them as Latin-1.
-QString FromRecordText(std::string_view text);
-// A record text cleaned for display: trailing spaces removed, cut before the
-// first NUL.
-QString CleanRecordText(std::string_view text);
 
 // "Combo1(3)": the name of element `index` of a control array, used as the
 // element's objectName so that tests and translations find it.

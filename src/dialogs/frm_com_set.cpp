@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "core/app_context.h"
+#include "core/message_table.h"
 #include "core/settings_file.h"
 #include "dialogs/apply_language.h"
-#include "core/message_table.h"
 
 namespace kd52l {
 
@@ -115,7 +115,7 @@ void FrmComSet::Form_Load() {
     for (int n = 1; n <= kFixedListSize; ++n) Combo1->addItem(QStringLiteral("COM%1").arg(n));
     first = 1;
   } else {
-    first = ports_.ListPorts(Combo1);
+    first = ListPorts(ports_, Combo1);
   }
 
   if (first < 1) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "dialogs/port_list_box.h"
 #include "link/port_list.h"
 
 class QComboBox;

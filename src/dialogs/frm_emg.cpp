@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "core/app_context.h"
-#include "core/setting_texts.h"
-#include "dialogs/dialog_support.h"
-#include "dialogs/apply_language.h"
 #include "core/message_table.h"
+#include "core/model_information_text.h"
+#include "dialogs/apply_language.h"
+#include "dialogs/dialog_support.h"
 #include "model/edition_profile.h"
 #include "model/model_information_record.h"
 
@@ -30,7 +30,7 @@ constexpr int kFieldWidth = 170;
 }  // namespace
 
 QStringList FrmEMG::BandList(const EditionProfile& profile) {
-  return ModelInfoBandList(profile);
+  return InfoBandList(profile);
 }
 
 FrmEMG::FrmEMG(AppContext& app, QWidget* parent)
@@ -160,17 +160,16 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
                        const EditionProfile& profile) {
   // 1. Lists.
   SetItems(Combo1[1], BandList(profile));
-  if (profile.emgModeRow) {
-    SetItems(Combo1[2], ModelInfoModeList());
-  }
+  if (profile.emgModeRow) SetItems(Combo1[2], InfoModeList());
 
   // 2. Captions in the current language; the language file gives the font.
   ApplyLanguage(this, messages);
   const int language = messages.LanguageNumber() == 1 ? 1 : 2;
-  setWindowTitle(ModelInfoWindowCaption(language));
-  for (int i = 0; i < 16; ++i) Label1[i]->setText(ModelInfoLabel(i, language));
-  Label2->setText(ModelInfoAreaCodeCaption(language));
-  Frame1->setTitle(ModelInfoDealerCaption(language));
+  setWindowTitle(InfoCaptionText(InfoCaption::Window, language));
+  for (int i = 0; i < kInfoLabelCount; ++i)
+    Label1[static_cast<size_t>(i)]->setText(InfoCaptionText(static_cast<InfoCaption>(i), language));
+  Label2->setText(InfoCaptionText(InfoCaption::AreaCode, language));
+  Frame1->setTitle(InfoCaptionText(InfoCaption::DealerFrame, language));
   // The MCU version field looks like part of the window rather than a box.
   QPalette flat = Text1[5]->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -179,29 +178,29 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
   SetCloseHelpCaptions(this, messages);
 
   // 3. The record.
+  const ModelInformationValues v = InfoValues(info, profile);
   Combo1[0]->clear();
-  Combo1[0]->addItem(profile.emgModeRow ? CleanRecordText(info.ModelText)
-                                        : FromRecordText(profile.productName));
+  Combo1[0]->addItem(v.radioType);
   Combo1[0]->setCurrentIndex(0);
   auto selectBand = [&](QComboBox* c) {
-    c->setCurrentIndex(info.BandCode >= 0 && info.BandCode < c->count() ? info.BandCode : 0);
+    c->setCurrentIndex(v.bandIndex < c->count() ? v.bandIndex : 0);
   };
   selectBand(Combo1[1]);
   if (profile.emgModeRow) selectBand(Combo1[2]);
 
-  Text1[0]->setText(CleanRecordText(info.AreaCode));
-  Text1[1]->setText(CleanRecordText(info.SerialNumber));
-  Text1[2]->setText(CleanRecordText(info.ProductDate));
-  Text1[3]->setText(CleanRecordText(info.MaintainDate));
-  Text1_4->setPlainText(CleanRecordText(info.MaintainNote));
-  Text1[5]->setText(FromRecordText(info.McuVersion));
-  Text1[12]->setText(FromRecordText(info.FwVersion));
-  Text1[6]->setText(CleanRecordText(info.ManufactureCode));
-  Text1[7]->setText(CleanRecordText(info.UserCode));
-  Text1[8]->setText(CleanRecordText(info.DealerCode));
-  Text1[9]->setText(CleanRecordText(info.StockDate));
-  Text1[10]->setText(CleanRecordText(info.SellDate));
-  Text1[11]->setText(CleanRecordText(info.Seller));
+  Text1[0]->setText(v.areaCode);
+  Text1[1]->setText(v.serialNumber);
+  Text1[2]->setText(v.productDate);
+  Text1[3]->setText(v.maintainDate);
+  Text1_4->setPlainText(v.maintainNote);
+  Text1[5]->setText(v.mcuVersion);
+  Text1[12]->setText(v.fwVersion);
+  Text1[6]->setText(v.manufactureCode);
+  Text1[7]->setText(v.userCode);
+  Text1[8]->setText(v.dealerCode);
+  Text1[9]->setText(v.stockDate);
+  Text1[10]->setText(v.sellDate);
+  Text1[11]->setText(v.seller);
 }
 
 }  // namespace kd52l

@@ -152,14 +152,14 @@ void FrmOption::Build() {
       // full band / memory list below them.
       auto* pair = new QHBoxLayout;
       pair->setSpacing(3);  // 50 twips
-      pair->addWidget(Combo1[8], 1);
-      pair->addWidget(Combo1[13]);
-      Combo1[13]->setMinimumWidth(0);
+      pair->addWidget(Combo1[kDisplayModeList], 1);
+      pair->addWidget(Combo1[kBandMemoryBList]);
+      Combo1[kBandMemoryBList]->setMinimumWidth(0);
       grids[p.frame]->addLayout(pair, p.row, 1);
     } else if (i == 2) {
       auto* stack = new QHBoxLayout;
       stack->setSpacing(0);
-      stack->addWidget(Combo1[2], 1);
+      stack->addWidget(Combo1[kTotList], 1);
       stack->addWidget(Combo2, 1);
       grids[p.frame]->addLayout(stack, p.row, 1);
     } else {
@@ -204,14 +204,38 @@ void FrmOption::Build() {
     }
   }
   Combo2->setVisible(freeNetTimeout_);
-  Combo1[2]->setVisible(!freeNetTimeout_);
+  Combo1[kTotList]->setVisible(!freeNetTimeout_);
 
   // Tab order follows the frames as the user reads them.
-  const std::initializer_list<QWidget*> order = {
-      Combo1[0],  Combo1[8], Combo1[13], Combo1[12], Text1[0],     Text1[1],  Text1[2],   Text1[3],
-      Text1[4],   Text1[5],  Combo1[3],  Combo1[6],  Combo1[14],   Combo1[4], Combo1[15], Combo1[9],
-      Combo1[10], Combo1[2], Combo2,     Combo1[11], Combo1[5],    Combo1[1], Combo1[7],  Check1[0],
-      Check1[1],  Check1[2], Check1[3],  CommandOK,  CommandCancel};
+  const std::initializer_list<QWidget*> order = {Combo1[kMemChannelList],
+                                                 Combo1[kDisplayModeList],
+                                                 Combo1[kBandMemoryBList],
+                                                 Combo1[kBandMemoryAList],
+                                                 Text1[0],
+                                                 Text1[1],
+                                                 Text1[2],
+                                                 Text1[3],
+                                                 Text1[4],
+                                                 Text1[5],
+                                                 Combo1[kMicGainList],
+                                                 Combo1[kVolumeList],
+                                                 Combo1[kKeyToneList],
+                                                 Combo1[kAutoPowerOffList],
+                                                 Combo1[kPowerOnModeList],
+                                                 Combo1[kTailModeList],
+                                                 Combo1[kTailFreqList],
+                                                 Combo1[kTotList],
+                                                 Combo2,
+                                                 Combo1[kSqlKeyList],
+                                                 Combo1[kSqlLevelList],
+                                                 Combo1[kStepList],
+                                                 Combo1[kScanMethodList],
+                                                 Check1[kRealtimeSaveCheck],
+                                                 Check1[kChannelMenuOffCheck],
+                                                 Check1[kInitDisabledCheck],
+                                                 Check1[kFunctionLockCheck],
+                                                 CommandOK,
+                                                 CommandCancel};
   QWidget* previous = nullptr;
   for (QWidget* w : order) {
     if (previous) setTabOrder(previous, w);
@@ -256,37 +280,37 @@ void FrmOption::FillLists() {
 int16_t* FrmOption::FieldOf(int i) {
   OptionRecord& o = work_;
   switch (i) {
-    case 0:
+    case kMemChannelList:
       return &o.MemChannel;
-    case 1:
+    case kStepList:
       return &o.StepIndex;
-    case 2:
+    case kTotList:
       return &o.Tot;
-    case 3:
+    case kMicGainList:
       return &o.MicGain;
-    case 4:
+    case kAutoPowerOffList:
       return &o.AutoPowerOff;
-    case 5:
+    case kSqlLevelList:
       return &o.SqlLevel;
-    case 6:
+    case kVolumeList:
       return &o.Volume;
-    case 7:
+    case kScanMethodList:
       return &o.ScanMethod;
-    case 8:
+    case kDisplayModeList:
       return &o.DisplayMode;
-    case 9:
+    case kTailModeList:
       return &o.TailMode;
-    case 10:
+    case kTailFreqList:
       return &o.TailFreq;
-    case 11:
+    case kSqlKeyList:
       return &o.SqlKey;
-    case 12:
+    case kBandMemoryAList:
       return &o.BandMemoryA;
-    case 13:
+    case kBandMemoryBList:
       return &o.BandMemoryB;
-    case 14:
+    case kKeyToneList:
       return &o.KeyTone;
-    case 15:
+    case kPowerOnModeList:
       return &o.PowerOnMode;
   }
   return nullptr;
@@ -302,24 +326,24 @@ void FrmOption::ShowWorkingCopy() {
   };
   // A value a list cannot show is displayed as its first entry but stays in
   // the working copy until the user picks an entry of that list.
-  byText(Combo1[0], work_.MemChannel + 1);
-  byText(Combo1[3], work_.MicGain);
-  byText(Combo1[6], work_.Volume);
+  byText(Combo1[kMemChannelList], work_.MemChannel + 1);
+  byText(Combo1[kMicGainList], work_.MicGain);
+  byText(Combo1[kVolumeList], work_.Volume);
   for (int i = 0; i < 16; ++i) {
     if (i == 0 || i == 3 || i == 6) continue;
     Combo1[i]->setCurrentIndex(PositionOrFirst(*FieldOf(i), Combo1[i]->count()));
   }
   if (freeNetTimeout_) {
-    const int at =
-        Combo2->findText(Combo1[2]->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int at = Combo2->findText(Combo1[kTotList]->currentText(),
+                                    Qt::MatchExactly | Qt::MatchCaseSensitive);
     Combo2->setCurrentIndex(at >= 0 ? at : 0);
   }
   ApplyDisplayModeDependency();
 
-  Check1[0]->setChecked(work_.RealtimeSave != 0);
-  Check1[1]->setChecked(work_.ChannelMenuOff != 0);
-  Check1[2]->setChecked(work_.InitEnable == 0);  // the box says "disabled"
-  Check1[3]->setChecked(work_.FunctionLock != 0);
+  Check1[kRealtimeSaveCheck]->setChecked(work_.RealtimeSave != 0);
+  Check1[kChannelMenuOffCheck]->setChecked(work_.ChannelMenuOff != 0);
+  Check1[kInitDisabledCheck]->setChecked(work_.InitEnable == 0);  // the box says "disabled"
+  Check1[kFunctionLockCheck]->setChecked(work_.FunctionLock != 0);
 
   const QString text = FromRecordText(PadRight(TrimName(work_.PowerOnText), kPowerOnTextLength));
   for (int i = 0; i < 6; ++i) {
@@ -329,26 +353,26 @@ void FrmOption::ShowWorkingCopy() {
 }
 
 void FrmOption::ApplyDisplayModeDependency() {
-  const bool channelDisplay = Combo1[8]->currentIndex() == 0;
+  const bool channelDisplay = Combo1[kDisplayModeList]->currentIndex() == 0;
   if (hideEditionBLists_) {
     if (channelDisplay) {
-      Combo1[12]->setEnabled(false);
+      Combo1[kBandMemoryAList]->setEnabled(false);
       return;
     }
   } else {
     // The channel memory choice only means something while the radio shows
     // channels; beside the display mode it takes part of that list's width.
-    Combo1[13]->setVisible(channelDisplay);
+    Combo1[kBandMemoryBList]->setVisible(channelDisplay);
     if (channelDisplay) {
-      Combo1[12]->setEnabled(false);
+      Combo1[kBandMemoryAList]->setEnabled(false);
       return;
     }
   }
-  if (Combo1[13]->currentIndex() != 0) {
-    Combo1[13]->setCurrentIndex(0);
+  if (Combo1[kBandMemoryBList]->currentIndex() != 0) {
+    Combo1[kBandMemoryBList]->setCurrentIndex(0);
     Combo1_Click(13);
   }
-  Combo1[12]->setEnabled(true);
+  Combo1[kBandMemoryAList]->setEnabled(true);
 }
 
 void FrmOption::Combo1_Click(int i) {
@@ -356,7 +380,8 @@ void FrmOption::Combo1_Click(int i) {
   const int pos = Combo1[i]->currentIndex();
   switch (i) {
     case 0:
-      work_.MemChannel = pos < 0 ? 0 : static_cast<int16_t>(Combo1[0]->currentText().toInt() - 1);
+      work_.MemChannel =
+          pos < 0 ? 0 : static_cast<int16_t>(Combo1[kMemChannelList]->currentText().toInt() - 1);
       break;
     case 3:
     case 6:
@@ -372,9 +397,9 @@ void FrmOption::Combo1_Click(int i) {
 void FrmOption::Combo2_Click() {
   if (!loaded_) return;
   const int at =
-      Combo1[2]->findText(Combo2->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+      Combo1[kTotList]->findText(Combo2->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (at < 0) return;
-  Combo1[2]->setCurrentIndex(at);
+  Combo1[kTotList]->setCurrentIndex(at);
   Combo1_Click(2);
 }
 

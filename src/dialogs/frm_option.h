@@ -30,6 +30,33 @@ class FrmOption : public QDialog {
   // The copy being edited (tests look at it before OK).
   const OptionRecord& WorkingCopy() const { return work_; }
 
+  // What each element of the list array holds (its option record field).
+  enum ListIndex : int {
+    kMemChannelList = 0,
+    kStepList,
+    kTotList,
+    kMicGainList,
+    kAutoPowerOffList,
+    kSqlLevelList,
+    kVolumeList,
+    kScanMethodList,
+    kDisplayModeList,
+    kTailModeList,
+    kTailFreqList,
+    kSqlKeyList,
+    kBandMemoryAList,
+    kBandMemoryBList,
+    kKeyToneList,
+    kPowerOnModeList,
+  };
+  // What each check box sets.
+  enum CheckIndex : int {
+    kRealtimeSaveCheck = 0,
+    kChannelMenuOffCheck,
+    kInitDisabledCheck,
+    kFunctionLockCheck,
+  };
+
   // Control arrays: element i is named "<array>(i)", e.g. "Combo1(8)".
   std::array<QGroupBox*, 6> Frame2{};
   std::array<QComboBox*, 16> Combo1{};

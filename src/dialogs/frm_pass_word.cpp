@@ -6,23 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogs/apply_language.h"
 #include "core/message_table.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
-
-// The radio holds at most four characters of password.
-constexpr int kPasswordLength = 4;
-
-QString CleanPasswordText(const QString& text) {
-  QString t = text;
-  const qsizetype nul = t.indexOf(QChar(0));
-  if (nul >= 0) t.truncate(nul);
-  qsizetype end = t.size();
-  while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) --end;
-  t.truncate(end);
-  return t;
-}
 
 FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QWidget* parent)
     : QDialog(parent), password_(password) {
@@ -60,7 +47,7 @@ void FrmPassWord::Form_Load(const MessageTable& messages) {
 }
 
 void FrmPassWord::CommandOK_Click() {
-  password_ = CleanPasswordText(Text1->text()).toStdString();
+  password_ = PasswordFromTyped(Text1->text());
   accept();
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+#include "core/programming_password.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,10 +16,6 @@ class QPushButton;
 namespace kd52l {
 
 class MessageTable;
-
-// The text as the radio and the dialog compare it: cut before the first NUL,
-// trailing spaces removed.
-QString CleanPasswordText(const QString& text);
 
 class FrmPassWord : public QDialog {
   Q_OBJECT

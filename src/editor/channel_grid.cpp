@@ -16,10 +16,11 @@
 
 #include "core/app_context.h"
 #include "core/channel_cell_text.h"
-#include "editor/main_window_layout.h"
 #include "core/ui.h"
 #include "editor/channel_cell_delegate.h"
 #include "editor/channel_table_model.h"
+#include "editor/main_window_layout.h"
+#include "model/channel_edit.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
 
@@ -62,14 +63,6 @@ class CharFilterValidator : public QValidator {
   }
   bool nameRules_;
 };
-
-// Shortest plain decimal text (never an exponent, which the frequency parsers
-// do not take) that reads back as exactly the same double.
-QString NumberText(double value) {
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
-}
 
 std::string Latin1(const QString& text) {
   const QByteArray b = text.toLatin1();
@@ -443,14 +436,14 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
   const ChannelRecord& rec = app_.data.channels[ch];
   const bool rx = editCol_ == kColRxTone;
   const QRect at = Combo_CodeType->geometry();
-  if (p == 1) {
+  if (p == kToneCtcss) {
     const int index = rx ? rec.RxCtcss : rec.TxCtcss;
     ComboCTCSS->setCurrentIndex(ListFindText(texts_.ctcss, ListItemAt(texts_.ctcss, index)));
     ComboCTCSS->setGeometry(at);
     ComboCTCSS->show();
     ComboCTCSS->raise();
     ComboCTCSS->setFocus(Qt::OtherFocusReason);
-  } else if (p == 2) {
+  } else if (p == kToneDcs) {
     const int position = rx ? rec.RxDcsInv * 512 + rec.RxDcs : rec.TxDcsInv * 512 + rec.TxDcs;
     ComboDCS->setCurrentIndex(ListFindText(texts_.dcs, ListItemAt(texts_.dcs, position)));
     ComboDCS->setGeometry(at);
@@ -461,8 +454,8 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
   const bool hadFocus = Combo_CodeType->hasFocus();
   Combo_CodeType->hide();
   // The type is stored at once; the second stage stores only the tone.
-  ModifyFreData(ch, editCol_, QString::number(p), 0);
-  if (p != 1 && p != 2) {
+  ModifyFreData(ch, editCol_, QString::number(p), kToneStageType);
+  if (p != kToneCtcss && p != kToneDcs) {
     // "None" needs no second stage: show the result and the fields it reset.
     ShowCH_Data(ch);
     if (hadFocus || !hasFocus()) setFocus(Qt::OtherFocusReason);
@@ -565,13 +558,13 @@ void ChannelGrid::SaveOldGridData() {
       if (valid) ModifyFreData(ch, col, QString::number(position), 0);
       break;
     case From::ToneType:
-      if (valid) ModifyFreData(ch, col, QString::number(position), 0);
+      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageType);
       break;
     case From::Ctcss:
-      if (valid) ModifyFreData(ch, col, QString::number(position), 1);
+      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageCtcss);
       break;
     case From::Dcs:
-      if (valid) ModifyFreData(ch, col, QString::number(position), 2);
+      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageDcs);
       break;
   }
   ShowCH_Data(ch);
@@ -579,116 +572,46 @@ void ChannelGrid::SaveOldGridData() {
 }
 
 void ChannelGrid::StoreReceive(int ch, const QString& text, bool fromList) {
-  RadioData& data = app_.data;
-  if (text.isEmpty()) {
-    // Emptying the receive frequency takes the channel out of use (refused,
-    // silently, for the VFO and the last channel in use).
-    DeleteChannel(data, ch);
-    return;
-  }
-  double f = 0;
-  if (fromList) {
-    // Every entry of the fixed list is a valid 149 MHz frequency.
-    f = ParseDecimal(Latin1(text)).value_or(data.band.rxMin);
-  } else {
-    const FreResult r = ParseRxFre(Latin1(text), data.band);
-    if (r.warn) Warn();
-    f = r.value;
-  }
-  if (data.channels[ch].Valid == 1) {
-    ModifyFreData(ch, kColRxFre, NumberText(f), 0);
-  } else {
-    SetChannelDefaults(data, ch, f);
-  }
+  const std::string bytes = Latin1(text);
+  ShowWarnings(fromList ? SetReceiveFrequencyFromList(app_.data, ch, bytes)
+                        : SetReceiveFrequency(app_.data, ch, bytes));
+}
+
+void ChannelGrid::ShowWarnings(const EditResult& result) {
+  for (int i = 0; i < result.warnings; ++i) Warn();
 }
 
 void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, int rType) {
   if (rID < 0 || rID >= kChannelCount) return;
   RadioData& data = app_.data;
-  ChannelRecord& r = data.channels[rID];
-  switch (rCol) {
-    case kColRxFre: {
-      r.RxFre = ParseDecimal(Latin1(rValue)).value_or(r.RxFre);
-      // The transmit frequency follows with the kept shift and offset, and
-      // goes through the transmit band check.
-      const std::string tx = FormatTxFre(r.ShiftDir, r.OffsetFre, r.RxFre);
-      ModifyFreData(rID, kColTxFre, QString::fromStdString(tx), 0);
-      break;
-    }
-    case kColTxFre: {
-      const FreResult tx = ParseTxFre(Latin1(rValue), data.band);
-      if (tx.warn) Warn();
-      const int cmp = CompareFre(tx.value, r.RxFre, 6);
-      r.ShiftDir = static_cast<int16_t>(cmp == 0 ? 0 : (cmp > 0 ? 1 : 2));
-      const QString offsetText = NumberText(std::fabs(tx.value - r.RxFre));
-      const OffsetResult o = OffsetFromTx(Latin1(offsetText), r.RxFre, r.ShiftDir, data.band);
-      for (int i = 0; i < o.warnings; ++i) Warn();
-      r.OffsetFre = o.offset;
-      break;
-    }
-    case kColName:
-      r.Name = PadRight(TrimName(Latin1(rValue)), kNameLength);
-      break;
-    case kColWN:
-      r.WN = ToInt16(rValue);
-      break;
-    case kColPower:
-      r.Power = ToInt16(rValue);
-      break;
-    case kColRepLock:
-      r.RepLock = ToInt16(rValue);
-      // "Repeater" needs a receive tone.
-      if (r.RxCodeType == 0 && r.RepLock == 1) r.RepLock = 0;
-      break;
-    case kColTxBan:
-      r.TxBan = ToInt16(rValue);
-      break;
-    case kColScan:
-      r.Scan = ToInt16(rValue);
-      break;
-    case kColReverse:
-      r.Reverse = ToInt16(rValue);
-      if (r.Reverse == 1) r.Net = 0;
-      break;
-    case kColNet:
-      r.Net = ToInt16(rValue);
-      if (r.Net == 1) r.Reverse = 0;
-      break;
-    case kColRxTone: {
-      const int16_t v = ToInt16(rValue);
-      if (rType == 0) {
-        r.RxCodeType = v;
-        // Squelch condition and repeater lock need a receive tone.
-        if (r.RxCodeType == 0) {
-          r.SqlCon = 0;
-          if (r.RepLock == 1) r.RepLock = 0;
-        }
-      } else if (rType == 1) {
-        r.RxCtcss = v;
-      } else if (rType == 2) {
-        r.RxDcs = static_cast<int16_t>(v & 511);
-        r.RxDcsInv = static_cast<int16_t>(v / 512);
+  const ChannelField field = static_cast<ChannelField>(rCol);
+  switch (field) {
+    case ChannelField::RxFre:
+      StoreReceive(rID, rValue, false);
+      return;
+    case ChannelField::TxFre:
+      ShowWarnings(SetTransmitFrequency(data, rID, Latin1(rValue)));
+      return;
+    case ChannelField::Name:
+      ShowWarnings(SetName(data, rID, Latin1(rValue)));
+      return;
+    case ChannelField::RxTone:
+    case ChannelField::TxTone: {
+      const ToneSide side = field == ChannelField::RxTone ? ToneSide::Rx : ToneSide::Tx;
+      const int value = ToInt16(rValue);
+      if (rType == kToneStageType) {
+        ShowWarnings(SetToneType(data, rID, side, value));
+      } else if (rType == kToneStageCtcss) {
+        ShowWarnings(SetCtcssTone(data, rID, side, value));
+      } else if (rType == kToneStageDcs) {
+        ShowWarnings(SetDcsTone(data, rID, side, value));
       }
-      break;
+      return;
     }
-    case kColTxTone: {
-      const int16_t v = ToInt16(rValue);
-      if (rType == 0) {
-        r.TxCodeType = v;
-      } else if (rType == 1) {
-        r.TxCtcss = v;
-      } else if (rType == 2) {
-        r.TxDcs = static_cast<int16_t>(v & 511);
-        r.TxDcsInv = static_cast<int16_t>(v / 512);
-      }
-      break;
-    }
-    case kColSqlCon:
-      r.SqlCon = ToInt16(rValue);
-      if (r.RxCodeType == 0) r.SqlCon = 0;
-      break;
     default:
-      break;
+      if (rCol >= kColWN && rCol <= kColSqlCon)
+        ShowWarnings(SetListField(data, rID, field, ToInt16(rValue)));
+      return;
   }
 }
 
@@ -714,24 +637,24 @@ void ChannelGrid::MSFlexGrid1_Scroll() {
 
 // ---- Row commands -----------------------------------------------------------
 
-void ChannelGrid::SetCHEdit(QChar rType) {
+void ChannelGrid::SetCHEdit(RowCommand rType) {
   const int ch = ChannelOfRow(CurrentRow());
   if (ch < 0 || ch >= kChannelCount) return;
   RadioData& data = app_.data;
-  switch (rType.unicode()) {
-    case u'C':
+  switch (rType) {
+    case RowCommand::Copy:
       CopyChannel(data, ch);
       break;
-    case u'X':
+    case RowCommand::Cut:
       CutChannel(data, ch);
       ShowCH_Data(ch);
       break;
-    case u'V':
+    case RowCommand::Paste:
       if (!data.clipboardFilled) return;
       PasteChannel(data, ch);
       ShowCH_Data(ch);
       break;
-    case u'D':
+    case RowCommand::Delete:
       DeleteChannel(data, ch);
       ShowCH_Data(ch);
       break;

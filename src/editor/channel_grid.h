@@ -17,6 +17,7 @@ class QLineEdit;
 namespace kd52l {
 
 class AppContext;
+struct EditResult;
 class ChannelTableModel;
 
 class ChannelGrid : public QTableView {
@@ -43,9 +44,11 @@ class ChannelGrid : public QTableView {
   void MSFlexGrid1_DblClick();
   // Commits the open editor, if any, into the record of the edit cell.
   void SaveOldGridData();
-  // Stores one value into one record with the rules that tie fields together.
-  // rCol is the grid column 1..13; rType for the tone columns: 0 tone type,
-  // 1 CTCSS index, 2 DCS list position.
+  // The stage of the two-stage tone editor a value comes from.
+  enum ToneStage { kToneStageType = 0, kToneStageCtcss = 1, kToneStageDcs = 2 };
+  // Stores one value into one record through the channel edit rules and shows
+  // the warnings they call for. rCol is the grid column 1..13; rType the tone
+  // stage for the tone columns.
   void ModifyFreData(int rID, int rCol, const QString& rValue, int rType);
   void HideCellEditors();
   void PlaceCellEditors();
@@ -60,8 +63,9 @@ class ChannelGrid : public QTableView {
   void CancelEdit();
 
   // ---- Row commands -------------------------------------------------------
-  // "X" cut, "C" copy, "V" paste, "D" delete the channel of the current row.
-  void SetCHEdit(QChar rType);
+  // The row commands on the channel of the current row, by their historic letters.
+  enum class RowCommand : char { Cut = 'X', Copy = 'C', Paste = 'V', Delete = 'D' };
+  void SetCHEdit(RowCommand rType);
 
   // ---- State --------------------------------------------------------------
   int EditRow() const { return editRow_; }
@@ -128,6 +132,7 @@ class ChannelGrid : public QTableView {
   bool IsFreeNetLayout() const;
   void Warn();
   void StoreReceive(int ch, const QString& text, bool fromList);
+  void ShowWarnings(const EditResult& result);
 
   AppContext& app_;
   ChannelGridTexts texts_;

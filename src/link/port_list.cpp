@@ -2,7 +2,6 @@
 
 #include <SimpleIni.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -175,25 +174,6 @@ PortList::PortList(QString settingsFile, PortEnumerator enumerate)
 QList<ComPort> PortList::Ports() const {
   return NumberPorts(enumerate_ ? enumerate_() : QList<SystemPort>{}, ReadPortMap(settingsFile_),
                      DeviceNodeExists);
-}
-
-int16_t FillPortList(QComboBox* list, const QList<ComPort>& ports) {
-  list->clear();
-  for (const ComPort& port : ports) {
-    list->addItem(port.Text());
-    const int row = list->count() - 1;
-    list->setItemData(row, port.devicePath, kPortDeviceRole);
-    list->setItemData(row,
-                      port.description.isEmpty() ? port.devicePath
-                                                 : port.devicePath + QStringLiteral(" (") +
-                                                       port.description + QLatin1Char(')'),
-                      Qt::ToolTipRole);
-  }
-  return ports.isEmpty() ? 0 : ports.first().number;
-}
-
-int16_t PortList::ListPorts(QComboBox* list) const {
-  return FillPortList(list, Ports());
 }
 
 bool PortList::PortExists(int number) const {

@@ -15,13 +15,10 @@
 // there is ignored, and a device that an entry names is listed under the
 // entry's number only.
 
-#include <QtCore/qnamespace.h>
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-class QComboBox;
 
 namespace kd52l {
 
@@ -46,9 +43,6 @@ struct ComPort {
   bool operator==(const ComPort&) const = default;
 };
 
-// Item data role of the port list's items that holds the device path.
-inline constexpr int kPortDeviceRole = Qt::UserRole + 1;
-
 // The fixed number of a system port name, or 0 when the name has none (it
 // then gets a number from 97 on).
 int16_t FixedComNumber(const QString& portName);
@@ -67,11 +61,6 @@ bool RemovePortMapEntry(const QString& settingsFile, int number, const QString& 
 QList<ComPort> NumberPorts(const QList<SystemPort>& system, const QList<ComPort>& portMap,
                            const std::function<bool(const QString&)>& deviceExists);
 
-// Clears `list` and adds one item "COM<n>" per port, its device path under
-// kPortDeviceRole and its description in the tool tip; returns the first
-// port's number, or 0 when there is none.
-int16_t FillPortList(QComboBox* list, const QList<ComPort>& ports);
-
 class PortList {
  public:
   // `settingsFile` holds the port map; `enumerate` lists the system's ports
@@ -81,8 +70,6 @@ class PortList {
   // The ports present now, in number order (asks the system every time).
   QList<ComPort> Ports() const;
 
-  // FillPortList with the ports present now.
-  int16_t ListPorts(QComboBox* list) const;
   bool PortExists(int number) const;
   // The first port's number, or 0 when there is none.
   int16_t FirstPort() const;

@@ -1,25 +1,30 @@
 #include "link/radio_commands.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "core/app_context.h"
-#include "core/ui.h"
 #include "core/message_table.h"
-#include "dialogs/frm_progress.h"
+#include "core/ui.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
 
 namespace kd52l {
 
-RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine, QWidget* window)
-    : app_(app), engine_(engine), window_(window) {
-  engine_.SetDialogParent(window);
-}
+RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine,
+                             std::function<void()> runTransfer)
+    : app_(app), engine_(engine), runTransfer_(std::move(runTransfer)) {}
 
-void RadioCommands::RunProgressWindow() {
-  FrmProgress progress(
-      app_.messages, app_.ui, app_.data.transferMode, [this] { engine_.SendProgram(); }, window_);
-  engine_.SetProgressWindow(&progress);
-  progress.exec();
-  engine_.SetProgressWindow(nullptr);
+void RadioCommands::RunTransfer() {
+  if (runTransfer_) {
+    runTransfer_();
+    return;
+  }
+  QEventLoop loop;
+  QObject::connect(&engine_, &TransferEngine::TransferFinished, &loop, &QEventLoop::quit);
+  // Started from the loop, so that a transfer ending at once still finds it running.
+  QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
+  loop.exec();
 }
 
 void RadioCommands::mnuProRead_Click() {
@@ -38,7 +43,7 @@ void RadioCommands::mnuProRead_Click() {
     return;
   }
   ClearCommData(app_.data);
-  RunProgressWindow();
+  RunTransfer();
 }
 
 void RadioCommands::MnuProWrite_Click() {
@@ -63,7 +68,7 @@ void RadioCommands::MnuProWrite_Click() {
     app_.ui.Show(QString::fromStdString(encoded.error));
     return;
   }
-  RunProgressWindow();
+  RunTransfer();
 }
 
 void RadioCommands::ReadRMGDataFromRadio() {

@@ -3,8 +3,7 @@
 // read. Each prepares the data, opens the port through the transfer engine
 // and starts the exchange; the engine's handlers do the rest.
 
-#include <QPointer>
-#include <QWidget>
+#include <functional>
 
 namespace kd52l {
 
@@ -13,11 +12,13 @@ class TransferEngine;
 
 class RadioCommands {
  public:
-  // `window` parents the progress window (the main window in the programs).
-  RadioCommands(AppContext& app, TransferEngine& engine, QWidget* window = nullptr);
+  // `runTransfer` starts a prepared read or write and returns when it has
+  // ended: the programs show the modal progress window, which starts the
+  // transfer once it is on screen. Without one the transfer is started and
+  // waited for in a local event loop.
+  RadioCommands(AppContext& app, TransferEngine& engine, std::function<void()> runTransfer = {});
 
-  // Read everything from the radio. Returns when the transfer has ended: the
-  // progress window is modal while it runs.
+  // Read everything from the radio. Returns when the transfer has ended.
   void mnuProRead_Click();
   // Write the current data to the radio; returns when the transfer has ended.
   void MnuProWrite_Click();
@@ -26,11 +27,11 @@ class RadioCommands {
   void ReadRMGDataFromRadio();
 
  private:
-  void RunProgressWindow();
+  void RunTransfer();
 
   AppContext& app_;
   TransferEngine& engine_;
-  QPointer<QWidget> window_;
+  std::function<void()> runTransfer_;
 };
 
 }  // namespace kd52l

@@ -1,13 +1,11 @@
 #include "link/transfer_engine.h"
 
 #include <QTimer>
-#include <QWidget>
 #include <cmath>
 
 #include "core/app_context.h"
-#include "dialogs/frm_pass_word.h"
 #include "core/message_table.h"
-#include "dialogs/frm_progress.h"
+#include "core/programming_password.h"
 #include "link/serial_link.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
@@ -114,7 +112,7 @@ bool TransferEngine::OpenPort() {
 bool TransferEngine::OpenCommPort() {
   app_.data.blocks.ResetBlockMap(Mode());
   WaitTimer->stop();
-  linkState_ = kLinkIdle;
+  linkState_ = LinkState::Idle;
   ResetRetryCounters();
   if (!OpenPort()) return false;
   shownProgress_ = 0;
@@ -125,8 +123,6 @@ void TransferEngine::CloseCommPort() {
   WaitTimer->stop();
   if (link_.IsOpen()) link_.Close();
 }
-
-void TransferEngine::SetProgressWindow(FrmProgress* window) { progress_ = window; }
 
 void TransferEngine::ResetRetryCounters() {
   stateRetries_.fill(kTries);
@@ -147,7 +143,7 @@ void TransferEngine::SendFrame(const QByteArray& bytes, int replyLength) {
 }
 
 bool TransferEngine::StartLink(bool resetProgress) {
-  linkState_ = kLinkProgram;
+  linkState_ = LinkState::Program;
   if (resetProgress) shownProgress_ = 0;
   if (!link_.IsOpen()) {
     QString reason;
@@ -185,14 +181,14 @@ void TransferEngine::SendEnd() {
 }
 
 void TransferEngine::EndBlockPhase() {
-  linkState_ = kLinkEnd;
+  linkState_ = LinkState::End;
   SendEnd();
 }
 
 // ---------------------------------------------------------------- receiving
 
 void TransferEngine::MSComm1_OnComm() {
-  if (modalDepth_ > 0 || linkState_ == kLinkIdle) {
+  if (modalDepth_ > 0 || linkState_ == LinkState::Idle) {
     // Nobody is waiting for these bytes.
     link_.ReadAll();
     return;
@@ -227,18 +223,18 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   }
   if (n == 1 && reply.at(0) == kResend) {
     // Only a write block is ever answered "send it again".
-    if (Mode() == kTransferWrite && linkState_ == kLinkBlocks) {
+    if (Mode() == kTransferWrite && linkState_ == LinkState::Blocks) {
       WaitTimer->stop();
       SendWriteBlock();
     }
     return;
   }
-  if (linkState_ == kLinkProgram && n == sizeof kProgramAck &&
+  if (linkState_ == LinkState::Program && n == sizeof kProgramAck &&
       reply == QByteArray(kProgramAck, sizeof kProgramAck)) {
     NextStep();
     return;
   }
-  if (linkState_ == kLinkIdent && n == 16 && At(reply, 0) == 'I' && At(reply, 15) == kAck) {
+  if (linkState_ == LinkState::Ident && n == 16 && At(reply, 0) == 'I' && At(reply, 15) == kAck) {
     TakeIdentity(reply);
     if (CheckIdentity()) {
       NextStep();
@@ -248,11 +244,11 @@ void TransferEngine::Dispatch(const QByteArray& received) {
     }
     return;
   }
-  if (linkState_ == kLinkPassword && IsBlockReply(reply, kPasswordAddress)) {
+  if (linkState_ == LinkState::Password && IsBlockReply(reply, kPasswordAddress)) {
     PasswordStep(reply);
     return;
   }
-  if (linkState_ == kLinkBlocks && Mode() != kTransferWrite &&
+  if (linkState_ == LinkState::Blocks && Mode() != kTransferWrite &&
       IsBlockReply(reply, app_.data.blocks.cursor) && At(reply, 3) == kReadLength) {
     StoreBlock(reply);
     NextStep();
@@ -264,28 +260,25 @@ void TransferEngine::Dispatch(const QByteArray& received) {
 void TransferEngine::NextStep() {
   WaitTimer->stop();
   switch (linkState_) {
-    case kLinkProgram:
-      linkState_ = kLinkIdent;
-      if ((Mode() == kTransferRead || Mode() == kTransferWrite) && progress_ &&
-          progress_->isVisible()) {
-        progress_->SetProgressValue(0);
-      }
+    case LinkState::Program:
+      linkState_ = LinkState::Ident;
+      if (Mode() == kTransferRead || Mode() == kTransferWrite) emit ProgressChanged(0);
       SendIdentRequest();
       break;
-    case kLinkIdent:
-      linkState_ = kLinkPassword;
+    case LinkState::Ident:
+      linkState_ = LinkState::Password;
       SendPasswordRequest();
       break;
-    case kLinkPassword:
-    case kLinkBlocks:
-      linkState_ = kLinkBlocks;
+    case LinkState::Password:
+    case LinkState::Blocks:
+      linkState_ = LinkState::Blocks;
       if (Mode() == kTransferWrite) {
         NextWriteBlock();
       } else {
         NextReadBlock();
       }
       break;
-    case kLinkEnd:
+    case LinkState::End:
       EndTransfer(true);
       break;
     default:
@@ -359,13 +352,7 @@ void TransferEngine::PasswordStep(const QByteArray& reply) {
   bool loaded = false;
   {
     ModalScope scope(*this);
-    FrmPassWord dialog(app_.messages, app_.data.password, dialogParent_);
-    if (runPasswordDialog_) {
-      runPasswordDialog_(dialog);
-    } else {
-      dialog.exec();
-    }
-    loaded = dialog.Loaded();
+    loaded = passwordPrompt_ && passwordPrompt_();
   }
   // One attempt per transfer: a second wrong password ends it.
   if (!loaded || !RadioPasswordMatches(reply)) {
@@ -440,7 +427,7 @@ void TransferEngine::UpdateProgress() {
   const int p = static_cast<int>(std::nearbyint(blocks.TransferProgress(blocks.cursor)));
   if (p - shownProgress_ < 1) return;
   shownProgress_ = static_cast<int16_t>(p);
-  if (progress_ && progress_->isVisible()) progress_->SetProgressValue(p);
+  emit ProgressChanged(p);
 }
 
 // ---------------------------------------------------------------- time-outs
@@ -463,14 +450,14 @@ void TransferEngine::WaitTimer_Timer() {
     return;
   }
   switch (linkState_) {
-    case kLinkProgram:
-    case kLinkIdent:
-    case kLinkPassword: {
-      int16_t& tries = stateRetries_.at(static_cast<size_t>(linkState_ - 1));
+    case LinkState::Program:
+    case LinkState::Ident:
+    case LinkState::Password: {
+      int16_t& tries = stateRetries_.at(static_cast<size_t>(linkState_) - 1);
       if (--tries > 0) {
-        if (linkState_ == kLinkProgram) {
+        if (linkState_ == LinkState::Program) {
           SendFrame(ProgramFrame(), sizeof kProgramAck);
-        } else if (linkState_ == kLinkIdent) {
+        } else if (linkState_ == LinkState::Ident) {
           SendIdentRequest();
         } else {
           SendPasswordRequest();
@@ -483,10 +470,10 @@ void TransferEngine::WaitTimer_Timer() {
       }
       // Before the password step the port is closed and opened again, which
       // also gives a cable that hung a fresh start.
-      RetryOrCancel(linkState_ != kLinkPassword);
+      RetryOrCancel(linkState_ != LinkState::Password);
       return;
     }
-    case kLinkBlocks: {
+    case LinkState::Blocks: {
       BlockMap& blocks = app_.data.blocks;
       const int index = blocks.cursor / kBlockSize;
       if (blocks.cursor < 0 || index >= kBlockCount) {
@@ -513,7 +500,7 @@ void TransferEngine::WaitTimer_Timer() {
       }
       return;
     }
-    case kLinkEnd:
+    case LinkState::End:
       // A radio that does not acknowledge "END" has still taken everything.
       EndTransfer(true);
       return;
@@ -538,11 +525,11 @@ void TransferEngine::ApplyRead() {
 
 void TransferEngine::EndTransfer(bool success) {
   const int mode = Mode();
-  if (progress_) progress_->Unload();
+  emit TransferEnding();
   WaitTimer->stop();
   if (link_.IsOpen()) link_.Close();
   // From here on no reply belongs to this transfer any more.
-  linkState_ = kLinkIdle;
+  linkState_ = LinkState::Idle;
   switch (mode) {
     case kTransferRead:
       if (success) {
@@ -565,7 +552,7 @@ void TransferEngine::EndTransfer(bool success) {
     default:
       break;
   }
-  linkState_ = kLinkIdle;
+  linkState_ = LinkState::Idle;
   app_.data.transferMode = kTransferIdle;
   emit TransferFinished(mode, success);
 }

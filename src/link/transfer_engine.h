@@ -6,12 +6,14 @@
 // handler checks the reply and advances the link state; the timer resends on
 // silence (three sends per request) and then asks Retry or Cancel.
 //
-// Link states: 0 idle, 1 "PROGRAM" sent, 2 identification requested,
-// 3 password block requested, 4 block phase, 69 "END" sent.
+// The engine builds no window: it asks through the `Ui` seam, asks for the
+// programming password through a prompt the owner sets, and reports progress
+// and the end of a transfer by signals. The programs connect the password
+// dialog and the progress window; the command line its terminal prompt and
+// progress lines.
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -20,14 +22,21 @@
 #include "core/ui.h"
 
 class QTimer;
-class QWidget;
 
 namespace kd52l {
 
 class AppContext;
-class FrmPassWord;
-class FrmProgress;
 class SerialLink;
+
+// Where the exchange with the radio stands.
+enum class LinkState {
+  Idle = 0,
+  Program = 1,   // "PROGRAM" sent
+  Ident = 2,     // identification requested
+  Password = 3,  // password block requested
+  Blocks = 4,    // block phase
+  End = 69,      // "END" sent
+};
 
 // Things the radio commands need from windows that own them. The main window
 // fills them in; each defaults to doing nothing.
@@ -48,13 +57,6 @@ struct RadioCommandHooks {
 class TransferEngine : public QObject {
   Q_OBJECT
  public:
-  static constexpr int kLinkIdle = 0;
-  static constexpr int kLinkProgram = 1;
-  static constexpr int kLinkIdent = 2;
-  static constexpr int kLinkPassword = 3;
-  static constexpr int kLinkBlocks = 4;
-  static constexpr int kLinkEnd = 69;
-
   // `deviceForPort` turns the COM port number of the settings into the device
   // to open. `waitPeriodMs` is WaitTimer's period: 300 in the programs.
   TransferEngine(AppContext& app, SerialLink& link, std::function<QString(int)> deviceForPort,
@@ -62,14 +64,11 @@ class TransferEngine : public QObject {
   ~TransferEngine() override;
 
   RadioCommandHooks hooks;
-  // Parent window of the dialogs the engine opens (the password dialog).
-  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
-  // Replaces how the password dialog is shown during a transfer: the function
-  // gets the dialog, shows it modally and returns when it has closed. Default:
-  // the dialog's exec().
-  void SetPasswordDialogRunner(std::function<void(FrmPassWord&)> run) {
-    runPasswordDialog_ = std::move(run);
-  }
+  // Asks the user for the programming password when the radio's differs from
+  // the document's, while the transfer waits (modally): the answer goes into
+  // the document's password. Returns false when the question could not be
+  // asked. Without a prompt the password step fails, as after a wrong answer.
+  void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
 
   // Prepares a transfer for the current transfer mode and opens the port.
   // Shows message 2002 with the reason and returns false when it cannot.
@@ -84,14 +83,17 @@ class TransferEngine : public QObject {
   // Sets every request's tries back to three.
   void ResetRetryCounters();
 
-  // The progress window of the running read or write, if any.
-  void SetProgressWindow(FrmProgress* window);
-
-  int LinkState() const { return linkState_; }
-  bool Busy() const { return linkState_ != kLinkIdle; }
+  LinkState State() const { return linkState_; }
+  bool Busy() const { return linkState_ != LinkState::Idle; }
   QTimer* WaitTimer;
 
  signals:
+  // The shown progress of a read or write in percent: 0 when the radio has
+  // answered "PROGRAM", then each whole percent the block phase reaches.
+  void ProgressChanged(int percent);
+  // The transfer is over and its closing message comes next: a progress
+  // display closes now.
+  void TransferEnding();
   // Raised at the very end of a transfer, after its closing message.
   void TransferFinished(int transferMode, bool success);
 
@@ -132,11 +134,9 @@ class TransferEngine : public QObject {
   AppContext& app_;
   SerialLink& link_;
   std::function<QString(int)> deviceForPort_;
-  std::function<void(FrmPassWord&)> runPasswordDialog_;
-  QPointer<QWidget> dialogParent_;
-  QPointer<FrmProgress> progress_;
+  std::function<bool()> passwordPrompt_;
 
-  int linkState_ = kLinkIdle;
+  LinkState linkState_ = LinkState::Idle;
   QByteArray sentFrame_;  // the request last sent, which the cable echoes
   int threshold_ = 1;     // echo plus expected reply: bytes to wait for
   std::array<int16_t, 3> stateRetries_{3, 3, 3};

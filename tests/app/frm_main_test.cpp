@@ -15,12 +15,13 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "editor/main_window_layout.h"
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
-#include "editor/main_window_fixture.h"
 #include "dialogs/frm_language.h"
+#include "editor/main_window_fixture.h"
+#include "editor/main_window_layout.h"
 #include "model/value_codecs.h"
+#include "support/dialog_closer.h"
 
 namespace kd52l::test {
 namespace {
@@ -139,6 +140,8 @@ TEST_P(MenuTreeTest, CaptionsFollowTheLanguageBackAndForth) {
 TEST_P(MenuTreeTest, EveryEntryRunsWithoutCrashing) {
   Start(*GetParam());
   Use(3, data().band.rxMin);
+  // Whatever an entry asks, the user cancels.
+  ui.otherwise = UiAnswer::Cancel;
   for (const auto& [menuName, entries] : MenuTree()) {
     for (const Entry& e : entries) {
       if (e.caption == 0 || QLatin1String(e.name) == QLatin1String("mnuFileExit") ||
@@ -211,18 +214,6 @@ TEST_F(MainWindow, GridHasTheFocusAndTheRowCommandsWhenTheWindowShows) {
   EXPECT_TRUE(main->ToolbarButton(QStringLiteral("CHPaste"))->isEnabled());
 }
 
-TEST_F(MainWindow, HandlersAreWiredByName) {
-  Start(kEditionB);
-  int reads = 0;
-  main->SetMenuHandler(QStringLiteral("mnuProRead_Click"), [&] { ++reads; });
-  Action("mnuProRead")->trigger();
-  main->mnuProRead_Click();
-  EXPECT_EQ(reads, 2);
-  main->SetMenuHandler(QStringLiteral("mnuProRead_Click"), {});
-  Action("mnuProRead")->trigger();
-  EXPECT_EQ(reads, 2);
-}
-
 TEST_F(MainWindow, FileCommandsRunBehindTheFileEntries) {
   Start(kEditionB);
   QTemporaryDir dir;
@@ -291,32 +282,30 @@ TEST_F(MainWindow, ToolbarButtonsByPositionWithKeysAndTips) {
   }
 }
 
-TEST_F(MainWindow, ToolbarKeysRunTheirMenuHandlers) {
+TEST_F(MainWindow, ToolbarButtonsRunTheirMenuEntries) {
   Start(kEditionB);
   const std::pair<const char*, const char*> keys[] = {
-      {"TNewFile", "mnuFileNew_Click"},   {"TOpenFile", "mnuFileOpen_Click"},
-      {"TSaveFile", "mnuFileSave_Click"}, {"TCommRead", "mnuProRead_Click"},
-      {"TCommPort", "MnuSetCom_Click"},   {"TCommWrite", "MnuProWrite_Click"},
-      {"TOpt", "MnuViewSetMode_Click"},   {"TAbout", "MnuHelpAbout_Click"}};
-  QStringList ran;
-  for (const auto& [key, handler] : keys) {
-    const QString name = QLatin1String(handler);
-    main->SetMenuHandler(name, [&ran, name] { ran << name; });
+      {"TNewFile", "mnuFileNew"},  {"TOpenFile", "mnuFileOpen"}, {"TSaveFile", "mnuFileSave"},
+      {"TCommRead", "mnuProRead"}, {"TCommPort", "MnuSetCom"},   {"TCommWrite", "MnuProWrite"},
+      {"CHCopy", "MnuCHCopy"},     {"TOpt", "MnuViewSetMode"},   {"TAbout", "MnuHelpAbout"}};
+  // The commands run for real: their windows are closed and their questions
+  // cancelled as they come.
+  ui.onShow = [this](const ShownBox& box) {
+    if (box.buttons != UiButtons::Ok)
+      ui.answers.push_back(box.buttons == UiButtons::YesNo ? UiAnswer::No : UiAnswer::Cancel);
+  };
+  DialogCloser closer;
+  for (const auto& [key, entry] : keys) {
+    SCOPED_TRACE(key);
+    QSignalSpy triggered(Action(entry), &QAction::triggered);
+    Reactivate();
+    main->ToolbarButton(QLatin1String(key))->trigger();
+    EXPECT_EQ(triggered.count(), 1);
   }
-  for (const auto& [key, handler] : keys) main->ToolbarButton(QLatin1String(key))->trigger();
-  QStringList expected;
-  for (const auto& [key, handler] : keys) expected << QLatin1String(handler);
-  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(closer.shown, 3);  // port, options, about
   // An unknown key does nothing.
   main->tbToolBar_ButtonClick(QStringLiteral("TNoSuchKey"));
   main->tbToolBar_ButtonClick(QString());
-  EXPECT_EQ(ran, expected);
-}
-
-TEST_F(MainWindow, ToolbarHandlerThatThrowsIsContained) {
-  Start(kEditionB);
-  main->SetMenuHandler(QStringLiteral("MnuSetCom_Click"), [] { throw std::runtime_error("port"); });
-  EXPECT_NO_THROW(main->tbToolBar_ButtonClick(QStringLiteral("TCommPort")));
 }
 
 // ---- Status bar ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Both programs start offscreen from a program folder and stay up.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -39,16 +40,23 @@ TEST_P(ProgramSmoke, StartsAndStaysUp) {
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(KD52L_BIN_DIR) + "/" + GetParam(), {});
   ASSERT_TRUE(program.waitForStarted(10000));
-  // Still running after a while: it did not crash or quit on start-up.
-  EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+  // Start-up rewrites the settings file on its way to the main window; wait
+  // for that (however busy the machine), then the program must still be up.
+  auto rewritten = [&settings] {
+    if (!settings.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = settings.readAll();
+    settings.close();
+    return text.contains("IsFirstRun = 0") || text.contains("IsFirstRun=0");
+  };
+  QDeadlineTimer deadline(60000);
+  while (!rewritten() && !deadline.hasExpired()) {
+    if (program.waitForFinished(50)) break;
+  }
+  EXPECT_TRUE(rewritten()) << "start-up did not rewrite the settings file";
+  // It did not crash or quit on the way into its event loop.
+  EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   program.kill();
   program.waitForFinished(5000);
-
-  // Start-up rewrote the settings file.
-  ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-  const QByteArray text = settings.readAll();
-  EXPECT_TRUE(text.contains("IsFirstRun = 0") || text.contains("IsFirstRun=0"))
-      << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramSmoke, ::testing::Values("kd52l-a", "kd52l-b"));

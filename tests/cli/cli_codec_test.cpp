@@ -8,15 +8,16 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/app_context.h"
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
+#include "core/app_context.h"
 #include "core/file_commands.h"
 #include "dialogs/frm_progress.h"
-#include "support/memory_link.h"
+#include "dialogs/transfer_windows.h"
 #include "link/radio_commands.h"
-#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
+#include "radio-sim/simulated_radio.h"
+#include "support/memory_link.h"
 #include "support/scripted_ui.h"
 
 namespace kd52l::cli::test {
@@ -28,9 +29,10 @@ class Program {
  public:
   Program(const EditionProfile& profile, uint8_t band) : radio_(Options(profile, band)) {
     app = std::make_unique<AppContext>(profile, QStringLiteral(KD52L_BIN_DIR), ui);
+    ui.ConfirmTransfers(app->messages);
     engine = std::make_unique<TransferEngine>(
         *app, link_, [](int) { return QStringLiteral("radio"); }, 300);
-    commands = std::make_unique<RadioCommands>(*app, *engine);
+    commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
     files = std::make_unique<FileCommands>(*app);
     files->ResetData();
   }

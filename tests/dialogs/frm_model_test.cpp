@@ -123,6 +123,7 @@ TEST_F(FrmModelTest, AConfirmedChangeSetsTheBandAndResetsTheData) {
     ui.shown.clear();
     auto dlg = Open();
     Choose(dlg->Combo1[1], 2);
+    ui.answers = {UiAnswer::Ok};
     dlg->CommandOK->click();
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, c.text);
@@ -146,6 +147,7 @@ TEST_F(FrmModelTest, EditionAChoosesTheBandThroughTheModeList) {
   auto dlg = Open();
   Choose(dlg->Combo1[2], 1);
   EXPECT_EQ(dlg->Combo1[1]->currentText(), "Rx(136 - 174 MHz) Tx(136 - 174 MHz)");
+  ui.answers = {UiAnswer::Ok};
   dlg->CommandOK->click();
   EXPECT_EQ(data().band.variant, 1);
   EXPECT_DOUBLE_EQ(data().band.rxMax, 174);
@@ -200,6 +202,7 @@ TEST_F(FrmModelTest, WithoutAHookTheDataAreResetAsNew) {
   data().untitled = false;
   FrmModel dlg(*app, {});
   dlg.Combo1[1]->setCurrentIndex(4);
+  ui.answers = {UiAnswer::Ok};
   dlg.CommandOK->click();
   EXPECT_EQ(data().band.variant, 4);
   EXPECT_EQ(data().dataFileName, "new.dat");

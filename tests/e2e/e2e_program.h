@@ -15,12 +15,13 @@
 #include "core/settings_file.h"
 #include "dialogs/frm_pass_word.h"
 #include "dialogs/frm_progress.h"
+#include "dialogs/transfer_windows.h"
 #include "link/port_list.h"
-#include "radio-sim/pty_endpoint.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
-#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
+#include "radio-sim/pty_endpoint.h"
+#include "radio-sim/simulated_radio.h"
 #include "support/scripted_ui.h"
 
 namespace kd52l::e2e {
@@ -49,11 +50,13 @@ class ProgramUnderTest {
     if (!device.isEmpty()) WritePortMapEntry(settings_, kSimulatorPort, device);
 
     app = std::make_unique<AppContext>(profile, dir_.path(), ui);
+
+    ui.ConfirmTransfers(app->messages);
     app->comPort = kSimulatorPort;
     const QString settings = settings_;
     engine = std::make_unique<TransferEngine>(
         *app, link, [settings](int n) { return DevicePathForPort(n, settings); }, waitPeriodMs);
-    commands = std::make_unique<RadioCommands>(*app, *engine);
+    commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
   }
 
   const QString& SettingsFile() const { return settings_; }

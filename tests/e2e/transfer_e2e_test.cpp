@@ -213,7 +213,9 @@ TEST(EndToEnd, ASilentRadioEndsTheReadAfterRetryOrCancel) {
   ASSERT_TRUE(radio.Start(&error)) << error;
 
   ProgramUnderTest program(kEditionA, radio.Device());
-  program.commands->mnuProRead_Click();  // the question is answered Cancel
+  // The read is confirmed; "does not answer" is answered Cancel.
+  program.ui.answers = {UiAnswer::Ok, UiAnswer::Cancel};
+  program.commands->mnuProRead_Click();
 
   ASSERT_EQ(program.ui.shown.size(), 3u) << program.ui.Texts().join(" | ").toStdString();
   EXPECT_EQ(program.ui.shown[1].text, "RADIO DOES NOT ANSWER");

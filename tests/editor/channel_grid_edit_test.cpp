@@ -9,6 +9,7 @@
 #include "core/channel_grid_texts.h"
 #include "editor/main_window_fixture.h"
 #include "model/value_codecs.h"
+#include "support/dialog_closer.h"
 
 namespace kd52l::test {
 namespace {
@@ -227,7 +228,21 @@ INSTANTIATE_TEST_SUITE_P(Points, GridCommit,
 TEST_F(GridEdit, EveryDataCommandCommitsFirst) {
   Start(kEditionB);
   Use(4, 145.5);
+  std::string typed;
   int seen = 0;
+  // The first question, message, file dialog or window of each command sees
+  // the edit committed; the user then cancels whatever was asked.
+  auto sees = [&] {
+    ++seen;
+    EXPECT_EQ(TrimName(rec(4).Name), typed);
+  };
+  ui.onShow = [&](const ShownBox& box) {
+    sees();
+    if (box.buttons != UiButtons::Ok)
+      ui.answers.push_back(box.buttons == UiButtons::YesNo ? UiAnswer::No : UiAnswer::Cancel);
+  };
+  ui.onChoose = sees;
+  DialogCloser closer([&](QDialog*) { sees(); });
   using Slot = void (FrmMain::*)();
   const std::pair<const char*, Slot> commands[] = {
       {"mnuFileNew_Click", &FrmMain::mnuFileNew_Click},
@@ -243,18 +258,15 @@ TEST_F(GridEdit, EveryDataCommandCommitsFirst) {
   int n = 0;
   for (const auto& [name, slot] : commands) {
     SCOPED_TRACE(name);
-    const std::string typed = "N" + std::to_string(++n);
-    // The command sees the committed value.
-    main->SetMenuHandler(QLatin1String(name), [&] {
-      ++seen;
-      EXPECT_EQ(TrimName(rec(4).Name), typed);
-    });
+    typed = "N" + std::to_string(++n);
+    seen = 0;
+    Reactivate();
     Open(4, kColName);
     Type(QString::fromStdString(typed));
     (main.get()->*slot)();
+    EXPECT_GE(seen, 1);
     EXPECT_EQ(Editor(), nullptr);
   }
-  EXPECT_EQ(seen, static_cast<int>(std::size(commands)));
 }
 
 TEST_F(GridEdit, EscapeCancelsWithoutStoring) {
@@ -320,15 +332,6 @@ INSTANTIATE_TEST_SUITE_P(Editions, GridCreate,
                          ::testing::Values(CreateCase{&kEditionA, 1, "12.5KHz", 1205},
                                            CreateCase{&kEditionB, 1, "25KHz", 1204}));
 
-TEST_F(GridEdit, NewChannelOutsideTheTransmitBandKeepsItsTransmitUnchecked) {
-  Start(kEditionB, 0);  // receive 136-173.9975, transmit 144-145.9975
-  Open(12, kColRxFre);
-  Type(QStringLiteral("150"));
-  PressEnter();
-  EXPECT_EQ(Cell(12, kColTxFre), QStringLiteral("150.00000"));
-  EXPECT_EQ(Warnings(), 0);
-}
-
 TEST_F(GridEdit, EmptiedReceiveCellDeletesTheChannelUnlessItIsTheLast) {
   Start(kEditionB);
   Use(5, 146.0);
@@ -368,59 +371,6 @@ TEST_F(GridEdit, FreeNetListStoresTheChosenFrequency) {
   EXPECT_EQ(Cell(8, kColRxFre), QStringLiteral("149.08750"));
 }
 
-TEST_F(GridEdit, NewReceiveFrequencyCarriesShiftAndOffset) {
-  Start(kEditionB);
-  Use(4, 145.5);
-  rec(4).ShiftDir = 1;
-  rec(4).OffsetFre = 0.6;
-  Open(4, kColRxFre);
-  Type(QStringLiteral("146.0"));
-  PressEnter();
-  EXPECT_EQ(Cell(4, kColTxFre), QStringLiteral("146.60000"));
-  EXPECT_EQ(rec(4).ShiftDir, 1);
-  EXPECT_NEAR(rec(4).OffsetFre, 0.6, 1e-9);
-}
-
-struct TxCase {
-  const char* typed;
-  int16_t shift;
-  double offset;
-  const char* shown;
-};
-
-class GridTransmit : public ::testing::TestWithParam<TxCase>, public MainWindowFixture {};
-
-TEST_P(GridTransmit, TransmitEntrySetsShiftAndOffset) {
-  const TxCase c = GetParam();
-  Start(kEditionB);
-  Use(4, 145.5);
-  Open(4, kColTxFre);
-  Type(QLatin1String(c.typed));
-  PressEnter();
-  EXPECT_EQ(rec(4).ShiftDir, c.shift);
-  EXPECT_NEAR(rec(4).OffsetFre, c.offset, 1e-9);
-  EXPECT_EQ(Cell(4, kColTxFre), QLatin1String(c.shown));
-  EXPECT_EQ(Warnings(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shift, GridTransmit,
-                         ::testing::Values(TxCase{"144.9", 2, 0.6, "144.90000"},
-                                           TxCase{"146.1", 1, 0.6, "146.10000"},
-                                           TxCase{"145.5", 0, 0.0, "145.50000"}));
-
-TEST_F(GridEdit, TinyTransmitOffsetKeepsItsDirection) {
-  Start(kEditionB);
-  Use(4, 145.5);
-  rec(4).RxFre = 145.499994;  // off the raster, as a data file may hold it
-  main->ShowCH_Data(4);
-  Open(4, kColTxFre);
-  Type(QStringLiteral("145.5"));
-  PressEnter();
-  // The transmit frequency lies 6 Hz above: an offset upwards, not none.
-  EXPECT_EQ(rec(4).ShiftDir, 1);
-  EXPECT_NEAR(rec(4).OffsetFre, 0.000006, 1e-9);
-}
-
 TEST_F(GridEdit, OutOfBandReceiveWarnsForReceiveAndAgainForTransmit) {
   Start(kEditionB, 0);  // receive up to 173.9975, transmit 144-145.9975
   Use(4, 145.0);
@@ -435,77 +385,43 @@ TEST_F(GridEdit, OutOfBandReceiveWarnsForReceiveAndAgainForTransmit) {
   EXPECT_EQ(Editor(), nullptr);
 }
 
-TEST_F(GridEdit, NonNumericTransmitStoresTheLowerLimitWithOneWarning) {
-  Start(kEditionB);
-  Use(4, 145.5);
-  Open(4, kColTxFre);
-  Type(QString());
-  PressEnter();
-  EXPECT_EQ(Warnings(), 1);
-  EXPECT_EQ(Cell(4, kColTxFre), QStringLiteral("136.00000"));
-}
+// ---- List editors ----------------------------------------------------------------
+// The rules behind the lists are tested on the channel edits themselves; here
+// each list editor stores into its own field.
 
-// ---- Dependency rules --------------------------------------------------------
-
-struct RuleCase {
-  const char* what;
-  std::function<void(ChannelRecord&)> before;
+struct ListCase {
   int col;
   int position;
-  std::function<void(const ChannelRecord&)> check;
+  int16_t ChannelRecord::*field;
 };
 
-class GridRules : public ::testing::TestWithParam<RuleCase>, public MainWindowFixture {};
+class GridList : public ::testing::TestWithParam<ListCase>, public MainWindowFixture {};
 
-TEST_P(GridRules, ListChoiceAppliesTheRule) {
-  const RuleCase& c = GetParam();
-  Start(kEditionB);
+TEST_P(GridList, ListChoiceStoresIntoItsField) {
+  const ListCase& c = GetParam();
+  Start(kEditionA, 1);
   Use(4, 145.5);
-  c.before(rec(4));
+  rec(4).RxCodeType = 1;  // so that no rule undoes the choice
   main->ShowCH_Data(4);
+  const ChannelRecord before = rec(4);
   Open(4, c.col);
   Choose(c.position);
   Focus();
-  c.check(rec(4));
+  EXPECT_EQ(rec(4).*c.field, c.position);
+  ChannelRecord expected = before;
+  expected.*c.field = static_cast<int16_t>(c.position);
+  EXPECT_EQ(rec(4), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, GridRules,
-    ::testing::Values(
-        RuleCase{"repeater lock needs a receive tone", [](ChannelRecord& r) { r.RxCodeType = 0; },
-                 kColRepLock, 1, [](const ChannelRecord& r) { EXPECT_EQ(r.RepLock, 0); }},
-        RuleCase{"repeater lock kept with a receive tone",
-                 [](ChannelRecord& r) { r.RxCodeType = 1; }, kColRepLock, 1,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.RepLock, 1); }},
-        RuleCase{"busy lock needs nothing", [](ChannelRecord& r) { r.RxCodeType = 0; }, kColRepLock,
-                 2, [](const ChannelRecord& r) { EXPECT_EQ(r.RepLock, 2); }},
-        RuleCase{"squelch condition needs a receive tone",
-                 [](ChannelRecord& r) { r.RxCodeType = 0; }, kColSqlCon, 1,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.SqlCon, 0); }},
-        RuleCase{"squelch condition kept with a receive tone",
-                 [](ChannelRecord& r) { r.RxCodeType = 2; }, kColSqlCon, 1,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.SqlCon, 1); }},
-        RuleCase{"reverse turns net off", [](ChannelRecord& r) { r.Net = 1; }, kColReverse, 1,
-                 [](const ChannelRecord& r) {
-                   EXPECT_EQ(r.Reverse, 1);
-                   EXPECT_EQ(r.Net, 0);
-                 }},
-        RuleCase{"net turns reverse off", [](ChannelRecord& r) { r.Reverse = 1; }, kColNet, 1,
-                 [](const ChannelRecord& r) {
-                   EXPECT_EQ(r.Net, 1);
-                   EXPECT_EQ(r.Reverse, 0);
-                 }},
-        RuleCase{"reverse off leaves net", [](ChannelRecord& r) { r.Net = 1; }, kColReverse, 0,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.Net, 1); }},
-        RuleCase{"transmit ban", [](ChannelRecord&) {}, kColTxBan, 1,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.TxBan, 1); }},
-        RuleCase{"scan", [](ChannelRecord&) {}, kColScan, 0,
-                 [](const ChannelRecord& r) {
-                   EXPECT_EQ(r.Scan, 0);
-                   EXPECT_EQ(r.Valid, 1);
-                 }},
-        RuleCase{"power", [](ChannelRecord&) {}, kColPower, 1,
-                 [](const ChannelRecord& r) { EXPECT_EQ(r.Power, 1); }}));
+INSTANTIATE_TEST_SUITE_P(Columns, GridList,
+                         ::testing::Values(ListCase{kColWN, 1, &ChannelRecord::WN},
+                                           ListCase{kColPower, 1, &ChannelRecord::Power},
+                                           ListCase{kColRepLock, 1, &ChannelRecord::RepLock},
+                                           ListCase{kColTxBan, 1, &ChannelRecord::TxBan},
+                                           ListCase{kColScan, 0, &ChannelRecord::Scan},
+                                           ListCase{kColReverse, 1, &ChannelRecord::Reverse},
+                                           ListCase{kColNet, 1, &ChannelRecord::Net},
+                                           ListCase{kColSqlCon, 1, &ChannelRecord::SqlCon}));
 
 TEST_F(GridEdit, ReceiveToneNoneResetsSquelchAndRepeaterLock) {
   Start(kEditionB);

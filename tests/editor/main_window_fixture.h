@@ -11,8 +11,8 @@
 #include <QTest>
 #include <memory>
 
-#include "core/app_context.h"
 #include "app/frm_main.h"
+#include "core/app_context.h"
 #include "editor/channel_grid.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
@@ -50,6 +50,13 @@ class MainWindowFixture {
   QString Msg(int n) const { return app->messages.Message(n); }
   QString Cell(int ch, int col) const { return grid()->CellText(ch + 1, col); }
 
+  // Back to the main window after a dialog closed: it is active again and the
+  // grid has the focus.
+  void Reactivate() const {
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main.get(), 5000)) ADD_FAILURE() << "window not active";
+    Focus();
+  }
   // Gives the grid the focus: commits an open edit, as a click on the grid does.
   void Focus() const {
     grid()->setFocus(Qt::MouseFocusReason);

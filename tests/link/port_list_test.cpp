@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/settings_file.h"
+#include "dialogs/port_list_box.h"
 #include "gtest/gtest.h"
 #include "link/port_list.h"
 
@@ -155,7 +156,7 @@ TEST_F(PortMapFile, PortListAnswersFromTheSystemAndThePortMap) {
 
   QComboBox list;
   list.addItem("left over");
-  EXPECT_EQ(ports.ListPorts(&list), 3);
+  EXPECT_EQ(ListPorts(ports, &list), 3);
   ASSERT_EQ(list.count(), 3);
   EXPECT_EQ(list.itemText(0), "COM3");
   EXPECT_EQ(list.itemText(1), "COM34");
@@ -187,7 +188,7 @@ TEST_F(PortMapFile, NoPortAtAll) {
   EXPECT_FALSE(ports.PortExists(1));
   QComboBox list;
   list.addItem("COM1");
-  EXPECT_EQ(ports.ListPorts(&list), 0);
+  EXPECT_EQ(ListPorts(ports, &list), 0);
   EXPECT_EQ(list.count(), 0);
 }
 

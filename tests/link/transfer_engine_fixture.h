@@ -27,11 +27,12 @@
 #include "core/app_context.h"
 #include "dialogs/frm_pass_word.h"
 #include "dialogs/frm_progress.h"
-#include "support/memory_link.h"
+#include "dialogs/transfer_windows.h"
 #include "link/radio_commands.h"
-#include "radio-sim/simulated_radio.h"
 #include "link/transfer_engine.h"
 #include "model/edition_profile.h"
+#include "radio-sim/simulated_radio.h"
+#include "support/memory_link.h"
 #include "support/scripted_ui.h"
 
 namespace kd52l::test {
@@ -85,8 +86,14 @@ class ShowWatcher : public QObject {
   QString name_;
 };
 
+// The programs' own WaitTimer period: long enough that a reply delivered at
+// once is never taken for silence on a busy machine.
+inline constexpr int kRigWaitMs = 300;
+// For tests that compare whole request logs: no time-out may ever strike.
+inline constexpr int kPatientWaitMs = 3000;
+
 struct EngineRig {
-  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = 60)
+  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = kRigWaitMs)
       : radio(SimulatedRadio::OptionsFor(profile)), link(radio) {
     QDir(dir.path()).mkpath("language");
     QFile file(dir.filePath("language/english.ini"));
@@ -94,12 +101,13 @@ struct EngineRig {
     file.write(kLanguageFile);
     file.close();
     app = std::make_unique<AppContext>(profile, dir.path(), ui);
+    ui.ConfirmTransfers(app->messages);
     app->comPort = 3;
     engine = std::make_unique<TransferEngine>(
         *app, link,
         [](int port) { return port > 0 ? QStringLiteral("mem%1").arg(port) : QString(); },
         waitPeriodMs);
-    commands = std::make_unique<RadioCommands>(*app, *engine);
+    commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
     engine->hooks.takeSnapshot = [this] { calls.push_back("takeSnapshot"); };
     engine->hooks.showListByData = [this] { calls.push_back("showListByData"); };
     engine->hooks.showModelInfo = [this] { calls.push_back("showModelInfo"); };

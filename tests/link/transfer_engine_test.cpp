@@ -546,11 +546,11 @@ TEST(TransferEngineTimeouts, ARadioThatDoesNotAnswerEndStillSucceeds) {
 // ------------------------------------------------------------ replies
 
 TEST(TransferEngineReplies, AReplyInTwoPartsIsReadWhole) {
-  EngineRig plain;
+  EngineRig plain(kEditionA, kPatientWaitMs);
   const auto blocks = LoadRadio(plain.radio, kEditionA, 0, {{5, 149.1}});
   plain.commands->mnuProRead_Click();
 
-  EngineRig rig;
+  EngineRig rig(kEditionA, kPatientWaitMs);
   LoadRadio(rig.radio, kEditionA, 0, {{5, 149.1}});
   int splits = 0;
   rig.link.SetDeliveryPlan([&](const QByteArray&, const QByteArray& echo, const QByteArray& reply) {

@@ -1,0 +1,24 @@
+#pragma once
+// The port list in a list box: one item "COM<n>" per port, with its device.
+
+#include <QtCore/qnamespace.h>
+#include <cstdint>
+
+#include "link/port_list.h"
+
+class QComboBox;
+
+namespace kd52l {
+
+// Item data role of the port list's items that holds the device path.
+inline constexpr int kPortDeviceRole = Qt::UserRole + 1;
+
+// Clears `list` and adds one item "COM<n>" per port, its device path under
+// kPortDeviceRole and its description in the tool tip; returns the first
+// port's number, or 0 when there is none.
+int16_t FillPortList(QComboBox* list, const QList<ComPort>& ports);
+
+// FillPortList with the ports present now.
+int16_t ListPorts(const PortList& ports, QComboBox* list);
+
+}  // namespace kd52l
