@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QProcess>
 #include <span>
 #include <string>
 
@@ -373,6 +374,36 @@ int RunDecode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   return SaveDataFile(data, o.output, env, ui) ? kExitOk : kExitUsage;
 }
 
+// The printout is drawn by kd52l-pdf on the program's own document code; this
+// command hands it the arguments and passes its messages and exit status on.
+int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  const QFileInfo maker(env.pdfMaker);
+  if (!maker.isFile() || !maker.isExecutable()) {
+    ui.Note(QStringLiteral("cannot print: %1, which makes the PDF, is missing").arg(env.pdfMaker));
+    return kExitUsage;
+  }
+  QProcess process;
+  process.setProgram(env.pdfMaker);
+  process.setArguments({o.input, QStringLiteral("-o"), o.output, QStringLiteral("--language"),
+                        o.language, QStringLiteral("--edition"),
+                        QString(QChar::fromLatin1(o.edition)).toLower()});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    ui.Note(QStringLiteral("cannot print: %1 does not start (%2)")
+                .arg(env.pdfMaker, process.errorString()));
+    return kExitUsage;
+  }
+  process.waitForFinished(-1);
+  const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
+  if (!messages.isEmpty()) ui.Lines(messages);
+  if (process.exitStatus() != QProcess::NormalExit) {
+    ui.Note(QStringLiteral("cannot print: %1 stopped before the PDF was written").arg(env.pdfMaker));
+    return kExitUsage;
+  }
+  return process.exitCode();
+}
+
 }  // namespace
 
 void StartAsTheProgram(RadioData& data, const QString& folder) {
@@ -430,6 +461,8 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       return RunDecode(options, ui, env);
     case CliCommand::Ports:
       return RunPorts(env, ui);
+    case CliCommand::Print:
+      return RunPrint(options, ui, env);
     case CliCommand::None:
       break;
   }

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
       env.messagesFolder = share;
   }
   env.dataFolder = folders.dataFolder;
+  env.pdfMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/kd52l-pdf");
   env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   env.out = [](const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);

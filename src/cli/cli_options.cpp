@@ -23,6 +23,7 @@ Commands:
   encode   turn a data file into the memory image a write would send
   decode   turn a memory image into the data file a read would give
   ports    list the serial ports with their COM numbers and devices
+  print    write the printout of a data file as a PDF file
 
 Every command takes --edition a|b (default a) and --help.
 "kd52l-cli COMMAND --help" describes one command.
@@ -133,6 +134,23 @@ Example:
   kd52l-cli ports
 )";
 
+constexpr const char* kPrintHelp =
+    R"(Usage: kd52l-cli print FILE.dat -o FILE.pdf [--language english|chinese]
+                       [--edition a|b]
+
+Writes the printout of FILE.dat as the program's "Export as PDF..." writes it:
+a heading (edition, model, band, file, date), the channels in use with the
+grid's columns and texts, the function options and the scan settings, on
+landscape A4 pages numbered "page N of M". The PDF is made by kd52l-pdf,
+which must lie beside kd52l-cli; it needs no display.
+
+Options:
+  -o FILE.pdf         the PDF file to write
+  --language L        english or chinese: the language of the printout  [english]
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
 constexpr const char* kExamples[] = {
     // read
     R"(
@@ -156,6 +174,7 @@ Example:
 struct AcceptedOptions {
   bool port, output, image, backup, password, retries, verify, blocks, band;
   int positional;  // number of file arguments
+  bool language = false;
 };
 
 AcceptedOptions AcceptedOptionsOf(CliCommand c) {
@@ -171,7 +190,9 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
     case CliCommand::Decode:
       return {false, true, false, false, false, false, false, false, true, 1};
     case CliCommand::Ports:
-      return {false, false, false, false, false, false, false, false, false, 0};
+      return {false, false, false, false, false, false, false, false, false, 0, false};
+    case CliCommand::Print:
+      return {false, true, false, false, false, false, false, false, false, 1, true};
     case CliCommand::None:
       break;
   }
@@ -194,6 +215,7 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("encode")) return CliCommand::Encode;
   if (word == QLatin1String("decode")) return CliCommand::Decode;
   if (word == QLatin1String("ports")) return CliCommand::Ports;
+  if (word == QLatin1String("print")) return CliCommand::Print;
   return CliCommand::None;
 }
 
@@ -215,6 +237,8 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("decode");
     case CliCommand::Ports:
       return QStringLiteral("ports");
+    case CliCommand::Print:
+      return QStringLiteral("print");
     case CliCommand::None:
       break;
   }
@@ -250,6 +274,9 @@ QString CommandHelp(CliCommand command) {
              QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
     case CliCommand::Ports:
       return QString::fromLatin1(kPortsHelp);
+    case CliCommand::Print:
+      return QString::fromLatin1(kPrintHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli print fleet.dat -o fleet.pdf --language chinese\n");
     case CliCommand::None:
       break;
   }
@@ -378,6 +405,19 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.band = *n;
       bandGiven = true;
+    } else if (option == QLatin1String("--language")) {
+      if (!accepted.language) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      const QString l = v->toLower();
+      if (l != QLatin1String("english") && l != QLatin1String("chinese")) {
+        result.error = QStringLiteral("--language is english or chinese");
+        return result;
+      }
+      o.language = l;
     } else if (option == QLatin1String("--verify")) {
       flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of kd52l-cli: one command (read, write, info, encode,
-// decode, ports) and its options. Parsing never touches the radio or a file, so a
+// decode, ports, print) and its options. Parsing never touches the radio or a file, so a
 // mistake on the command line is found before anything happens.
 
 #include <QString>
@@ -9,7 +9,7 @@
 
 namespace kd52l::cli {
 
-enum class CliCommand { None, Read, Write, Info, Encode, Decode, Ports };
+enum class CliCommand { None, Read, Write, Info, Encode, Decode, Ports, Print };
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
@@ -30,6 +30,7 @@ struct CliOptions {
   bool verify = false;
   bool blocks = false;
   int band = -1;  // decode --band
+  QString language = QStringLiteral("english");  // print --language english|chinese
 };
 
 struct ParseResult {

@@ -3,11 +3,11 @@
 #include <QBrush>
 #include <QColor>
 
+#include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
 #include "model/channel_table.h"
 #include "model/data_check.h"
 #include "model/radio_data.h"
-#include "model/value_codecs.h"
 
 namespace kd52l {
 
@@ -79,53 +79,11 @@ int ChannelTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString ChannelTableModel::FieldText(int tableIndex, int col) const {
-  const ChannelRecord& r = data_.channels[tableIndex];
-  if (r.Valid != 1) return {};
-  switch (col) {
-    case kColRxFre:
-      return FromStd(FormatRxFre(r.RxFre));
-    case kColTxFre:
-      return FromStd(FormatTxFre(r.ShiftDir, r.OffsetFre, r.RxFre));
-    case kColName:
-      return QString::fromLatin1(TrimName(r.Name).c_str());
-    case kColWN:
-      return ListItemAt(texts_.bandwidth, r.WN);
-    case kColPower:
-      return ListItemAt(texts_.power, r.Power);
-    case kColRepLock:
-      return ListItemAt(texts_.lockMode, r.RepLock);
-    case kColTxBan:
-      return ListItemAt(texts_.txBan, r.TxBan);
-    case kColScan:
-      return ListItemAt(texts_.scan, r.Scan);
-    case kColReverse:
-      return ListItemAt(texts_.reverse, r.Reverse);
-    case kColNet:
-      return ListItemAt(texts_.net, r.Net);
-    case kColRxTone:
-    case kColTxTone: {
-      const bool rx = col == kColRxTone;
-      const int type = rx ? r.RxCodeType : r.TxCodeType;
-      if (type != 1 && type != 2) return texts_.codeType.value(0);
-      return FromStd(ToneText(type, rx ? r.RxCtcss : r.TxCtcss, rx ? r.RxDcs : r.TxDcs,
-                              rx ? r.RxDcsInv : r.TxDcsInv, {}));
-    }
-    case kColSqlCon:
-      return ListItemAt(texts_.sqlCon, r.SqlCon);
-    default:
-      return {};
-  }
+  return ChannelFieldText(data_, texts_, tableIndex, col);
 }
 
 QString ChannelTableModel::CellText(int gridRow, int gridColumn) const {
-  if (gridRow == 0) {
-    if (gridColumn < 0 || gridColumn >= kGridColumns) return {};
-    return texts_.headers[static_cast<size_t>(gridColumn)];
-  }
-  const int index = ChannelOfRow(gridRow);
-  if (index < 0 || index >= kChannelCount) return {};
-  if (gridColumn == kColLabel) return QString::fromStdString(ChannelLabel(index));
-  return FieldText(index, gridColumn);
+  return ChannelCellText(data_, texts_, gridRow, gridColumn);
 }
 
 QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {

@@ -53,6 +53,15 @@ TEST(CliOptions, CommandsTakeTheirOptions) {
   EXPECT_EQ(r.options.band, 2);
   EXPECT_EQ(r.options.input, "radio.img");
 
+  r = ParseCommandLine(Words("print fleet.dat -o fleet.pdf --language Chinese --edition b"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.options.command, CliCommand::Print);
+  EXPECT_EQ(r.options.input, "fleet.dat");
+  EXPECT_EQ(r.options.output, "fleet.pdf");
+  EXPECT_EQ(r.options.language, "chinese");
+  EXPECT_EQ(r.options.edition, 'B');
+  EXPECT_EQ(ParseCommandLine(Words("print a.dat -o a.pdf")).options.language, "english");
+
   r = ParseCommandLine(Words("info --port ttyUSB0 --help"));
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.options.help);
@@ -93,6 +102,11 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       {"read --port x -o a.dat --edition c", "--edition is a or b"},
       {"read --port x -o", "-o needs a value"},
       {"read --port x -o a.dat --fast", "unknown option --fast"},
+      {"print -o a.pdf", "the data file is missing"},
+      {"print a.dat", "-o is missing"},
+      {"print a.dat -o a.pdf --language german", "--language is english or chinese"},
+      {"print a.dat -o a.pdf --port x", "print does not take --port"},
+      {"read --port x -o a.dat --language chinese", "read does not take --language"},
   };
   for (const Refused& c : cases) {
     const ParseResult r = ParseCommandLine(Words(c.line));
