@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cli/radio_session.h"
 #include "core/message_table.h"
 #include "core/model_information_text.h"
+#include "files/channel_csv.h"
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
@@ -283,6 +285,92 @@ int RunDecode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   return SaveDataFile(data, o.output, ui) ? kExitOk : kExitUsage;
 }
 
+int RunExport(const CliOptions& o, CliUi& ui) {
+  RadioData data(ProfileOf(o));
+  if (!LoadDataFile(data, o.input, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  const std::string text = ExportChannelCsv(data);
+  std::string error;
+  if (!ReplaceFile(LocalPath(o.output),
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                            text.size()),
+                   &error)) {
+    ui.Note(QStringLiteral("cannot write the CSV file %1: %2")
+                .arg(o.output, QString::fromLocal8Bit(error.c_str())));
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  RadioData data(ProfileOf(o));
+  if (!o.into.isEmpty()) {
+    if (!LoadDataFile(data, o.into, ui)) return kExitUsage;
+  } else {
+    if (o.band >= data.profile->bandCount) {
+      ui.Note(QStringLiteral("--band: edition %1 has the band variants 0 to %2")
+                  .arg(QChar::fromLatin1(data.profile->edition))
+                  .arg(data.profile->bandCount - 1));
+      return kExitUsage;
+    }
+    if (o.band >= 0) SetBand(data, static_cast<int16_t>(o.band));
+    StartAsTheProgram(data, env.dataFolder);
+  }
+  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+
+  std::string error;
+  const auto bytes = ReadWholeFile(LocalPath(o.input), &error, kMaxChannelCsvSize + 1);
+  if (!bytes) {
+    ui.Note(QStringLiteral("cannot read the CSV file %1: %2")
+                .arg(o.input, QString::fromLocal8Bit(error.c_str())));
+    return kExitUsage;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  ChannelCsvImport import = ReadChannelCsv(text, data);
+  if (!import.ok()) {
+    ui.Note(QStringLiteral("%1 cannot be imported: %2")
+                .arg(o.input, QString::fromStdString(import.error)));
+    return kExitUsage;
+  }
+  ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
+  if (o.into.isEmpty()) {
+    // New data: the file is the whole channel list; --append numbers the
+    // rows from channel 1 in file order.
+    placement = ImportPlacement::WholeList;
+    if (o.append) {
+      int next = 1;
+      for (CsvImportRow& row : import.rows) row.location = next++;
+    }
+  } else if (o.append) {
+    placement = ImportPlacement::AppendIntoFree;
+  }
+  const ChannelImportPlan plan = PlanChannelImport(data, import, placement);
+
+  std::vector<CsvRowNote> notes = import.refused;
+  notes.insert(notes.end(), plan.unplaced.begin(), plan.unplaced.end());
+  const size_t refused = notes.size();
+  for (const CsvImportRow& row : import.rows)
+    for (const std::string& a : row.adjustments) notes.push_back({row.line, "adjusted " + a});
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const CsvRowNote& a, const CsvRowNote& b) { return a.line < b.line; });
+  for (const CsvRowNote& n : notes)
+    ui.Lines(QStringLiteral("line %1: %2").arg(n.line).arg(QString::fromStdString(n.text)));
+
+  if (!plan.changes()) {
+    ui.Note(QStringLiteral("%1 holds no channel that can be imported; nothing written")
+                .arg(o.input));
+    return refused ? kExitRefused : kExitUsage;
+  }
+  if (refused && !o.keepGoing) {
+    ui.Note(QStringLiteral("%1 row(s) refused; nothing written (--keep-going writes the others)")
+                .arg(refused));
+    return kExitRefused;
+  }
+  ApplyChannelImport(data, plan);
+  if (!SaveDataFile(data, o.output, ui)) return kExitUsage;
+  return refused ? kExitRefused : kExitOk;
+}
+
 }  // namespace
 
 void StartAsTheProgram(RadioData& data, const QString& folder) {
@@ -338,6 +426,10 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       return RunEncode(options, ui, env);
     case CliCommand::Decode:
       return RunDecode(options, ui, env);
+    case CliCommand::Export:
+      return RunExport(options, ui);
+    case CliCommand::Import:
+      return RunImport(options, ui, env);
     case CliCommand::None:
       break;
   }

@@ -20,6 +20,8 @@ Commands:
   info     show the radio's model information
   encode   turn a data file into the memory image a write would send
   decode   turn a memory image into the data file a read would give
+  export   write the channel list of a data file as CSV
+  import   make a data file from a CSV channel list
 
 Every command takes --edition a|b (default a) and --help.
 "kd52l-cli COMMAND --help" describes one command.
@@ -111,6 +113,43 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kExportHelp =
+    R"(Usage: kd52l-cli export FILE.dat -o FILE.csv [--edition a|b]
+
+Writes the memory channels in use of a data file as a CSV channel list in the
+layout other radio programs share (Location, Name, Frequency, Duplex, ...),
+followed by columns of this program's own (Bandwidth, BusyLock, Reverse, Net,
+SqlMode, TxShift) so that an import gives back the same channels.
+
+Options:
+  -o FILE.csv         the CSV file to write
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
+constexpr const char* kImportHelp =
+    R"(Usage: kd52l-cli import FILE.csv -o FILE.dat [--into BASE.dat | --band N]
+                        [--append] [--keep-going] [--edition a|b]
+
+Reads a CSV channel list by its column names and writes a data file. Every
+value passes the same rules as typing it into the channel grid (band limits,
+channel raster, name characters and length); adjusted values and refused rows
+are reported on standard error as "line N: reason".
+
+Options:
+  -o FILE.dat         the data file to write
+  --into BASE.dat     put the channels into this data file's channels (its
+                      options and band are kept); without it, new data of
+                      the edition whose channel list is exactly the file's
+  --band N            the band variant of the new data (default: the
+                      edition's start band)
+  --append            fill the channels not in use in file order instead of
+                      the channels the Location column names
+  --keep-going        write the data file even when rows were refused
+  --edition a|b       the program edition  [a]
+  --help              show this text
+)";
+
 constexpr const char* kExamples[] = {
     // read
     R"(
@@ -134,6 +173,7 @@ Example:
 struct AcceptedOptions {
   bool port, output, image, backup, password, retries, verify, blocks, band;
   int positional;  // number of file arguments
+  bool into = false, append = false, keepGoing = false;
 };
 
 AcceptedOptions AcceptedOptionsOf(CliCommand c) {
@@ -148,6 +188,10 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
       return {false, true, false, false, false, false, false, true, false, 1};
     case CliCommand::Decode:
       return {false, true, false, false, false, false, false, false, true, 1};
+    case CliCommand::Export:
+      return {false, true, false, false, false, false, false, false, false, 1};
+    case CliCommand::Import:
+      return {false, true, false, false, false, false, false, false, true, 1, true, true, true};
     case CliCommand::None:
       break;
   }
@@ -169,6 +213,8 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("info")) return CliCommand::Info;
   if (word == QLatin1String("encode")) return CliCommand::Encode;
   if (word == QLatin1String("decode")) return CliCommand::Decode;
+  if (word == QLatin1String("export")) return CliCommand::Export;
+  if (word == QLatin1String("import")) return CliCommand::Import;
   return CliCommand::None;
 }
 
@@ -188,6 +234,10 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("encode");
     case CliCommand::Decode:
       return QStringLiteral("decode");
+    case CliCommand::Export:
+      return QStringLiteral("export");
+    case CliCommand::Import:
+      return QStringLiteral("import");
     case CliCommand::None:
       break;
   }
@@ -196,6 +246,11 @@ QString CommandName(CliCommand command) {
 
 QString HelpText(CliCommand command) {
   if (command == CliCommand::None) return QString::fromLatin1(kOverview);
+  if (command == CliCommand::Import)
+    return CommandHelp(command) +
+           QStringLiteral(
+               "\nExit status: 0 every row imported, 1 rows were refused (nothing written\n"
+               "without --keep-going), 2 a usage mistake or a file that cannot be used.\n");
   return CommandHelp(command) +
          QStringLiteral(
              "\nExit status: 0 done, 1 the radio or the transfer failed, 2 a usage "
@@ -221,6 +276,13 @@ QString CommandHelp(CliCommand command) {
     case CliCommand::Decode:
       return QString::fromLatin1(kDecodeHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
+    case CliCommand::Export:
+      return QString::fromLatin1(kExportHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli export fleet.dat -o fleet.csv\n");
+    case CliCommand::Import:
+      return QString::fromLatin1(kImportHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli import repeaters.csv --into fleet.dat --append -o "
+                            "fleet-new.dat\n");
     case CliCommand::None:
       break;
   }
@@ -347,6 +409,12 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {
       flag(accepted.blocks, o.blocks);
+    } else if (option == QLatin1String("--into")) {
+      text(accepted.into, o.into);
+    } else if (option == QLatin1String("--append")) {
+      flag(accepted.append, o.append);
+    } else if (option == QLatin1String("--keep-going")) {
+      flag(accepted.keepGoing, o.keepGoing);
     } else if (option.startsWith(QLatin1Char('-')) && option.size() > 1) {
       result.error = QStringLiteral("unknown option %1").arg(option);
     } else {
@@ -365,8 +433,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
   }
   if (accepted.positional == 1) {
     if (files.isEmpty()) {
-      result.error = o.command == CliCommand::Decode ? QStringLiteral("the image file is missing")
-                                                     : QStringLiteral("the data file is missing");
+      result.error = o.command == CliCommand::Decode   ? QStringLiteral("the image file is missing")
+                     : o.command == CliCommand::Import ? QStringLiteral("the CSV file is missing")
+                                                       : QStringLiteral("the data file is missing");
       return result;
     }
     o.input = files.first();
@@ -375,7 +444,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     result.error = QStringLiteral("--port is missing");
   } else if (accepted.output && o.output.isEmpty()) {
     result.error = QStringLiteral("-o is missing");
-  } else if (accepted.band && !bandGiven) {
+  } else if (o.command == CliCommand::Import && bandGiven && !o.into.isEmpty()) {
+    result.error = QStringLiteral("--into and --band exclude each other: the base file has its band");
+  } else if (accepted.band && !bandGiven && o.command != CliCommand::Import) {
     result.error = QStringLiteral("--band is missing");
   }
   return result;
