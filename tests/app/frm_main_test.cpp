@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "dialogs/frm_language.h"
 #include "editor/main_window_fixture.h"
 #include "editor/main_window_layout.h"
+#include "files/snapshot.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
 
@@ -48,6 +50,8 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
         {"mnuFileOpen", 1002, "Ctrl+O", true, true},
         {"mnuFileSave", 1003, "Ctrl+S", true, true},
         {"mnuFileSaveAs", 1004, "", true, true},
+        {"mnuFileImport", 6101, "", true, true},
+        {"mnuFileExport", 6102, "", true, true},
         {"mnuFileBar0", 0, "", false, false},
         {"mnuFilePrint", 1005, "", false, false},
         {"mnuFileBar1", 0, "", true, true},
@@ -236,6 +240,36 @@ TEST_F(MainWindow, FileCommandsRunBehindTheFileEntries) {
   Action("mnuFileOpen")->trigger();
   EXPECT_EQ(Cell(6, kColName), QStringLiteral("SAVED"));
   EXPECT_TRUE(main->windowTitle().contains(path));
+}
+
+TEST_F(MainWindow, ChannelListExportAndImportBehindTheFileEntries) {
+  Start(kEditionB);
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("list.csv"));
+  Use(6, 146.0);
+  Open(6, kColName);
+  Type(QStringLiteral("LISTED"));
+  ui.files.push_back(csv);
+  Action("mnuFileExport")->trigger();
+  // The open edit was committed before the list was written.
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(",LISTED,146.000000,"));
+
+  // The channel goes; importing the list brings it back into the grid.
+  ui.answers = {UiAnswer::Ok};
+  Action("mnuFileNew")->trigger();
+  ASSERT_EQ(rec(6).Valid, 0);
+  ui.files.push_back(csv);
+  DialogCloser apply([](QDialog* d) {
+    auto* button = d->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+    ASSERT_NE(button, nullptr);
+    QTimer::singleShot(0, button, [button] { button->click(); });
+  });
+  Action("mnuFileImport")->trigger();
+  EXPECT_EQ(apply.shown, 1);
+  EXPECT_EQ(Cell(6, kColName), QStringLiteral("LISTED"));
+  EXPECT_TRUE(IsDataModified(data()));
 }
 
 TEST_F(MainWindow, ReadWithoutAPortReportsAndLeavesTheDataAlone) {
