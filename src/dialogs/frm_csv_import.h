@@ -28,7 +28,6 @@ bool ImportChannelList(AppContext& app, QWidget* parent);
 void ExportChannelList(AppContext& app);
 
 class FrmCsvImport : public QDialog {
-  Q_OBJECT
  public:
   // `fileName` is shown in the title; `import` was read for `data`.
   FrmCsvImport(const RadioData& data, const ChannelCsvImport& import, const QString& fileName,

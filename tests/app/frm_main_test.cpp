@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -261,13 +262,21 @@ TEST_F(MainWindow, ChannelListExportAndImportBehindTheFileEntries) {
   Action("mnuFileNew")->trigger();
   ASSERT_EQ(rec(6).Valid, 0);
   ui.files.push_back(csv);
-  DialogCloser apply([](QDialog* d) {
-    auto* button = d->findChild<QPushButton*>(QStringLiteral("CommandApply"));
-    ASSERT_NE(button, nullptr);
-    QTimer::singleShot(0, button, [button] { button->click(); });
-  });
+  int applied = 0;
+  ui.onChoose = [&applied] {
+    // Runs once the import summary is up, inside its modal loop.
+    QTimer::singleShot(0, [&applied] {
+      QWidget* summary = QApplication::activeModalWidget();
+      ASSERT_NE(summary, nullptr);
+      auto* button = summary->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+      ASSERT_NE(button, nullptr);
+      ++applied;
+      button->click();
+    });
+  };
   Action("mnuFileImport")->trigger();
-  EXPECT_EQ(apply.shown, 1);
+  ui.onChoose = nullptr;
+  EXPECT_EQ(applied, 1);
   EXPECT_EQ(Cell(6, kColName), QStringLiteral("LISTED"));
   EXPECT_TRUE(IsDataModified(data()));
 }

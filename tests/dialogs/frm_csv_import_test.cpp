@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -68,8 +69,9 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
       details.contains("line 4: mode AM cannot be used by this radio (FM or NFM only)"))
       << details.toStdString();
 
-  // Alt+P chooses "Append into the first free channels".
-  QTest::keyClick(&dlg, Qt::Key_P, Qt::AltModifier);
+  // The arrow key moves from "Replace..." to "Append into the first free channels".
+  dlg.OptionReplace->setFocus();
+  QTest::keyClick(dlg.OptionReplace, Qt::Key_Down);
   EXPECT_TRUE(dlg.OptionAppend->isChecked());
   EXPECT_EQ(dlg.LabelReplaced->text(), Msg(6118));
   EXPECT_EQ(dlg.Plan().placedChannels, (std::vector<int>{4, 5, 6}));
@@ -78,7 +80,8 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
 
   const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
-    QTest::keyClick(&dlg, Qt::Key_R, Qt::AltModifier);
+    QTest::keyClick(dlg.OptionAppend, Qt::Key_Up);
+    ASSERT_TRUE(dlg.OptionReplace->isChecked());
     EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-summary.png"));
   }
 }
@@ -96,14 +99,20 @@ TEST_F(CsvImportTest, ApplyChangesTheChannelsInOneStepCancelChangesNothing) {
 
   // Apply, with the default placement: the rows' own locations.
   ui.files.push_back(path_);
-  {
-    DialogCloser closer([](QDialog* d) {
-      auto* apply = d->findChild<QPushButton*>("CommandApply");
+  int clicked = 0;
+  ui.onChoose = [&clicked] {
+    // Runs once the summary is up, inside its modal loop.
+    QTimer::singleShot(0, [&clicked] {
+      QWidget* summary = QApplication::activeModalWidget();
+      ASSERT_NE(summary, nullptr);
+      auto* apply = summary->findChild<QPushButton*>("CommandApply");
       ASSERT_NE(apply, nullptr);
-      QTimer::singleShot(0, apply, [apply] { apply->click(); });
+      ++clicked;
+      apply->click();
     });
-    EXPECT_TRUE(ImportChannelList(*app, nullptr));
-  }
+  };
+  EXPECT_TRUE(ImportChannelList(*app, nullptr));
+  EXPECT_EQ(clicked, 1);
   EXPECT_EQ(TrimName(data().channels[1].Name), "HOME");
   EXPECT_EQ(TrimName(data().channels[3].Name), "REPEAT");
   EXPECT_EQ(data().channels[3].ShiftDir, 2);
