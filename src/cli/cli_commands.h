@@ -29,6 +29,9 @@ struct CliEnvironment {
   QString programFolder;   // settings file (port map)
   QString messagesFolder;  // language/english.ini
   QString dataFolder;      // Init/, the initial data files
+  // kd52l-pdf, the headless program that makes the print command's PDF
+  // (the command-line companion itself links no GUI library).
+  QString pdfMaker;
   bool inputIsTerminal = false;
   // Receives what the commands print on standard output.
   std::function<void(const QByteArray&)> out;

@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "core/programming_password.h"
+
 #include <charconv>
 #include <string>
 
@@ -22,12 +24,15 @@ Commands:
   decode   turn a memory image into the data file a read would give
   export   write the channel list of a data file as CSV
   import   make a data file from a CSV channel list
+  ports    list the serial ports with their COM numbers and devices
+  print    write the printout of a data file as a PDF file
 
 Every command takes --edition a|b (default a) and --help.
 "kd52l-cli COMMAND --help" describes one command.
 
 PORT is a device path (/dev/ttyUSB0, ttyUSB0, a pseudo-terminal) or COM<n>,
-numbered as the KD52L program numbers its ports (its port map included).
+numbered as the KD52L program numbers its ports (its port map included);
+"kd52l-cli ports" lists them.
 Image files are raw memory images of 16384 bytes.
 
 Messages go to standard error; exit status 0 on success, 1 when the radio or
@@ -127,6 +132,41 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kPortsHelp =
+    R"(Usage: kd52l-cli ports
+
+Lists the serial ports present now, one per line: the COM number the program
+gives the port, its device and what the driver calls it. The port map of the
+settings file (language/mysetup.ini, section [ports]) is applied, as in the
+program's port dialog. Any of the COM numbers or devices can be given to
+--port.
+
+Options:
+  --edition a|b       taken as by every command; both editions number the
+                      ports alike
+  --help              show this text
+
+Example:
+  kd52l-cli ports
+)";
+
+constexpr const char* kPrintHelp =
+    R"(Usage: kd52l-cli print FILE.dat -o FILE.pdf [--language english|chinese]
+                       [--edition a|b]
+
+Writes the printout of FILE.dat as the program's "Export as PDF..." writes it:
+a heading (edition, model, band, file, date), the channels in use with the
+grid's columns and texts, the function options and the scan settings, on
+landscape A4 pages numbered "page N of M". The PDF is made by kd52l-pdf,
+which must lie beside kd52l-cli; it needs no display.
+
+Options:
+  -o FILE.pdf         the PDF file to write
+  --language L        english or chinese: the language of the printout  [english]
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
 constexpr const char* kImportHelp =
     R"(Usage: kd52l-cli import FILE.csv -o FILE.dat [--into BASE.dat | --band N]
                         [--append] [--keep-going] [--edition a|b]
@@ -173,6 +213,7 @@ Example:
 struct AcceptedOptions {
   bool port, output, image, backup, password, retries, verify, blocks, band;
   int positional;  // number of file arguments
+  bool language = false;
   bool into = false, append = false, keepGoing = false;
 };
 
@@ -188,10 +229,15 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
       return {false, true, false, false, false, false, false, true, false, 1};
     case CliCommand::Decode:
       return {false, true, false, false, false, false, false, false, true, 1};
+    case CliCommand::Ports:
+      return {false, false, false, false, false, false, false, false, false, 0, false};
+    case CliCommand::Print:
+      return {false, true, false, false, false, false, false, false, false, 1, true};
     case CliCommand::Export:
       return {false, true, false, false, false, false, false, false, false, 1};
     case CliCommand::Import:
-      return {false, true, false, false, false, false, false, false, true, 1, true, true, true};
+      return {false, true, false, false, false, false, false, false, true, 1,
+              false, true,  true,  true};
     case CliCommand::None:
       break;
   }
@@ -215,6 +261,8 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("decode")) return CliCommand::Decode;
   if (word == QLatin1String("export")) return CliCommand::Export;
   if (word == QLatin1String("import")) return CliCommand::Import;
+  if (word == QLatin1String("ports")) return CliCommand::Ports;
+  if (word == QLatin1String("print")) return CliCommand::Print;
   return CliCommand::None;
 }
 
@@ -238,6 +286,10 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("export");
     case CliCommand::Import:
       return QStringLiteral("import");
+    case CliCommand::Ports:
+      return QStringLiteral("ports");
+    case CliCommand::Print:
+      return QStringLiteral("print");
     case CliCommand::None:
       break;
   }
@@ -283,6 +335,11 @@ QString CommandHelp(CliCommand command) {
       return QString::fromLatin1(kImportHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli import repeaters.csv --into fleet.dat --append -o "
                             "fleet-new.dat\n");
+    case CliCommand::Ports:
+      return QString::fromLatin1(kPortsHelp);
+    case CliCommand::Print:
+      return QString::fromLatin1(kPrintHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli print fleet.dat -o fleet.pdf --language chinese\n");
     case CliCommand::None:
       break;
   }
@@ -377,6 +434,12 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
         result.error = QStringLiteral("--password has at most 4 characters");
         return result;
       }
+      // Nor could one with a character the radio cannot store.
+      if (!FitsRadioPassword(*v)) {
+        result.error = QStringLiteral(
+            "--password may hold only characters the radio can store (Latin-1)");
+        return result;
+      }
       o.password = *v;
     } else if (option == QLatin1String("--retries")) {
       if (!accepted.retries) {
@@ -405,6 +468,19 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.band = *n;
       bandGiven = true;
+    } else if (option == QLatin1String("--language")) {
+      if (!accepted.language) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      const QString l = v->toLower();
+      if (l != QLatin1String("english") && l != QLatin1String("chinese")) {
+        result.error = QStringLiteral("--language is english or chinese");
+        return result;
+      }
+      o.language = l;
     } else if (option == QLatin1String("--verify")) {
       flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of kd52l-cli: one command (read, write, info, encode,
-// decode, export, import) and its options. Parsing never touches the radio or a file, so a
+// decode, ports, print, export, import) and its options. Parsing never touches the radio or a file, so a
 // mistake on the command line is found before anything happens.
 
 #include <QString>
@@ -9,7 +9,7 @@
 
 namespace kd52l::cli {
 
-enum class CliCommand { None, Read, Write, Info, Encode, Decode, Export, Import };
+enum class CliCommand { None, Read, Write, Info, Encode, Decode, Ports, Print, Export, Import };
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
@@ -31,6 +31,7 @@ struct CliOptions {
   bool verify = false;
   bool blocks = false;
   int band = -1;  // decode --band, import --band
+  QString language = QStringLiteral("english");  // print --language english|chinese
   // import: the data file the channels go into (otherwise new data), fill
   // the free channels instead of the file's locations, write even when rows
   // were refused.

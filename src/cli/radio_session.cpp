@@ -78,13 +78,21 @@ bool RadioSession::AskPassword() {
     const std::string typed = ReadHiddenLine();
     std::fputs("\n", stderr);
     std::fflush(stderr);
+    if (!FitsRadioPassword(QString::fromLocal8Bit(typed))) {
+      ui_.Note(QStringLiteral("the password may hold only characters the radio can store "
+                              "(Latin-1)"));
+      return false;  // unanswered: the transfer ends as after a wrong password
+    }
     // Taken as the password dialog takes an answer: four characters, cleaned.
     app_.data.password = PasswordFromTyped(QString::fromLocal8Bit(typed));
     password_.given = app_.data.password;
     return true;
   }
   // Nobody can answer: the transfer ends as after a wrong password.
-  if (password_.given && !password_.given->empty()) {
+  if (password_.given && !password_.given->empty() && !engine_.RadioHasPassword()) {
+    ui_.Note(QStringLiteral("the radio has no programming password; run the command again "
+                            "without --password"));
+  } else if (password_.given && !password_.given->empty()) {
     ui_.Note(QStringLiteral("the programming password given with --password is not the radio's"));
   } else {
     ui_.Note(

@@ -61,12 +61,12 @@ bool ImportChannelList(AppContext& app, QWidget* parent) {
   const auto path = app.ui.ChooseOpenFile(m.Message(kMsgTitle), m.Message(kMsgFilter),
                                           FolderOf(app.data));
   if (!path || path->isEmpty()) return false;
-  std::string error;
-  const auto bytes = ReadWholeFile(path->toLocal8Bit().toStdString(), &error,
+  FileFailure failure;
+  const auto bytes = ReadWholeFile(path->toLocal8Bit().toStdString(), &failure,
                                    kMaxChannelCsvSize + 1);
   ChannelCsvImport import;
   if (!bytes) {
-    import.error = error;
+    import.error = failure.text;
   } else {
     import = ReadChannelCsv(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), app.data);
@@ -89,13 +89,13 @@ void ExportChannelList(AppContext& app) {
                                           FolderOf(app.data), base + QStringLiteral(".csv"));
   if (!path || path->isEmpty()) return;
   const std::string text = ExportChannelCsv(app.data);
-  std::string error;
+  FileFailure failure;
   if (!ReplaceFile(path->toLocal8Bit().toStdString(),
                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
                                             text.size()),
-                   &error)) {
+                   &failure)) {
     app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
-                    QString::fromLocal8Bit(error.c_str()),
+                    QString::fromLocal8Bit(failure.text.c_str()),
                 UiButtons::Ok, UiIcon::Warning);
   }
 }

@@ -85,6 +85,9 @@ class TransferEngine : public QObject {
 
   LinkState State() const { return linkState_; }
   bool Busy() const { return linkState_ != LinkState::Idle; }
+  // Whether the radio of this transfer holds a programming password (known
+  // once the password block has arrived).
+  bool RadioHasPassword() const { return radioHasPassword_; }
   QTimer* WaitTimer;
 
  signals:
@@ -114,6 +117,7 @@ class TransferEngine : public QObject {
   bool CheckIdentity();
   void PasswordStep(const QByteArray& reply);
   bool RadioPasswordMatches(const QByteArray& reply) const;
+  QString RadioPassword(const QByteArray& reply) const;
   void SendReadRequest();
   void NextReadBlock();
   void StoreBlock(const QByteArray& reply);
@@ -142,6 +146,7 @@ class TransferEngine : public QObject {
   std::array<int16_t, 3> stateRetries_{3, 3, 3};
   std::array<int16_t, 1024> blockRetries_{};
   int16_t shownProgress_ = 0;
+  bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
 };
 

@@ -51,13 +51,19 @@ constexpr NumberRange kRequiredNumbers[] = {
     {5300, 5302}, {5400, 5405},                              // function settings dialog
     {6101, 6119},                                            // channel list import and export
     {8001, 8001},                                            // hidden test data menu entry
+    {6300, 6300},  // an installed program's per-user folder cannot be made
+    {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
+    {6050, 6050}, {6060, 6060},                // language fallback, password characters
+    {6069, 6086},                              // damaged function settings
+    {6200, 6202}, {6210, 6215}, {6220, 6222},                // printing: menu, heading
+    {6230, 6230}, {6240, 6242},                              // printing: footer, PDF export
 };
 
 // The entries of each menu, and the menu bar itself: within one of these
 // groups every access key must be different, or Alt+key cannot reach them all.
 const std::vector<std::vector<int>> kMenuGroups = {
     {1000, 1060, 1070, 1010, 1030, 1040, 1020, 1050},
-    {1001, 1002, 1003, 1004, 6101, 6102, 1005, 1006},
+    {1001, 1002, 1003, 1004, 6101, 6102, 1005, 1006, 6200, 6201, 6202},
     {6108, 6109, 6110},  // the import summary: its options and Apply (Esc cancels)
     {1061},
     {1071, 1072, 1073, 1074},
