@@ -261,8 +261,9 @@ TEST_F(MainWindow, ChannelListExportAndImportBehindTheFileEntries) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().contains(",LISTED,146.000000,"));
 
-  // The channel goes; importing the list brings it back into the grid.
-  ui.answers = {UiAnswer::Ok};
+  // The channel goes (not saved, data cleared); importing the list brings it
+  // back into the grid.
+  ui.answers = {UiAnswer::No, UiAnswer::Ok};
   Action("mnuFileNew")->trigger();
   ASSERT_EQ(rec(6).Valid, 0);
   ui.files.push_back(csv);

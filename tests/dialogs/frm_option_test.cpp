@@ -239,7 +239,9 @@ TEST_F(FrmOptionTest, EditionBDisplayModeSharesItsRowWithChannelMemory) {
   EXPECT_TRUE(dlg->Combo1[7]->isVisible());
   EXPECT_TRUE(band->isVisible());
   EXPECT_EQ(memory->currentIndex(), 1);
-  // Side by side they take the width of the list below them.
+  // Side by side they take the width of the list below them (once the
+  // dialog's layout has settled, which a busy machine may delay).
+  (void)QTest::qWaitFor([&] { return mode->width() == band->width() - memory->width() - 3; }, 5000);
   EXPECT_EQ(mode->width(), band->width() - memory->width() - 3);
   EXPECT_EQ(mode->x(), band->x());
 
