@@ -19,6 +19,7 @@
 #include "app/main_window_icons.h"
 #include "app/window_position.h"
 #include "core/app_context.h"
+#include "core/record_text.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
 #include "core/settings_file.h"
@@ -86,9 +87,6 @@ const ToolbarItem kToolbar[] = {
     {"TAbout", 1052, "MnuHelpAbout"},
 };
 
-QString FromStd(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 }  // namespace
 

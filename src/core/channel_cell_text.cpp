@@ -1,20 +1,13 @@
 #include "core/channel_cell_text.h"
 
 #include "core/channel_grid_texts.h"
+#include "core/record_text.h"
 #include "model/channel_table.h"
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
-
-namespace {
-
-QString FromStd(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
 
 QString ChannelFieldText(const RadioData& data, const ChannelGridTexts& texts, int tableIndex,
                          int col) {
