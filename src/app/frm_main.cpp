@@ -19,6 +19,7 @@
 #include "app/main_window_icons.h"
 #include "app/window_position.h"
 #include "core/app_context.h"
+#include "core/radio_backup.h"
 #include "core/record_text.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
@@ -27,6 +28,7 @@
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
+#include "dialogs/frm_backups.h"
 #include "dialogs/frm_com_set.h"
 #include "dialogs/frm_csv_import.h"
 #include "dialogs/frm_emg.h"
@@ -140,6 +142,7 @@ void FrmMain::WireCommands() {
     });
   };
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
+  radio_->SetVerifyAfterWrite(MnuProVerify->isChecked());
   factoryTest_ = std::make_unique<FactoryTest>();
   print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
 }
@@ -220,6 +223,8 @@ void FrmMain::BuildMenus() {
       add(mnuFile, {"mnuFileImport", 6101, none, Shown::Yes, &FrmMain::mnuFileImport_Click});
   mnuFileExport =
       add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
+  mnuFileBackups = add(
+      mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes, &FrmMain::mnuFileBackups_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -276,6 +281,14 @@ void FrmMain::BuildMenus() {
   MnuProWrite = add(mnuPro, {"MnuProWrite", 1042, none, Shown::Yes, &FrmMain::MnuProWrite_Click});
   MnuProPassWord =
       add(mnuPro, {"MnuProPassWord", 1043, none, Shown::Yes, &FrmMain::MnuProPassWord_Click});
+  {
+    // Off by default, as the radio's own write is; remembered per user.
+    add(mnuPro, {"MnuProVerifyBar", 0, none, Shown::Yes, nullptr});
+    MnuProVerify = add(mnuPro, {"MnuProVerify", kMsgVerifyAfterWrite, none, Shown::Yes, nullptr});
+    MnuProVerify->setCheckable(true);
+    MnuProVerify->setChecked(OpenUserSettings()->value(kVerifyAfterWriteKey, false).toBool());
+    connect(MnuProVerify, &QAction::toggled, this, &FrmMain::MnuProVerify_Click);
+  }
 
   MnuViewToolBar =
       add(MnuView, {"MnuViewToolBar", 1026, none, Shown::Yes, &FrmMain::MnuViewToolBar_Click});
@@ -579,6 +592,14 @@ void FrmMain::mnuFileExport_Click() {
   ExportChannelList(app_);
 }
 
+void FrmMain::mnuFileBackups_Click() {
+  SaveOldGridData();
+  FrmBackups dialog(BackupFolder(), app_.messages, app_.ui,
+                    [this](const QString& path) { return files_->OpenFileAsking(path); }, {},
+                    this);
+  dialog.exec();
+}
+
 void FrmMain::mnuFilePrint_Click() {
   SaveOldGridData();
   FrmPrintList dialog(app_.messages, this);
@@ -644,6 +665,11 @@ void FrmMain::mnuProRead_Click() {
 void FrmMain::MnuProWrite_Click() {
   SaveOldGridData();
   radio_->MnuProWrite_Click();
+}
+
+void FrmMain::MnuProVerify_Click(bool checked) {
+  radio_->SetVerifyAfterWrite(checked);
+  OpenUserSettings()->setValue(kVerifyAfterWriteKey, checked);
 }
 
 void FrmMain::MnuProPassWord_Click() {

@@ -32,6 +32,9 @@ class RadioCommands;
 class SerialLink;
 class TransferEngine;
 
+// The per-user setting (QSettings) that remembers "Verify after write".
+inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
+
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -100,6 +103,7 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileSaveAs;
   QAction* mnuFileImport;  // channel list from CSV
   QAction* mnuFileExport;  // channel list to CSV
+  QAction* mnuFileBackups = nullptr;  // the backups kept after each read
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -130,6 +134,7 @@ class FrmMain : public QMainWindow {
   QAction* mnuProRead;
   QAction* MnuProWrite;
   QAction* MnuProPassWord;
+  QAction* MnuProVerify = nullptr;  // "Verify after write", checkable, remembered
   QAction* MnuViewToolBar;
   QAction* MnuViewStatusBar;
   QAction* MnuHelpContent;
@@ -148,6 +153,7 @@ class FrmMain : public QMainWindow {
   void mnuFileSaveAs_Click();
   void mnuFileImport_Click();
   void mnuFileExport_Click();
+  void mnuFileBackups_Click();
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();
@@ -164,6 +170,7 @@ class FrmMain : public QMainWindow {
   void mnuProRead_Click();
   void MnuProWrite_Click();
   void MnuProPassWord_Click();
+  void MnuProVerify_Click(bool checked);
   void MnuViewToolBar_Click();
   void MnuViewStatusBar_Click();
   void MnuHelpContent_Click();

@@ -22,6 +22,7 @@
 #include "model/band_plan.h"
 #include "model/data_check.h"
 #include "model/edition_profile.h"
+#include "model/write_check.h"
 
 namespace kd52l::cli {
 
@@ -164,15 +165,6 @@ void MarkWholeImage(BlockMap& blocks) {
   blocks.MarkBlocks(kValidBitmapAddress, 64, 2);
 }
 
-// The check after a write reads back exactly the blocks written, in one pass.
-void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses) {
-  blocks.marks.fill(0);
-  for (int address : addresses) blocks.MarkBlocks(address, kBlockSize, 1);
-  blocks.markSought = 1;
-  blocks.cursor = -kBlockSize;
-  blocks.CountMarkedBlocks();
-}
-
 // "COM" and a number the program's numbering never gives, or no device
 // answers to (COM0, COM999999, COMabc), is a typing mistake, not a cable
 // that was unplugged: said so before anything is opened.
@@ -305,25 +297,20 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
   RadioSession check(profile, env.messagesFolder, ui, device, password);
   const auto checked =
       check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &sent] {
-        MarkExactly(check.data().blocks, sent);
+        MarkBlocksToCheck(check.data().blocks, sent);
         return true;
       });
   if (checked != RadioSession::Outcome::Done) {
     ui.Note(QStringLiteral("verify: the written blocks could not be read back"));
     return kExitRadio;
   }
-  int differing = 0;
-  const RadioImage& radio = check.data().image;
-  for (int address : sent) {
-    for (int a = address; a < address + kBlockSize; ++a) {
-      if (radio[a] == written[a]) continue;
-      ++differing;
-      ui.Note(QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, "
-                             "the radio holds %4)")
-                  .arg(Hex4(address), Hex4(a), Hex2(written[a]), Hex2(radio[a])));
-      break;
-    }
+  const auto differences = CompareWrittenBlocks(written, check.data().image, sent);
+  for (const BlockDifference& d : differences) {
+    ui.Note(QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, "
+                           "the radio holds %4)")
+                .arg(Hex4(d.block), Hex4(d.address), Hex2(d.wrote), Hex2(d.holds)));
   }
+  const size_t differing = differences.size();
   if (differing > 0) {
     ui.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
                 .arg(differing)
@@ -511,14 +498,7 @@ EncodeResult EncodeForWrite(RadioData& data) {
 }
 
 std::vector<int> WriteOrder(const RadioData& data) {
-  // The engine's own walk through the passes, on a copy of the block map.
-  BlockMap blocks = data.blocks;
-  std::vector<int> order;
-  for (int block = blocks.NextBlock(kTransferWrite, data.image); block != kNoBlock;
-       block = blocks.NextBlock(kTransferWrite, data.image)) {
-    order.push_back(block);
-  }
-  return order;
+  return BlocksToWrite(data.blocks, data.image);
 }
 
 void DecodeAsRead(RadioData& data, int16_t band) {

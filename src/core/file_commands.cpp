@@ -58,14 +58,23 @@ void FileCommands::MnuSetInit_Click() {
   initialData_ = false;
 }
 
-void FileCommands::mnuFileOpen_Click() {
+bool FileCommands::KeepOrDropChanges() {
   Commit();
   if (IsDataModified(app_.data)) {
     const UiAnswer a = app_.ui.Show(app_.messages.Builtin(BuiltinText::ModifiedQuestion),
                                     UiButtons::YesNoCancel, UiIcon::Warning);
-    if (a == UiAnswer::Cancel) return;
+    if (a == UiAnswer::Cancel) return false;
     if (a == UiAnswer::Yes) mnuFileSave_Click();
   }
+  return true;
+}
+
+bool FileCommands::OpenFileAsking(const QString& path) {
+  return KeepOrDropChanges() && OpenFile(path);
+}
+
+void FileCommands::mnuFileOpen_Click() {
+  if (!KeepOrDropChanges()) return;
   const QString current = FromModel(app_.data.dataFileName);
   const QString folder = app_.data.untitled ? QString() : QFileInfo(current).absolutePath();
   const auto path = app_.ui.ChooseOpenFile(QString(), DataFileFilter(), folder);

@@ -28,6 +28,9 @@ class FileCommands {
   // given on the command line, e.g. by the desktop's "Open with"). True
   // when the data now come from the file.
   bool OpenFile(const QString& path);
+  // Open for a file chosen elsewhere (a backup): first the question about
+  // unsaved changes, as Open asks it; Cancel opens nothing.
+  bool OpenFileAsking(const QString& path);
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
 
@@ -40,6 +43,8 @@ class FileCommands {
  private:
   void Commit();
   void WriteAndReport();
+  // The unsaved-changes question of Open: false on Cancel.
+  bool KeepOrDropChanges();
   AppContext& app_;
   FileCommandHooks hooks_;
   bool initialData_ = false;  // Init runs New without the clearing question

@@ -10,6 +10,7 @@
 
 #include "core/ui.h"
 #include "core/message_table.h"
+#include "link/radio_commands.h"
 #include "model/radio_image.h"
 
 namespace kd52l {
@@ -60,7 +61,8 @@ void FrmProgress::Form_Load() {
     JustSize();
     ProgressBar1->setValue(0);
     Label2->setText(QStringLiteral("0%"));
-    if (transferMode_ == kTransferRead || transferMode_ == kTransferWrite) {
+    if (transferMode_ == kTransferRead || transferMode_ == kTransferWrite ||
+        transferMode_ == kTransferVerify) {
       // From the window's own event loop, so that the transfer may end (and
       // unload the window) at any moment after this.
       QTimer::singleShot(0, this, [this] {
@@ -74,8 +76,13 @@ void FrmProgress::Form_Load() {
 
 bool FrmProgress::ChangeShowByLanguage() {
   try {
-    setWindowTitle(messages_.Builtin(transferMode_ == kTransferWrite ? BuiltinText::WriteTitle
-                                                                     : BuiltinText::ReadTitle));
+    if (transferMode_ == kTransferVerify) {
+      // The read-back check after a write ("Verify after write").
+      setWindowTitle(messages_.Message(kMsgVerifyTitle));
+    } else {
+      setWindowTitle(messages_.Builtin(transferMode_ == kTransferWrite ? BuiltinText::WriteTitle
+                                                                       : BuiltinText::ReadTitle));
+    }
     Label1->setText(messages_.Builtin(BuiltinText::ProgressLabel));
     return true;
   } catch (const std::exception&) {

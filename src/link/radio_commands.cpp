@@ -1,15 +1,18 @@
 #include "link/radio_commands.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
+#include "core/radio_backup.h"
 #include "core/ui.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
 #include "model/data_check.h"
+#include "model/write_check.h"
 
 namespace kd52l {
 
@@ -17,16 +20,78 @@ RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine,
                              std::function<void()> runTransfer)
     : app_(app), engine_(engine), runTransfer_(std::move(runTransfer)) {}
 
-void RadioCommands::RunTransfer() {
+bool RadioCommands::RunTransfer() {
+  bool success = false;
+  const QMetaObject::Connection outcome = QObject::connect(
+      &engine_, &TransferEngine::TransferFinished, &engine_, [&success](int, bool ok) {
+        success = ok;
+      });
   if (runTransfer_) {
     runTransfer_();
+  } else {
+    QEventLoop loop;
+    QObject::connect(&engine_, &TransferEngine::TransferFinished, &loop, &QEventLoop::quit);
+    // Started from the loop, so that a transfer ending at once still finds it running.
+    QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
+    loop.exec();
+  }
+  QObject::disconnect(outcome);
+  return success;
+}
+
+void RadioCommands::KeepBackup() {
+  const QString folder = backupFolder_.isEmpty() ? BackupFolder() : backupFolder_;
+  const BackupResult backup = WriteReadBackup(app_.data, folder);
+  if (backup.ok) return;
+  // The read itself went well and its data stay in the program; only the
+  // safety copy is missing, which the user should know once.
+  app_.ui.Show(app_.messages.Message(kMsgBackupFailed).arg(QDir::toNativeSeparators(folder)) +
+                   QStringLiteral("\r\n") + FileCauseText(app_.messages, backup.failure.cause),
+               UiButtons::Ok, UiIcon::Warning);
+}
+
+void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>& sent) {
+  RadioData& data = app_.data;
+  const auto notConfirmed = [this] {
+    app_.ui.Show(app_.messages.Message(2007) + QStringLiteral("\r\n") +
+                     app_.messages.Message(kMsgVerifyNotRead),
+                 UiButtons::Ok, UiIcon::Critical);
+  };
+  data.transferMode = kTransferVerify;
+  if (!engine_.OpenCommPort()) {
+    data.transferMode = kTransferIdle;
+    notConfirmed();
     return;
   }
-  QEventLoop loop;
-  QObject::connect(&engine_, &TransferEngine::TransferFinished, &loop, &QEventLoop::quit);
-  // Started from the loop, so that a transfer ending at once still finds it running.
-  QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
-  loop.exec();
+  MarkBlocksToCheck(data.blocks, sent);
+  data.image.Clear();
+  const bool readBack = RunTransfer();
+  const RadioImage radio = data.image;
+  // The transfer buffer holds the data written again, as after any write.
+  data.image = written;
+  if (!readBack) {
+    notConfirmed();
+    return;
+  }
+  const std::vector<BlockDifference> differences = CompareWrittenBlocks(written, radio, sent);
+  if (differences.empty()) {
+    app_.ui.Show(app_.messages.Message(2005) + QStringLiteral("\r\n") +
+                     app_.messages.Message(kMsgVerifyMatches).arg(sent.size()),
+                 UiButtons::Ok);
+    return;
+  }
+  constexpr size_t kListed = 16;
+  QString text = app_.messages.Message(2007) + QStringLiteral("\r\n") +
+                 app_.messages.Message(kMsgVerifyDiffers);
+  for (size_t i = 0; i < differences.size() && i < kListed; ++i) {
+    const BlockDifference& d = differences[i];
+    text += QStringLiteral("\r\n0x") + QString::number(d.block, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+  }
+  if (differences.size() > kListed) {
+    text += QStringLiteral("\r\n") +
+            app_.messages.Message(kMsgMoreProblems).arg(differences.size() - kListed);
+  }
+  app_.ui.Show(text, UiButtons::Ok, UiIcon::Critical);
 }
 
 void RadioCommands::mnuProRead_Click() {
@@ -45,7 +110,7 @@ void RadioCommands::mnuProRead_Click() {
     return;
   }
   ClearCommData(app_.data);
-  RunTransfer();
+  if (RunTransfer()) KeepBackup();
 }
 
 void RadioCommands::MnuProWrite_Click() {
@@ -77,7 +142,16 @@ void RadioCommands::MnuProWrite_Click() {
     app_.ui.Show(QString::fromStdString(encoded.error));
     return;
   }
-  RunTransfer();
+  if (!verifyAfterWrite_) {
+    RunTransfer();
+    return;
+  }
+  const RadioImage written = app_.data.image;
+  const std::vector<int> sent = BlocksToWrite(app_.data.blocks, app_.data.image);
+  engine_.SetWriteSuccessHeld(true);
+  const bool wrote = RunTransfer();
+  engine_.SetWriteSuccessHeld(false);
+  if (wrote) CheckWrite(written, sent);
 }
 
 void RadioCommands::ReadRMGDataFromRadio() {

@@ -3,9 +3,23 @@
 // read. Each prepares the data, opens the port through the transfer engine
 // and starts the exchange; the engine's handlers do the rest.
 
+#include <QString>
 #include <functional>
+#include <vector>
+
+#include "model/radio_image.h"
 
 namespace kd52l {
+
+// Message numbers of the check after a write and of the read backups.
+enum RadioCheckMessage : int {
+  kMsgVerifyAfterWrite = 6400,  // the Program menu entry
+  kMsgVerifyTitle = 6401,       // the progress window during the check
+  kMsgVerifyDiffers = 6402,     // followed by the blocks that differ
+  kMsgVerifyNotRead = 6403,
+  kMsgVerifyMatches = 6404,
+  kMsgBackupFailed = 6416,  // %1 the folder, the cause on the next line
+};
 
 class AppContext;
 class TransferEngine;
@@ -20,18 +34,32 @@ class RadioCommands {
 
   // Read everything from the radio. Returns when the transfer has ended.
   void mnuProRead_Click();
-  // Write the current data to the radio; returns when the transfer has ended.
+  // Write the current data to the radio; returns when the transfer has ended
+  // (and, with the check on, once the written blocks were read back).
   void MnuProWrite_Click();
+
+  // "Verify after write": after a write that ended well, read back every
+  // block written and compare. A difference is reported with the blocks'
+  // addresses and the write is not reported as a success.
+  void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
+  bool VerifyAfterWrite() const { return verifyAfterWrite_; }
+  // Where a read keeps its backup (the per-user backups folder by default).
+  void SetBackupFolder(const QString& folder) { backupFolder_ = folder; }
   // Read the model information block. Returns at once; the main window stays
   // usable while the engine's handlers finish the transfer.
   void ReadRMGDataFromRadio();
 
  private:
-  void RunTransfer();
+  // Runs the prepared transfer; true when it ended successfully.
+  bool RunTransfer();
+  void KeepBackup();
+  void CheckWrite(const RadioImage& written, const std::vector<int>& sent);
 
   AppContext& app_;
   TransferEngine& engine_;
   std::function<void()> runTransfer_;
+  bool verifyAfterWrite_ = false;
+  QString backupFolder_;
 };
 
 }  // namespace kd52l

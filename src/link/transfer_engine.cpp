@@ -262,7 +262,7 @@ void TransferEngine::NextStep() {
   switch (linkState_) {
     case LinkState::Program:
       linkState_ = LinkState::Ident;
-      if (Mode() == kTransferRead || Mode() == kTransferWrite) emit ProgressChanged(0);
+      if (Mode() != kTransferInfo) emit ProgressChanged(0);
       SendIdentRequest();
       break;
     case LinkState::Ident:
@@ -544,7 +544,14 @@ void TransferEngine::EndTransfer(bool success) {
       }
       break;
     case kTransferWrite:
-      Ask(app_.messages.Message(success ? 2005 : 2007), UiButtons::Ok);
+      // With a check to follow, the write is not a success until the radio
+      // has given the blocks back; the command says how it ended.
+      if (!success || !writeSuccessHeld_) {
+        Ask(app_.messages.Message(success ? 2005 : 2007), UiButtons::Ok);
+      }
+      break;
+    case kTransferVerify:
+      // The comparison and its message are the write command's.
       break;
     case kTransferInfo:
       if (success) {

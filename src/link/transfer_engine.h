@@ -69,6 +69,9 @@ class TransferEngine : public QObject {
   // the document's password. Returns false when the question could not be
   // asked. Without a prompt the password step fails, as after a wrong answer.
   void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
+  // While set, a write that ends well shows no success message: a read-back
+  // check follows and the write command reports the outcome.
+  void SetWriteSuccessHeld(bool held) { writeSuccessHeld_ = held; }
 
   // Prepares a transfer for the current transfer mode and opens the port.
   // Shows message 2002 with the reason and returns false when it cannot.
@@ -148,6 +151,7 @@ class TransferEngine : public QObject {
   int16_t shownProgress_ = 0;
   bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
+  bool writeSuccessHeld_ = false;
 };
 
 }  // namespace kd52l

@@ -30,6 +30,9 @@ enum TransferMode : int16_t {
   kTransferRead = 1,
   kTransferWrite = 2,
   kTransferInfo = 3,
+  // Reading back the blocks a write has just sent, to compare them: read
+  // requests for exactly the blocks marked, nothing decoded.
+  kTransferVerify = 4,
 };
 
 constexpr int ChannelAddress(int channel) {  // 0 = VFO, 1..199 memory channels

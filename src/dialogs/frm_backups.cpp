@@ -1,0 +1,112 @@
+#include "dialogs/frm_backups.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/message_table.h"
+#include "core/ui.h"
+
+namespace kd52l {
+
+FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
+                       std::function<bool(const QString&)> open,
+                       std::function<bool(const QString&)> openFolder, QWidget* parent)
+    : QDialog(parent),
+      folder_(std::move(folder)),
+      messages_(messages),
+      ui_(ui),
+      open_(std::move(open)),
+      openFolder_(std::move(openFolder)) {
+  setObjectName("FrmBackups");
+  setWindowTitle(messages.Message(kMsgBackupsTitle));
+
+  ListBackups = new QTreeWidget(this);
+  ListBackups->setObjectName("ListBackups");
+  ListBackups->setRootIsDecorated(false);
+  ListBackups->setUniformRowHeights(true);
+  ListBackups->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBackups->setHeaderLabels({messages.Message(kMsgBackupModel),
+                                messages.Message(kMsgBackupTime)});
+  ListBackups->header()->setStretchLastSection(true);
+
+  LabelKept = new QLabel(this);
+  LabelKept->setObjectName("LabelKept");
+  LabelKept->setWordWrap(true);
+
+  CommandOpen = new QPushButton(messages.Message(kMsgBackupOpen), this);
+  CommandOpen->setObjectName("CommandOpen");
+  CommandOpen->setDefault(true);
+  CommandOpenFolder = new QPushButton(messages.Message(kMsgBackupOpenFolder), this);
+  CommandOpenFolder->setObjectName("CommandOpenFolder");
+  CommandClose = new QPushButton(messages.Message(kMsgBackupsClose), this);
+  CommandClose->setObjectName("CommandClose");
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(CommandOpenFolder);
+  buttons->addStretch();
+  buttons->addWidget(CommandOpen);
+  buttons->addWidget(CommandClose);
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(ListBackups);
+  column->addWidget(LabelKept);
+  column->addLayout(buttons);
+
+  connect(CommandOpen, &QPushButton::clicked, this, &FrmBackups::OpenSelected);
+  connect(ListBackups, &QTreeWidget::itemActivated, this, [this] { OpenSelected(); });
+  connect(CommandOpenFolder, &QPushButton::clicked, this, &FrmBackups::ShowFolder);
+  connect(CommandClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ListBackups, &QTreeWidget::currentItemChanged, this,
+          [this] { CommandOpen->setEnabled(ListBackups->currentItem() != nullptr); });
+
+  resize(460, 320);
+  Refresh();
+}
+
+void FrmBackups::Refresh() {
+  entries_.clear();
+  // Only a backup with its data file can be opened; an image alone (a
+  // backup cut short) is not listed.
+  for (const BackupEntry& entry : kd52l::ListBackups(folder_)) {
+    if (!entry.dataFile.isEmpty()) entries_.append(entry);
+  }
+  ListBackups->clear();
+  for (const BackupEntry& entry : entries_) {
+    // Shown in the user's own time; the names keep UTC so they sort.
+    const QString time = entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    auto* item = new QTreeWidgetItem(ListBackups, {entry.model, time});
+    item->setToolTip(0, QDir::toNativeSeparators(entry.dataFile));
+    item->setToolTip(1, QDir::toNativeSeparators(entry.dataFile));
+  }
+  ListBackups->resizeColumnToContents(0);
+  if (!entries_.isEmpty()) ListBackups->setCurrentItem(ListBackups->topLevelItem(0));
+  CommandOpen->setEnabled(!entries_.isEmpty());
+  LabelKept->setText(entries_.isEmpty() ? messages_.Message(kMsgBackupsNone)
+                                        : messages_.Message(kMsgBackupsKept));
+}
+
+void FrmBackups::OpenSelected() {
+  const int row = ListBackups->indexOfTopLevelItem(ListBackups->currentItem());
+  if (row < 0 || row >= entries_.size() || !open_) return;
+  if (open_(entries_[row].dataFile)) accept();
+}
+
+void FrmBackups::ShowFolder() {
+  // The folder exists before the first backup, so the file manager has
+  // something to show.
+  QDir().mkpath(folder_);
+  const bool shown = openFolder_ ? openFolder_(folder_)
+                                 : QDesktopServices::openUrl(QUrl::fromLocalFile(folder_));
+  if (!shown) {
+    ui_.Show(messages_.Message(kMsgBackupFolderNotShown).arg(QDir::toNativeSeparators(folder_)),
+             UiButtons::Ok, UiIcon::Warning);
+  }
+}
+
+}  // namespace kd52l

@@ -1,0 +1,67 @@
+#pragma once
+// File > Backups...: the backups the program keeps after every read from the
+// radio, newest first (model, date and time), with Open (the backup's data
+// file becomes the document, as File > Open would make it) and Open Folder
+// (the folder in the desktop's file manager).
+
+#include <QDialog>
+#include <functional>
+
+#include "core/radio_backup.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace kd52l {
+
+class MessageTable;
+class Ui;
+
+// Message numbers of the window's texts.
+enum BackupWindowMessage : int {
+  kMsgBackupsMenu = 6410,
+  kMsgBackupsTitle = 6411,
+  kMsgBackupModel = 6412,
+  kMsgBackupTime = 6413,
+  kMsgBackupOpen = 6414,
+  kMsgBackupOpenFolder = 6415,
+  kMsgBackupsNone = 6417,
+  kMsgBackupFolderNotShown = 6418,
+  kMsgBackupsKept = 6419,
+  kMsgBackupsClose = 6420,
+};
+
+class FrmBackups : public QDialog {
+ public:
+  // `open` opens a backup's data file as the document (with the question
+  // about unsaved changes) and returns true when it did; the window then
+  // closes. `openFolder` shows a folder on the desktop (QDesktopServices
+  // when not given); false when it could not.
+  FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
+             std::function<bool(const QString&)> open,
+             std::function<bool(const QString&)> openFolder = {}, QWidget* parent = nullptr);
+
+  // The backups listed, in the order shown.
+  const QList<BackupEntry>& Entries() const { return entries_; }
+  void Refresh();
+
+  QTreeWidget* ListBackups = nullptr;
+  QLabel* LabelKept = nullptr;
+  QPushButton* CommandOpen = nullptr;
+  QPushButton* CommandOpenFolder = nullptr;
+  QPushButton* CommandClose = nullptr;
+
+ private:
+  void OpenSelected();
+  void ShowFolder();
+
+  QString folder_;
+  const MessageTable& messages_;
+  Ui& ui_;
+  std::function<bool(const QString&)> open_;
+  std::function<bool(const QString&)> openFolder_;
+  QList<BackupEntry> entries_;
+};
+
+}  // namespace kd52l
