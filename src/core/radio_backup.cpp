@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -67,12 +70,16 @@ bool MakeFolder(const QString& folder, FileFailure& failure) {
 // atomic, so two programs reading in the same second (both editions, the
 // command line) never write over each other's backup.
 bool ReserveName(const QString& imagePath, FileFailure& failure) {
-  QFile file(imagePath);
-  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
-  if (file.exists()) return false;
-  failure.cause = file.error() == QFileDevice::PermissionsError ? FileCause::NoPermission
-                                                                 : FileCause::Other;
-  failure.text = QFile::encodeName(imagePath).toStdString() + ": " + file.errorString().toStdString();
+  const QByteArray path = QFile::encodeName(imagePath);
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  const int error = errno;
+  if (error == EEXIST) return false;
+  failure.cause = CauseOf(error);
+  failure.text = path.toStdString() + ": " + std::strerror(error);
   return false;
 }
 
