@@ -12,6 +12,7 @@
 
 #include "core/message_table.h"
 #include "core/ui.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
 
@@ -65,6 +66,8 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
   connect(ListBackups, &QTreeWidget::currentItemChanged, this,
           [this] { CommandOpen->setEnabled(ListBackups->currentItem() != nullptr); });
 
+  // The language file's font, so Chinese texts draw with a font that has them.
+  ApplyLanguage(this, messages);
   resize(460, 320);
   Refresh();
 }

@@ -30,7 +30,8 @@ namespace kd52l::e2e {
 inline constexpr const char* kLanguageFile =
     "[OTHER]\r\n101=OK\r\n102=Cancel\r\n"
     "2002=PORT CANNOT OPEN\r\n2003=RADIO DOES NOT ANSWER\r\n2004=READ OK\r\n2005=WRITE OK\r\n"
-    "2006=READ FAILED\r\n2007=WRITE FAILED\r\n2008=INFO FAILED\r\n";
+    "2006=READ FAILED\r\n2007=WRITE FAILED\r\n2008=INFO FAILED\r\n"
+    "6401=VERIFY\r\n6402=BLOCKS DIFFER:\r\n6403=NOT READ BACK\r\n6404=ALL %1 MATCH\r\n";
 
 inline constexpr int kSimulatorPort = 99;
 

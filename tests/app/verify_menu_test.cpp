@@ -1,0 +1,43 @@
+// Program > Verify after Write in the main window: off on a first start,
+// checkable, handed to the Write command, and remembered per user.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "app/frm_main.h"
+#include "app/window_position.h"
+#include "editor/main_window_fixture.h"
+#include "link/radio_commands.h"
+
+namespace kd52l::test {
+namespace {
+
+class VerifyMenu : public ::testing::Test, public MainWindowFixture {};
+
+TEST_F(VerifyMenu, OffAtFirstThenRememberedAcrossStartsAndHandedToWrite) {
+  OpenUserSettings()->remove(kVerifyAfterWriteKey);
+  Start(kEditionA);
+  QAction* verify = Action("MnuProVerify");
+  ASSERT_NE(verify, nullptr);
+  EXPECT_TRUE(verify->isCheckable());
+  EXPECT_FALSE(verify->isChecked());
+  EXPECT_FALSE(main->Radio().VerifyAfterWrite());
+
+  verify->trigger();
+  EXPECT_TRUE(verify->isChecked());
+  EXPECT_TRUE(main->Radio().VerifyAfterWrite());
+
+  // The next start (either edition: one per-user store) finds it on.
+  Start(kEditionB);
+  EXPECT_TRUE(Action("MnuProVerify")->isChecked());
+  EXPECT_TRUE(main->Radio().VerifyAfterWrite());
+  Action("MnuProVerify")->trigger();
+  EXPECT_FALSE(main->Radio().VerifyAfterWrite());
+  Start(kEditionA);
+  EXPECT_FALSE(Action("MnuProVerify")->isChecked());
+  EXPECT_FALSE(main->Radio().VerifyAfterWrite());
+  OpenUserSettings()->remove(kVerifyAfterWriteKey);
+}
+
+}  // namespace
+}  // namespace kd52l::test
