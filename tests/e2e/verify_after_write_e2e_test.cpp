@@ -60,7 +60,11 @@ class RadioSimProcess {
 // The titles of the progress windows shown, in order.
 struct ProgressTitles {
   ProgressTitles() {
-    watcher.onShow = [this](QWidget* w) { titles << w->windowTitle(); };
+    // The window takes its title as it loads, right after it shows.
+    watcher.onShow = [this](QWidget* w) {
+      QObject::connect(w, &QWidget::windowTitleChanged, w,
+                       [this](const QString& title) { titles << title; });
+    };
   }
   test::ShowWatcher watcher{"FrmProgress"};
   QStringList titles;
