@@ -87,7 +87,9 @@ void FrmBackups::Refresh() {
     item->setToolTip(0, QDir::toNativeSeparators(entry.dataFile));
     item->setToolTip(1, QDir::toNativeSeparators(entry.dataFile));
   }
+  // The model column fits its longest name with a gap before the time.
   ListBackups->resizeColumnToContents(0);
+  ListBackups->setColumnWidth(0, ListBackups->columnWidth(0) + 16);
   if (!entries_.isEmpty()) ListBackups->setCurrentItem(ListBackups->topLevelItem(0));
   CommandOpen->setEnabled(!entries_.isEmpty());
   LabelKept->setText(entries_.isEmpty() ? messages_.Message(kMsgBackupsNone)
