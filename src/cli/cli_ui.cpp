@@ -41,6 +41,7 @@ void CliUi::Note(const QString& text) {
 }
 
 UiAnswer CliUi::Show(const QString& text, UiButtons buttons, UiIcon icon, const QString&) {
+  shownTexts_ << text;
   const UiAnswer answer = Answer(text, buttons, icon);
   if (onShow) onShow(text);
   return answer;

@@ -85,6 +85,9 @@ class TransferEngine : public QObject {
 
   LinkState State() const { return linkState_; }
   bool Busy() const { return linkState_ != LinkState::Idle; }
+  // The radio acknowledged "PROGRAM" during the current (or last) transfer:
+  // something is connected and speaks the protocol, whatever went wrong later.
+  bool HeardRadio() const { return heardRadio_; }
   QTimer* WaitTimer;
 
  signals:
@@ -143,6 +146,7 @@ class TransferEngine : public QObject {
   std::array<int16_t, 1024> blockRetries_{};
   int16_t shownProgress_ = 0;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
+  bool heardRadio_ = false;
 };
 
 }  // namespace kd52l
