@@ -399,6 +399,15 @@ class PortJob {
     } else {
       StartWrite();
     }
+    if (stage_ == Stage::Listening) {
+      // The radio's time counts from its first answer, not from the wait.
+      QObject::connect(&session_->engine(), &TransferEngine::ProgressChanged,
+                       &session_->engine(), [this] {
+                         if (stage_ != Stage::Listening) return;
+                         stage_ = Stage::Working;
+                         clock_.restart();
+                       });
+    }
   }
 
   // After the first step: no radio answered while listening.
@@ -422,10 +431,8 @@ class PortJob {
 
   void Heard(RadioSession& session) {
     if (stage_ == Stage::Listening) {
-      // The radio's time counts from its first answer, not from the wait.
       stage_ = Stage::Working;
       lastQuietText_.clear();
-      clock_.restart();
     }
     const RadioIdentity& id = session.data().identity;
     if (result_.model.isEmpty() && !id.model.empty()) {
