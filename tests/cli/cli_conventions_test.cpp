@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "cli/cli_fixtures.h"
@@ -214,6 +216,60 @@ TEST(CliJson, ReadTellsTheResultTheRadioAndItsChannels) {
   const QJsonObject result = QJsonDocument::fromJson(failed.out.toUtf8()).object();
   EXPECT_EQ(result["result"].toString(), "failed") << Describe(failed);
   EXPECT_EQ(result["reason"].toString(), "the radio does not answer");
+}
+
+}  // namespace
+}  // namespace kd52l::cli::test
+
+namespace kd52l::cli::test {
+namespace {
+
+// The bash completion file as an installed one is used: sourced by bash,
+// asked for the words of a partly typed line.
+TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("radios"));
+  for (const char* name : {"fleet.dat", "before.img", "fleet.csv"}) {
+    ASSERT_TRUE(WriteBytes(dir.filePath(name), QByteArray()));
+  }
+  const struct {
+    const char* line;  // the words typed; the last one is being completed
+    const char* words;
+  } cases[] = {
+      {"kd52l-cli |", "read write info encode decode batch help"},
+      {"kd52l-cli --edition b --password 1234 |", "read write info encode decode batch help"},
+      {"kd52l-cli --v", "--version"},
+      {"kd52l-cli --edition |", "a b"},
+      {"kd52l-cli batch |", "write read"},
+      {"kd52l-cli batch write fleet.dat --w", "--wait"},
+      {"kd52l-cli batch read --a", "--all-ports"},
+      {"kd52l-cli --edition b info --j", "--json"},
+      {"kd52l-cli write |", "radios fleet.dat"},
+      {"kd52l-cli decode |", "radios before.img"},
+      {"kd52l-cli batch write fleet.dat --report |", "radios fleet.csv"},
+      {"kd52l-cli batch read -o |", "radios"},
+  };
+  for (const auto& c : cases) {
+    QStringList words = QString::fromUtf8(c.line).split(' ');
+    if (words.last() == QLatin1String("|")) words.last().clear();
+    QStringList quoted;
+    for (const QString& w : words) quoted << QLatin1Char('\'') + w + QLatin1Char('\'');
+    const QString script =
+        QStringLiteral("source '" KD52L_SOURCE_DIR "/resources/completion/kd52l-cli'\n"
+                       "COMP_WORDS=(%1); COMP_CWORD=%2\n"
+                       "_kd52l_cli; printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '\n")
+            .arg(quoted.join(' '))
+            .arg(words.size() - 1);
+    QProcess bash;
+    bash.setWorkingDirectory(dir.path());
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    ASSERT_TRUE(bash.waitForFinished(kGenerousMs));
+    QStringList expected = QString::fromUtf8(c.words).split(' ');
+    expected.sort();
+    EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).trimmed(), expected.join(' '))
+        << c.line << "\n"
+        << bash.readAllStandardError().toStdString();
+  }
 }
 
 }  // namespace
