@@ -119,6 +119,9 @@ void RadioSession::Start(int16_t mode, const QString& progressLabel,
   RadioData& data = app_.data;
   data.password = password_.given.value_or(std::string());
   data.transferMode = mode;
+  // What the radio reports, and only that: a radio that never identifies
+  // itself leaves the model empty.
+  data.identity = RadioIdentity{};
   // A failure before the first byte is sent still reports from the event
   // loop, so a caller can start the next step from its callback alike.
   auto finishLater = [this](Outcome outcome) {

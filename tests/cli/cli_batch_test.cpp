@@ -185,6 +185,10 @@ TEST(BatchWrite, FailuresAreReportedWithTheirReasonsAndStopNobodyElse) {
     if (!radio.ok) {
       EXPECT_TRUE(run.err.contains(sim.Device() + ": FAILED: ")) << Describe(run);
     }
+    if (!radio.written && line.contains(QStringLiteral("does not answer"))) {
+      // A radio that never answered has no model or band to show.
+      EXPECT_TRUE(line.startsWith(sim.Device() + ",,,failed,")) << line.toStdString();
+    }
     EXPECT_EQ(WroteAnything(sim), radio.written);
     if (radio.ok) {
       EXPECT_EQ(sim.StopAndTakeMemory().bytes, expected.bytes);

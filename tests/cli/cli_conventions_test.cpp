@@ -216,6 +216,7 @@ TEST(CliJson, ReadTellsTheResultTheRadioAndItsChannels) {
   const QJsonObject result = QJsonDocument::fromJson(failed.out.toUtf8()).object();
   EXPECT_EQ(result["result"].toString(), "failed") << Describe(failed);
   EXPECT_EQ(result["reason"].toString(), "the radio does not answer");
+  EXPECT_FALSE(result.contains("model")) << Describe(failed);
 }
 
 }  // namespace
