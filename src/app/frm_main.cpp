@@ -43,6 +43,7 @@
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
 #include "model/band_plan.h"
+#include "print/print_commands.h"
 
 namespace kd52l {
 
@@ -141,6 +142,7 @@ void FrmMain::WireCommands() {
   };
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   factoryTest_ = std::make_unique<FactoryTest>();
+  print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
 }
 
 void FrmMain::AskUnsavedChanges() {
@@ -215,6 +217,22 @@ void FrmMain::BuildMenus() {
                               &FrmMain::mnuFileSave_Click});
   mnuFileSaveAs =
       add(mnuFile, {"mnuFileSaveAs", 1004, none, Shown::Yes, &FrmMain::mnuFileSaveAs_Click});
+  {
+    // Printing: each command commits the open grid edit first.
+    add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
+    auto printEntry = [&](const char* name, int caption, QKeySequence keys,
+                          void (PrintCommands::*command)()) {
+      QAction* a = add(mnuFile, {name, caption, keys, Shown::Yes, nullptr});
+      connect(a, &QAction::triggered, this, [this, command] { (print_.get()->*command)(); });
+      return a;
+    };
+    printPreviewAction = printEntry("mnuFilePrintPreview", kMsgPrintPreview, none,
+                                    &PrintCommands::PrintPreview);
+    printAction = printEntry("mnuFilePrintDocument", kMsgPrint, QKeySequence(Qt::CTRL | Qt::Key_P),
+                             &PrintCommands::Print);
+    exportPdfAction =
+        printEntry("mnuFileExportPdf", kMsgExportPdf, none, &PrintCommands::ExportPdf);
+  }
   mnuFileBar0 = add(mnuFile, {"mnuFileBar0", 0, none, Shown::Hidden, nullptr});
   mnuFilePrint =
       add(mnuFile, {"mnuFilePrint", 1005, none, Shown::Hidden, &FrmMain::mnuFilePrint_Click});
@@ -397,6 +415,11 @@ void FrmMain::Form_Unload() {
 void FrmMain::SetLanguage(int languageNumber) {
   app_.messages.SetLanguageNumber(languageNumber);
   Form_ReLoad();
+  // A missing or empty language file: the shipped texts are shown, and the
+  // user is told once which file to put back.
+  if (const QString warning = app_.messages.TakeFallbackWarning(); !warning.isEmpty()) {
+    app_.ui.Show(warning, UiButtons::Ok, UiIcon::Warning);
+  }
 }
 
 void FrmMain::Form_ReLoad() {

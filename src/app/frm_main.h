@@ -27,6 +27,7 @@ class AppContext;
 class ChannelGrid;
 class FactoryTest;
 class FileCommands;
+class PrintCommands;
 class RadioCommands;
 class SerialLink;
 class TransferEngine;
@@ -100,6 +101,10 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
+  // Printing: print preview, print (Ctrl+P) and export as PDF.
+  QAction* printPreviewAction = nullptr;
+  QAction* printAction = nullptr;
+  QAction* exportPdfAction = nullptr;
   QAction* mnuFileExit;
   QAction* MnuModelInfo;
   QAction* MnuCHCut;
@@ -196,6 +201,7 @@ class FrmMain : public QMainWindow {
   TransferEngine* engine_ = nullptr;
   std::unique_ptr<RadioCommands> radio_;
   std::unique_ptr<FactoryTest> factoryTest_;
+  std::unique_ptr<PrintCommands> print_;
 };
 
 }  // namespace kd52l

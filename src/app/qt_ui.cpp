@@ -83,11 +83,14 @@ std::optional<QString> QtUi::ChooseOpenFile(const QString& title, const QString&
 std::optional<QString> QtUi::ChooseSaveFile(const QString& title, const QString& filter,
                                             const QString& directory,
                                             const QString& suggestedName) {
-  // The program asks its own overwrite question, so the dialog must not.
+  // Save As and the factory export write the chosen file at once: neither asks
+  // a question of its own (the program's "file will be Overwrite" question
+  // belongs to Save, on the file the data already have). So the dialog itself
+  // asks before an existing file is replaced, and the save then keeps that
+  // file's identity (links, owner, permissions).
   const QString start =
       suggestedName.isEmpty() ? directory : QDir(directory).filePath(suggestedName);
-  const QString path = QFileDialog::getSaveFileName(Parent(), title, start, filter, nullptr,
-                                                    QFileDialog::DontConfirmOverwrite);
+  const QString path = QFileDialog::getSaveFileName(Parent(), title, start, filter);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }

@@ -1,13 +1,19 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QSysInfo>
 #include <clocale>
+#include <cstdio>
 
 #include "core/app_context.h"
 #include "core/factory_test.h"
+#include "core/file_commands.h"
 #include "app/frm_main.h"
+#include "app/app_icon.h"
+#include "app/command_line.h"
 #include "app/frm_splash.h"
 #include "core/program_folder.h"
 #include "app/qt_ui.h"
@@ -16,7 +22,46 @@
 #include "link/port_list.h"
 #include "model/model_information_record.h"
 
+// Where the program found its files, and what is missing: warnings show by
+// default (a menu without texts otherwise has no explanation); the folders
+// show with QT_LOGGING_RULES="kd52l.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "kd52l.startup", QtWarningMsg)
+
 namespace kd52l {
+
+namespace {
+
+// "The folder %1 cannot be prepared (%2)...": the per-user folder of an
+// installed program could not be made.
+constexpr int kMessageFolderNotPrepared = 6300;
+
+// Reports the folders start-up settled on, and any file it will miss.
+void ReportFolders(const ProgramFolders& folders, const AppContext& app) {
+  qCInfo(lcStartup).noquote() << "program folder:" << folders.folder;
+  qCInfo(lcStartup).noquote() << "data folder:" << folders.dataFolder;
+  for (const QString& file : folders.copied)
+    qCInfo(lcStartup).noquote() << "copied from the installed defaults:" << file;
+  if (!folders.problem.isEmpty()) qCWarning(lcStartup).noquote() << folders.problem;
+  const QString languageFile = app.messages.LanguageFilePath();
+  if (QFileInfo::exists(languageFile)) {
+    // The first menu's caption shows that the file has the program's texts.
+    qCInfo(lcStartup).noquote() << "language file:" << languageFile
+                                << "(first menu:" << app.messages.Message(1000) + QLatin1Char(')');
+  } else {
+    qCWarning(lcStartup).noquote() << "The language file" << languageFile
+                                   << "is missing: menus and messages will have no texts.";
+  }
+  const QString initFile = QString::fromStdString(
+      InitFilePath(app.data, app.dataFolder.toLocal8Bit().toStdString()));
+  if (QFileInfo::exists(initFile)) {
+    qCInfo(lcStartup).noquote() << "initial data file:" << initFile;
+  } else {
+    qCWarning(lcStartup).noquote() << "The initial data file" << initFile
+                                   << "is missing: new data start from the defaults.";
+  }
+}
+
+}  // namespace
 
 int StartLanguageNumber(const EditionProfile& profile, const QLocale& systemLocale) {
   if (profile.startLanguage == StartLanguageRule::AlwaysEnglish) return 1;
@@ -47,23 +92,44 @@ int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQu
 }
 
 int RunProgram(int argc, char** argv, const EditionProfile& profile) {
+  {
+    // --help and --version answer before any window or display connection.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto answer = AnswerCommandLine(arguments, profile)) {
+      const QByteArray text = answer->text.toLocal8Bit();
+      std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+      return answer->exitCode;
+    }
+  }
   QApplication application(argc, argv);
   const QString title =
       QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
+  QApplication::setApplicationVersion(QStringLiteral(KD52L_VERSION));
+  // The desktop matches the windows to the edition's menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kd52l.KD52L_") +
+                                      QLatin1Char(profile.edition));
   // Number text is always written and read with "."; the user's own locale
   // settings are never touched. Qt switched the C library to the user's
   // locale; numbers go back to "C" for this process only.
   std::setlocale(LC_NUMERIC, "C");
 
   QtUi ui(title);
-  AppContext app(profile, ProgramFolder(), ui);
+  const ProgramFolders folders = FindProgramFolders();
+  AppContext app(profile, folders.folder, ui);
+  app.dataFolder = folders.dataFolder;
 
   // The factory export is offered only when the marker file is present.
   app.factoryTestEnabled = CheckFactoryMarker(app.folder, profile);
 
   // Language.
   app.messages.SetLanguageNumber(StartLanguageNumber(profile, QLocale::system()));
+  // A missing or empty language file: the window still gets every menu and
+  // caption from the shipped texts, and the user is told once which file.
+  if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {
+    static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
+  }
 
   // Operating system.
   bool versionFailed = false;
@@ -78,18 +144,32 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
 
   // New data: defaults of the records, then the initial data file of the
   // current model and band; then the defaults of the model information.
-  NewData(app.data, app.folder.toLocal8Bit().toStdString());
+  NewData(app.data, app.dataFolder.toLocal8Bit().toStdString());
   ResetModelInfo(app.data);
-
+  ReportFolders(folders, app);
+  // The icon is drawn only now, for the first window: the settings and new
+  // data above come first.
+  QApplication::setWindowIcon(ApplicationIcon());
+  if (folders.source == FolderSource::PerUser && !folders.problem.isEmpty()) {
+    // Without any language file the reason itself is the message.
+    const QString text = app.messages.Message(kMessageFolderNotPrepared);
+    static_cast<Ui&>(ui).Show(text.isEmpty() ? folders.problem
+                                             : text.arg(PerUserFolder(), folders.problem));
+  }
+  const QString dataFile = DataFileArgument(QApplication::arguments());
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
     ui.SetParent(main.get());
     main->show();
+    qCInfo(lcStartup) << "main window shown";
+    // A data file given on the command line (the desktop's "Open with").
+    if (!dataFile.isEmpty() && main->Files().OpenFile(dataFile))
+      qCInfo(lcStartup).noquote() << "data file opened:" << dataFile;
   };
   std::unique_ptr<FrmSplash> splash;
   if (profile.hasSplash) {
-    splash = std::make_unique<FrmSplash>(app.folder, app.messages.LanguageNumber(), openMain);
+    splash = std::make_unique<FrmSplash>(app.dataFolder, app.messages.LanguageNumber(), openMain);
     splash->show();
     splash->repaint();
   } else {

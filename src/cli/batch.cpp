@@ -467,7 +467,7 @@ class PortJob {
                 return;
               }
               const QString file = FileIn(batch_.plan().backupDir, ".img");
-              if (!SaveImage(s.data().image, file, ui_)) {
+              if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
                 Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
                 return;
               }
@@ -558,7 +558,7 @@ class PortJob {
       }
       result_.blocks = ReadBlockCount(s.data().image);
       const QString file = FileIn(batch_.plan().outputDir, ".dat");
-      if (!SaveDataFile(s.data(), file, ui_)) {
+      if (!SaveDataFile(s.data(), file, *batch_.plan().env, ui_)) {
         Fail(QStringLiteral("cannot write the data file %1").arg(file));
         return;
       }
@@ -834,7 +834,8 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
 
   RadioData loaded(profile);
   if (o.command == CliCommand::BatchWrite) {
-    if (!LoadDataFile(loaded, o.input, fileUi)) return kExitUsage;
+    if (!LoadDataFile(loaded, o.input, env, fileUi)) return kExitUsage;
+    if (!DataUsable(loaded, o.input, env, fileUi)) return kExitUsage;
     RadioData trial = loaded;
     const EncodeResult encoded = EncodeForWrite(trial);
     if (!encoded.ok) {
@@ -852,6 +853,9 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
     }
   }
   if (!o.report.isEmpty() && !OutputPlaceUsable(o.report, fileUi)) return kExitUsage;
+  for (const QString& port : o.ports) {
+    if (!IsPattern(port) && !PortNameUsable(port, env, fileUi)) return kExitUsage;
+  }
 
   QStringList unmatched;
   const QList<BatchPort> ports = ResolvePorts(o.ports, o.allPorts, env.programFolder, &unmatched);
@@ -899,13 +903,13 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   if (!o.report.isEmpty()) {
     const bool json = o.report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     const QByteArray bytes = json ? ReportJson(results) : ReportCsv(results);
-    std::string error;
+    FileFailure failure;
     if (!ReplaceFile(LocalPath(o.report),
                      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                               static_cast<size_t>(bytes.size())),
-                     &error)) {
+                     &failure)) {
       fileUi.Note(QStringLiteral("cannot write the report %1: %2")
-                      .arg(o.report, QString::fromLocal8Bit(error.c_str())));
+                      .arg(o.report, QString::fromLocal8Bit(failure.text.c_str())));
       status = kExitUsage;
     }
   }

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 #include <span>
 #include <string>
@@ -13,13 +15,17 @@
 #include "cli/batch.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/model_information_text.h"
 #include "core/record_text.h"
+#include "core/settings_file.h"
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
+#include "link/port_list.h"
 #include "model/band_plan.h"
+#include "model/data_check.h"
 #include "model/edition_profile.h"
 
 namespace kd52l::cli {
@@ -55,10 +61,45 @@ bool OutputPlaceUsable(const QString& path, CliUi& ui) {
   return true;
 }
 
+// "file error.", the cause on the next line, and what the system said, for a
+// file the command cannot use.
+void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, CliUi& ui) {
+  // The command line speaks English whatever the system's language.
+  const MessageTable messages(env.messagesFolder, 1);
+  ui.Lines(FileErrorText(messages, failure));
+  if (!failure.text.empty()) ui.Note(QString::fromLocal8Bit(failure.text.c_str()));
+}
+
+// A command never writes over a file it reads.
+bool NotTheInput(const QString& input, const QString& output, const CliEnvironment& env,
+                 CliUi& ui) {
+  if (input.isEmpty() || output.isEmpty() || !IsSameFile(LocalPath(input), LocalPath(output))) {
+    return true;
+  }
+  ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
+  ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written").arg(output, input));
+  return false;
+}
+
+// Damaged values (a data file has no checksum) are named and never encoded.
+bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env,
+                CliUi& ui) {
+  const std::vector<DataProblem> problems = CheckData(data);
+  if (problems.empty()) return true;
+  // The command line speaks English whatever the system's language.
+  const MessageTable messages(env.messagesFolder, 1);
+  QString text = messages.Message(kMsgDamagedOnWrite);
+  for (const DataProblem& p : problems) text += QLatin1Char('\n') + DataProblemLine(messages, p);
+  ui.Lines(text);
+  ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(path));
+  return false;
+}
+
 // Opens a data file as the Open command does (model and version checked);
 // its records become the working records and its band the current band.
-bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui) {
-  switch (OpenDataFile(data, LocalPath(path))) {
+bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
+  FileFailure failure;
+  switch (OpenDataFile(data, LocalPath(path), &failure)) {
     case DataFileResult::Ok:
       return true;
     case DataFileResult::ModelError:
@@ -75,36 +116,38 @@ bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui) {
     case DataFileResult::FileError:
       break;
   }
-  ui.Lines(Builtin(BuiltinText::FileError, 1));
+  ReportFileFailure(failure, env, ui);
   ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
               .arg(path, QString::number(kDataFileSize)));
   return false;
 }
 
 // Writes the snapshot to `path` as "Save As" does.
-bool SaveDataFile(RadioData& data, const QString& path, CliUi& ui) {
+bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
   data.dataFileName = LocalPath(path);
-  if (WriteDataFile(data) == DataFileResult::Ok) return true;
-  ui.Lines(Builtin(BuiltinText::FileError, 1));
+  FileFailure failure;
+  if (WriteDataFile(data, {}, &failure) == DataFileResult::Ok) return true;
+  ReportFileFailure(failure, env, ui);
   ui.Note(QStringLiteral("cannot write the data file %1").arg(path));
   return false;
 }
 
-bool SaveImage(const RadioImage& image, const QString& path, CliUi& ui) {
-  std::string error;
-  if (ReplaceFile(LocalPath(path), std::span<const uint8_t>(image.bytes), &error)) return true;
-  ui.Note(QStringLiteral("cannot write the image %1: %2")
-              .arg(path, QString::fromLocal8Bit(error.c_str())));
+bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env,
+               CliUi& ui) {
+  FileFailure failure;
+  if (ReplaceFile(LocalPath(path), std::span<const uint8_t>(image.bytes), &failure)) return true;
+  ReportFileFailure(failure, env, ui);
+  ui.Note(QStringLiteral("cannot write the image %1").arg(path));
   return false;
 }
 
-bool LoadImage(RadioImage& image, const QString& path, CliUi& ui) {
-  std::string error;
+bool LoadImage(RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui) {
+  FileFailure failure;
   // One byte more than an image, so a longer file is told apart.
-  const auto bytes = ReadWholeFile(LocalPath(path), &error, kImageSize + 1);
+  const auto bytes = ReadWholeFile(LocalPath(path), &failure, kImageSize + 1);
   if (!bytes) {
-    ui.Note(QStringLiteral("cannot read the image %1: %2")
-                .arg(path, QString::fromLocal8Bit(error.c_str())));
+    ReportFileFailure(failure, env, ui);
+    ui.Note(QStringLiteral("cannot read the image %1").arg(path));
     return false;
   }
   if (bytes->size() != static_cast<size_t>(kImageSize)) {
@@ -131,6 +174,41 @@ void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses) {
   blocks.markSought = 1;
   blocks.cursor = -kBlockSize;
   blocks.CountMarkedBlocks();
+}
+
+// "COM" and a number the program's numbering never gives, or no device
+// answers to (COM0, COM999999, COMabc), is a typing mistake, not a cable
+// that was unplugged: said so before anything is opened.
+bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui) {
+  if (!port.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) return true;
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+  const QString digitsText = port.mid(3);
+  const int number = digitsText.toInt();
+  if (digits.match(digitsText).hasMatch() && number >= 1 && number <= 32767 &&
+      !DevicePathForPort(number, SettingsFilePath(env.programFolder)).isEmpty()) {
+    return true;
+  }
+  ui.Note(QStringLiteral("there is no serial port %1; \"kd52l-cli ports\" lists the ports with "
+                         "their COM numbers and devices")
+              .arg(port));
+  return false;
+}
+
+int RunPorts(const CliEnvironment& env, CliUi& ui) {
+  const QList<ComPort> ports = PortList(SettingsFilePath(env.programFolder)).Ports();
+  if (ports.isEmpty()) {
+    ui.Note(QStringLiteral("no serial ports found; a USB programming cable appears here once "
+                           "plugged in"));
+    return kExitOk;
+  }
+  QByteArray text;
+  for (const ComPort& port : ports) {
+    QString line = port.Text() + QLatin1Char('\t') + port.devicePath;
+    if (!port.description.isEmpty()) line += QLatin1Char('\t') + port.description;
+    text += line.toUtf8() + '\n';
+  }
+  if (env.out) env.out(text);
+  return kExitOk;
 }
 
 QString ReadLabel() {
@@ -209,8 +287,14 @@ QJsonObject ReadJson(const CliOptions& o, RadioSession& session, bool ok, const 
 }
 
 int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
   if (!o.image.isEmpty() && !OutputPlaceUsable(o.image, ui)) return kExitUsage;
+  if (!o.image.isEmpty() &&
+      (o.image == o.output || IsSameFile(LocalPath(o.image), LocalPath(o.output)))) {
+    ui.Note(QStringLiteral("-o and --image name the same file %1").arg(o.output));
+    return kExitUsage;
+  }
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port, env.programFolder), password);
   StartAsTheProgram(session.data(), env.dataFolder);
@@ -226,10 +310,10 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
   if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
     return result(kExitRadio, session.FailureReason());
   }
-  if (!SaveDataFile(session.data(), o.output, ui)) {
+  if (!SaveDataFile(session.data(), o.output, env, ui)) {
     return result(kExitUsage, QStringLiteral("cannot write the data file"));
   }
-  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, ui)) {
+  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, env, ui)) {
     return result(kExitUsage, QStringLiteral("cannot write the image"));
   }
   return result(kExitOk, QString());
@@ -238,7 +322,8 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
 int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
   const EditionProfile& profile = ProfileOf(o);
   RadioData loaded(profile);
-  if (!LoadDataFile(loaded, o.input, ui)) return kExitUsage;
+  if (!LoadDataFile(loaded, o.input, env, ui)) return kExitUsage;
+  if (!DataUsable(loaded, o.input, env, ui)) return kExitUsage;
   {
     // Data that cannot be encoded are found before the radio is touched.
     RadioData trial = loaded;
@@ -249,7 +334,9 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
       return kExitUsage;
     }
   }
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   if (!o.backup.isEmpty() && !OutputPlaceUsable(o.backup, ui)) return kExitUsage;
+  if (!NotTheInput(o.input, o.backup, env, ui)) return kExitUsage;
   const QString device = DeviceForPort(o.port, env.programFolder);
 
   if (!o.backup.isEmpty()) {
@@ -263,7 +350,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
       ui.Note(QStringLiteral("the backup failed; nothing was written to the radio"));
       return kExitRadio;
     }
-    if (!SaveImage(backup.data().image, o.backup, ui)) {
+    if (!SaveImage(backup.data().image, o.backup, env, ui)) {
       ui.Note(QStringLiteral("nothing was written to the radio"));
       return kExitUsage;
     }
@@ -329,6 +416,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
 }
 
 int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
+  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port, env.programFolder), password);
   if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
@@ -344,15 +432,17 @@ int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
 
 int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioData data(ProfileOf(o));
-  if (!LoadDataFile(data, o.input, ui)) return kExitUsage;
+  if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  if (!NotTheInput(o.input, o.output, env, ui)) return kExitUsage;
+  if (!DataUsable(data, o.input, env, ui)) return kExitUsage;
   const EncodeResult encoded = EncodeForWrite(data);
   if (!encoded.ok) {
     ui.Lines(QString::fromStdString(encoded.error));
     ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
     return kExitUsage;
   }
-  if (!SaveImage(data.image, o.output, ui)) return kExitUsage;
+  if (!SaveImage(data.image, o.output, env, ui)) return kExitUsage;
   if (o.blocks && env.out) {
     QByteArray text;
     for (int address : WriteOrder(data)) text += Hex4(address).toLatin1() + '\n';
@@ -364,10 +454,41 @@ int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
 int RunDecode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioData data(ProfileOf(o));
   StartAsTheProgram(data, env.dataFolder);
-  if (!LoadImage(data.image, o.input, ui)) return kExitUsage;
+  if (!LoadImage(data.image, o.input, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
+  if (!NotTheInput(o.input, o.output, env, ui)) return kExitUsage;
   DecodeAsRead(data, static_cast<int16_t>(o.band));
-  return SaveDataFile(data, o.output, ui) ? kExitOk : kExitUsage;
+  return SaveDataFile(data, o.output, env, ui) ? kExitOk : kExitUsage;
+}
+
+// The printout is drawn by kd52l-pdf on the program's own document code; this
+// command hands it the arguments and passes its messages and exit status on.
+int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  const QFileInfo maker(env.pdfMaker);
+  if (!maker.isFile() || !maker.isExecutable()) {
+    ui.Note(QStringLiteral("cannot print: %1, which makes the PDF, is missing").arg(env.pdfMaker));
+    return kExitUsage;
+  }
+  QProcess process;
+  process.setProgram(env.pdfMaker);
+  process.setArguments({o.input, QStringLiteral("-o"), o.output, QStringLiteral("--language"),
+                        o.language, QStringLiteral("--edition"),
+                        QString(QChar::fromLatin1(o.edition)).toLower()});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    ui.Note(QStringLiteral("cannot print: %1 does not start (%2)")
+                .arg(env.pdfMaker, process.errorString()));
+    return kExitUsage;
+  }
+  process.waitForFinished(-1);
+  const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
+  if (!messages.isEmpty()) ui.Lines(messages);
+  if (process.exitStatus() != QProcess::NormalExit) {
+    ui.Note(QStringLiteral("cannot print: %1 stopped before the PDF was written").arg(env.pdfMaker));
+    return kExitUsage;
+  }
+  return process.exitCode();
 }
 
 }  // namespace
@@ -459,6 +580,10 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       output.err = env.err ? env.err : [](const QByteArray&) {};
       return RunBatch(options, env, output, env.onStopRequest);
     }
+    case CliCommand::Ports:
+      return RunPorts(env, ui);
+    case CliCommand::Print:
+      return RunPrint(options, ui, env);
     case CliCommand::None:
       break;
   }

@@ -32,6 +32,9 @@ struct CliEnvironment {
   QString programFolder;   // settings file (port map)
   QString messagesFolder;  // language/english.ini
   QString dataFolder;      // Init/, the initial data files
+  // kd52l-pdf, the headless program that makes the print command's PDF
+  // (the command-line companion itself links no GUI library).
+  QString pdfMaker;
   bool inputIsTerminal = false;
   // Receives what the commands print on standard output.
   std::function<void(const QByteArray&)> out;
@@ -69,10 +72,15 @@ const EditionProfile& ProfileOf(const CliOptions& options);
 // checked before the radio is touched.
 bool OutputPlaceUsable(const QString& path, CliUi& ui);
 // Opens a data file as the Open command does (model and version checked).
-bool LoadDataFile(RadioData& data, const QString& path, CliUi& ui);
+bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// Damaged values are named and never encoded.
+bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// A COM name the port numbering never gives is a typing mistake.
+bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
 // Writes the snapshot to `path` as "Save As" does.
-bool SaveDataFile(RadioData& data, const QString& path, CliUi& ui);
-bool SaveImage(const RadioImage& image, const QString& path, CliUi& ui);
+bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env,
+               CliUi& ui);
 // A backup reads every block, the channel bitmaps first.
 void MarkWholeImage(BlockMap& blocks);
 // The check after a write reads back exactly the blocks written.

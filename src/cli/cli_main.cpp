@@ -100,17 +100,19 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
 
   CliEnvironment env;
-  env.programFolder = ProgramFolder();
-  // The messages' texts and the initial data files live beside the program;
-  // a KD52L_HOME without its own still gets them.
+  const ProgramFolders folders = FindProgramFolders();
+  env.programFolder = folders.folder;
+  // The messages' texts come from the program folder; a KD52L_HOME without
+  // its own still gets the program's (beside it, or installed).
   env.messagesFolder = env.programFolder;
   if (!QFileInfo::exists(env.programFolder + QStringLiteral("/language/english.ini"))) {
     env.messagesFolder = QCoreApplication::applicationDirPath();
+    const QString share = InstalledShareFolder(env.messagesFolder);
+    if (QFileInfo::exists(share + QStringLiteral("/language/english.ini")))
+      env.messagesFolder = share;
   }
-  env.dataFolder = env.programFolder;
-  if (!QFileInfo(env.programFolder + QStringLiteral("/Init")).isDir()) {
-    env.dataFolder = QCoreApplication::applicationDirPath();
-  }
+  env.dataFolder = folders.dataFolder;
+  env.pdfMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/kd52l-pdf");
   env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
   env.out = [](const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);

@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "core/programming_password.h"
+
 #include <charconv>
 #include <string>
 
@@ -20,6 +22,8 @@ Commands:
   info     show the radio's model information
   encode   turn a data file into the memory image a write would send
   decode   turn a memory image into the data file a read would give
+  ports    list the serial ports with their COM numbers and devices
+  print    write the printout of a data file as a PDF file
   batch write, batch read
            program or read many radios at once, one per port (--wait:
            each radio as it is connected, until Ctrl+C)
@@ -30,7 +34,8 @@ Every command takes --edition a|b (default a) and --help.
 (kd52l-cli --edition b read ...). kd52l-cli --version prints the version.
 
 PORT is a device path (/dev/ttyUSB0, ttyUSB0, a pseudo-terminal) or COM<n>,
-numbered as the KD52L program numbers its ports (its port map included).
+numbered as the KD52L program numbers its ports (its port map included);
+"kd52l-cli ports" lists them.
 Image files are raw memory images of 16384 bytes.
 
 Messages go to standard error; exit status 0 on success, 1 when the radio or
@@ -160,6 +165,41 @@ Options:
   --report FILE       also write the results as CSV or JSON (by the ending)
   --wait              read each radio as it is connected, until Ctrl+C)";
 
+constexpr const char* kPortsHelp =
+    R"(Usage: kd52l-cli ports
+
+Lists the serial ports present now, one per line: the COM number the program
+gives the port, its device and what the driver calls it. The port map of the
+settings file (language/mysetup.ini, section [ports]) is applied, as in the
+program's port dialog. Any of the COM numbers or devices can be given to
+--port.
+
+Options:
+  --edition a|b       taken as by every command; both editions number the
+                      ports alike
+  --help              show this text
+
+Example:
+  kd52l-cli ports
+)";
+
+constexpr const char* kPrintHelp =
+    R"(Usage: kd52l-cli print FILE.dat -o FILE.pdf [--language english|chinese]
+                       [--edition a|b]
+
+Writes the printout of FILE.dat as the program's "Export as PDF..." writes it:
+a heading (edition, model, band, file, date), the channels in use with the
+grid's columns and texts, the function options and the scan settings, on
+landscape A4 pages numbered "page N of M". The PDF is made by kd52l-pdf,
+which must lie beside kd52l-cli; it needs no display.
+
+Options:
+  -o FILE.pdf         the PDF file to write
+  --language L        english or chinese: the language of the printout  [english]
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
 constexpr const char* kExamples[] = {
     // read
     R"(
@@ -198,6 +238,7 @@ struct AcceptedOptions {
   bool batch = false;  // many --port, --all-ports, --report, --wait
   bool backupDir = false;
   int positional = 0;  // number of file arguments
+  bool language = false;
 };
 
 AcceptedOptions AcceptedOptionsOf(CliCommand c) {
@@ -219,6 +260,10 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
               .backupDir = true, .positional = 1};
     case CliCommand::BatchRead:
       return {.port = true, .output = true, .password = true, .retries = true, .batch = true};
+    case CliCommand::Ports:
+      return {};
+    case CliCommand::Print:
+      return {.output = true, .positional = 1, .language = true};
     case CliCommand::None:
       break;
   }
@@ -247,6 +292,8 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("info")) return CliCommand::Info;
   if (word == QLatin1String("encode")) return CliCommand::Encode;
   if (word == QLatin1String("decode")) return CliCommand::Decode;
+  if (word == QLatin1String("ports")) return CliCommand::Ports;
+  if (word == QLatin1String("print")) return CliCommand::Print;
   return CliCommand::None;
 }
 
@@ -272,6 +319,10 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("encode");
     case CliCommand::Decode:
       return QStringLiteral("decode");
+    case CliCommand::Ports:
+      return QStringLiteral("ports");
+    case CliCommand::Print:
+      return QStringLiteral("print");
     case CliCommand::BatchWrite:
       return QStringLiteral("batch write");
     case CliCommand::BatchRead:
@@ -313,6 +364,11 @@ QString CommandHelp(CliCommand command) {
     case CliCommand::Decode:
       return QString::fromLatin1(kDecodeHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
+    case CliCommand::Ports:
+      return QString::fromLatin1(kPortsHelp);
+    case CliCommand::Print:
+      return QString::fromLatin1(kPrintHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli print fleet.dat -o fleet.pdf --language chinese\n");
     case CliCommand::BatchWrite:
       return QString::fromLatin1(kBatchWriteHelp) + QString::fromLatin1(kRadioOptions) +
              QString::fromLatin1(kExamples[3]);
@@ -486,6 +542,12 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
         result.error = QStringLiteral("--password has at most 4 characters");
         return result;
       }
+      // Nor could one with a character the radio cannot store.
+      if (!FitsRadioPassword(*v)) {
+        result.error = QStringLiteral(
+            "--password may hold only characters the radio can store (Latin-1)");
+        return result;
+      }
       o.password = *v;
     } else if (option == QLatin1String("--retries")) {
       if (!accepted.retries) {
@@ -514,6 +576,19 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       }
       o.band = *n;
       bandGiven = true;
+    } else if (option == QLatin1String("--language")) {
+      if (!accepted.language) {
+        refuse();
+        return result;
+      }
+      const auto v = value();
+      if (!v) return result;
+      const QString l = v->toLower();
+      if (l != QLatin1String("english") && l != QLatin1String("chinese")) {
+        result.error = QStringLiteral("--language is english or chinese");
+        return result;
+      }
+      o.language = l;
     } else if (option == QLatin1String("--verify")) {
       flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {

@@ -1,8 +1,9 @@
 #pragma once
 // The command line of kd52l-cli: one command (read, write, info, encode,
-// decode, batch write, batch read) and its options. The options every radio
-// command shares (--edition, --retries, --password) may also stand before the
-// command, the way a user sets them once for a whole script line. Parsing never touches the radio or a file, so a
+// decode, ports, print, batch write, batch read) and its options. The options
+// every radio command shares (--edition, --retries, --password) may also stand
+// before the command, the way a user sets them once for a whole script line.
+// Parsing never touches the radio or a file, so a
 // mistake on the command line is found before anything happens.
 
 #include <QString>
@@ -11,7 +12,8 @@
 
 namespace kd52l::cli {
 
-enum class CliCommand { None, Read, Write, Info, Encode, Decode, BatchWrite, BatchRead };
+enum class CliCommand {
+  None, Read, Write, Info, Encode, Decode, Ports, Print, BatchWrite, BatchRead };
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
@@ -40,6 +42,7 @@ struct CliOptions {
   QString backupDir;  // --backup-dir
   QString report;     // --report FILE.csv|FILE.json
   bool wait = false;  // --wait: program radios as they are connected, until Ctrl+C
+  QString language = QStringLiteral("english");  // print --language english|chinese
 };
 
 struct ParseResult {

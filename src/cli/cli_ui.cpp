@@ -1,5 +1,6 @@
 #include "cli/cli_ui.h"
 
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace kd52l::cli {
@@ -40,9 +41,23 @@ void CliUi::Note(const QString& text) {
   Lines(QStringLiteral("kd52l-cli: ") + text);
 }
 
+QString WithoutWindowPrompts(const QString& text) {
+  // "…, then click Retry, or click Cancel to stop.": the command line answers
+  // itself and says how (see Answer).
+  static const QRegularExpression clickRetry(
+      QStringLiteral(",?\\s*(then\\s+)?click Retry[^\\r\\n]*"),
+      QRegularExpression::CaseInsensitiveOption);
+  // "Model type is wrong. Overwrite?" has only an OK button: no question.
+  static const QRegularExpression overwrite(QStringLiteral("\\s*Overwrite\\?"));
+  QString t = text;
+  t.replace(clickRetry, QStringLiteral("."));
+  t.replace(overwrite, QString());
+  return t;
+}
+
 UiAnswer CliUi::Show(const QString& text, UiButtons buttons, UiIcon icon, const QString&) {
   shownTexts_ << text;
-  const UiAnswer answer = Answer(text, buttons, icon);
+  const UiAnswer answer = Answer(WithoutWindowPrompts(text), buttons, icon);
   if (onShow) onShow(text);
   return answer;
 }

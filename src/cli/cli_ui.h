@@ -17,6 +17,10 @@
 
 namespace kd52l::cli {
 
+// A message box's text without what only a window can ask ("click Retry",
+// "Overwrite?" on a box that has only OK).
+QString WithoutWindowPrompts(const QString& text);
+
 class CliUi : public Ui {
  public:
   using Sink = std::function<void(const QByteArray&)>;

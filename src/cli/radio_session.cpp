@@ -80,6 +80,11 @@ bool RadioSession::AskPassword() {
     const std::string typed = ReadHiddenLine();
     std::fputs("\n", stderr);
     std::fflush(stderr);
+    if (!FitsRadioPassword(QString::fromLocal8Bit(typed))) {
+      ui_.Note(QStringLiteral("the password may hold only characters the radio can store "
+                              "(Latin-1)"));
+      return false;  // unanswered: the transfer ends as after a wrong password
+    }
     // Taken as the password dialog takes an answer: four characters, cleaned.
     app_.data.password = PasswordFromTyped(QString::fromLocal8Bit(typed));
     password_.given = app_.data.password;
@@ -87,7 +92,10 @@ bool RadioSession::AskPassword() {
   }
   // Nobody can answer: the transfer ends as after a wrong password.
   passwordRefused_ = true;
-  if (password_.given && !password_.given->empty()) {
+  if (password_.given && !password_.given->empty() && !engine_.RadioHasPassword()) {
+    ui_.Note(QStringLiteral("the radio has no programming password; run the command again "
+                            "without --password"));
+  } else if (password_.given && !password_.given->empty()) {
     ui_.Note(QStringLiteral("the programming password given with --password is not the radio's"));
   } else {
     ui_.Note(
@@ -199,6 +207,10 @@ QString RadioSession::FailureReason() const {
                QString::fromStdString(plan.BandString(id.bandVariant)),
                QString::number(data.band.variant), QString::fromStdString(data.band.bandString));
     }
+  }
+  if (passwordRefused_ && password_.given && !password_.given->empty() &&
+      !engine_.RadioHasPassword()) {
+    return QStringLiteral("the radio has no programming password: leave out --password");
   }
   if (passwordRefused_) {
     return password_.given && !password_.given->empty()

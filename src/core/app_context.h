@@ -14,10 +14,12 @@ class Ui;
 class AppContext {
  public:
   AppContext(const EditionProfile& profile, QString folder, Ui& ui)
-      : profile(profile), folder(folder), messages(folder), ui(ui), data(profile) {}
+      : profile(profile), folder(folder), dataFolder(folder), messages(folder), ui(ui),
+        data(profile) {}
 
   const EditionProfile& profile;
-  QString folder;  // the program folder
+  QString folder;      // the program folder: language files, settings file
+  QString dataFolder;  // Init/ and the start pictures (an installed program's share folder)
   MessageTable messages;
   Ui& ui;
   RadioData data;

@@ -163,15 +163,11 @@ std::optional<QByteArray> EncodeGb18030WithIconv(const QString& text) {
   return out;
 }
 
-bool WriteExportFile(const QString& path, const QByteArray& bytes, QString* error) {
-  std::string why;
-  const bool ok =
-      ReplaceFile(QFile::encodeName(path).toStdString(),
-                  std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                           static_cast<size_t>(bytes.size())),
-                  &why);
-  if (!ok && error) *error = QString::fromLocal8Bit(why);
-  return ok;
+bool WriteExportFile(const QString& path, const QByteArray& bytes, FileFailure* failure) {
+  return ReplaceFile(QFile::encodeName(path).toStdString(),
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                              static_cast<size_t>(bytes.size())),
+                     failure);
 }
 
 }  // namespace kd52l

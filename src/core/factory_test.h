@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "files/safe_file.h"
 #include "model/comm_data.h"
 #include "model/encode_observer.h"
 #include "model/radio_image.h"
@@ -77,7 +78,7 @@ std::optional<QByteArray> EncodeGb18030(const QString& text);
 std::optional<QByteArray> EncodeGb18030WithIconv(const QString& text);
 
 // Replaces `path` with `bytes` safely (a shorter export leaves nothing of an
-// older, longer file). False with `error` set when it cannot be written.
-bool WriteExportFile(const QString& path, const QByteArray& bytes, QString* error);
+// older, longer file). False with `failure` (when given) saying why.
+bool WriteExportFile(const QString& path, const QByteArray& bytes, FileFailure* failure);
 
 }  // namespace kd52l

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/app_context.h"
+#include "core/file_problem_texts.h"
 #include "core/ui.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
@@ -31,7 +32,7 @@ QString FileCommands::DataFileFilter() const {
 }
 
 void FileCommands::ResetData() {
-  NewData(app_.data, ToModel(app_.folder));
+  NewData(app_.data, ToModel(app_.dataFolder));
   if (hooks_.showListByData) hooks_.showListByData();
 }
 
@@ -69,11 +70,23 @@ void FileCommands::mnuFileOpen_Click() {
   const QString folder = app_.data.untitled ? QString() : QFileInfo(current).absolutePath();
   const auto path = app_.ui.ChooseOpenFile(QString(), DataFileFilter(), folder);
   if (!path || path->isEmpty()) return;  // a cancelled dialog ends the command
+  OpenFile(*path);
+}
 
-  switch (OpenDataFile(app_.data, ToModel(*path))) {
-    case DataFileResult::Ok:
+bool FileCommands::OpenFile(const QString& path) {
+  FileFailure failure;
+  switch (OpenDataFile(app_.data, ToModel(path), &failure)) {
+    case DataFileResult::Ok: {
       if (hooks_.showListByData) hooks_.showListByData();
-      break;
+      // A damaged file still opens (the user may mend it in the grid), but
+      // says at once which channels and fields the radio cannot take.
+      const std::vector<DataProblem> problems = CheckData(app_.data);
+      if (!problems.empty()) {
+        app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnOpen, problems),
+                     UiButtons::Ok, UiIcon::Warning);
+      }
+      return true;
+    }
     case DataFileResult::ModelError:
       app_.ui.Show(QStringLiteral("File Model Error"));
       break;
@@ -82,14 +95,16 @@ void FileCommands::mnuFileOpen_Click() {
       break;
     case DataFileResult::FileError:
       // The data, the file name and the snapshot are as they were.
-      app_.ui.Show(app_.messages.Builtin(BuiltinText::FileError));
+      app_.ui.Show(FileErrorText(app_.messages, failure));
       break;
   }
+  return false;
 }
 
 void FileCommands::WriteAndReport() {
-  if (WriteDataFile(app_.data) != DataFileResult::Ok) {
-    app_.ui.Show(app_.messages.Builtin(BuiltinText::FileError));
+  FileFailure failure;
+  if (WriteDataFile(app_.data, {}, &failure) != DataFileResult::Ok) {
+    app_.ui.Show(FileErrorText(app_.messages, failure));
   }
 }
 

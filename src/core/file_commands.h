@@ -24,6 +24,10 @@ class FileCommands {
   void mnuFileNew_Click();
   void MnuSetInit_Click();
   void mnuFileOpen_Click();
+  // Opens `path` as the Open command does once a file is chosen (a data file
+  // given on the command line, e.g. by the desktop's "Open with"). True
+  // when the data now come from the file.
+  bool OpenFile(const QString& path);
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
 

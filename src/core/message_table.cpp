@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <array>
+#include <utility>
 
 namespace kd52l {
 
@@ -79,10 +80,36 @@ void MessageTable::Refresh() const {
   if (ini_ && path == loadedPath_ && stamp == loadedStamp_) return;
   auto ini = std::make_unique<LoadedIni>();
   ini->ini.SetUnicode(true);
-  if (stamp.exists) ini->ini.LoadFile(path.constData());
+  if (stamp.exists && stamp.size > 0) ini->ini.LoadFile(path.constData());
+  // A file without a single message is as good as missing.
+  shipped_ = ini->ini.GetSectionSize("OTHER") <= 0;
+  if (shipped_) {
+    ini->ini.Reset();
+    QFile copy(QStringLiteral(":") + LanguagePath());
+    if (copy.open(QIODevice::ReadOnly)) {
+      const QByteArray bytes = copy.readAll();
+      ini->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    if (!warnedPaths_.contains(path)) {
+      warnedPaths_.append(path);
+      pendingWarning_ = QString::fromUtf8(ini->ini.GetValue("OTHER", "6050", ""))
+                            .trimmed()
+                            .arg(QFile::decodeName(path));
+    }
+  }
   ini_ = std::move(ini);
   loadedPath_ = path;
   loadedStamp_ = stamp;
+}
+
+QString MessageTable::TakeFallbackWarning() const {
+  Refresh();
+  return std::exchange(pendingWarning_, QString());
+}
+
+bool MessageTable::UsesShippedTexts() const {
+  Refresh();
+  return shipped_;
 }
 
 QString MessageTable::Lookup(const char* section, int n) const {

@@ -3,6 +3,7 @@
 // program needs even without a language file.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -53,6 +54,15 @@ class MessageTable {
   QString MsgSection(int n) const;
   QString Builtin(BuiltinText id) const { return kd52l::Builtin(id, languageNumber_); }
 
+  // When the language file is missing or empty, the texts come from the copy
+  // of the shipped file compiled into the program, so no window is ever left
+  // without menus or captions. The first time that happens for a file, this
+  // returns the warning that names it (message 6050); afterwards, and while
+  // the file is usable, it returns empty text.
+  QString TakeFallbackWarning() const;
+  // True while the texts come from the compiled-in copy.
+  bool UsesShippedTexts() const;
+
  private:
   QString Lookup(const char* section, int n) const;
   void Refresh() const;
@@ -72,6 +82,9 @@ class MessageTable {
   QByteArray filePath_;  // the current language file, as the system names it
   mutable QByteArray loadedPath_;
   mutable FileStamp loadedStamp_;
+  mutable bool shipped_ = false;          // the loaded texts are the compiled-in copy
+  mutable QList<QByteArray> warnedPaths_;  // files already warned about
+  mutable QString pendingWarning_;
 };
 
 }  // namespace kd52l

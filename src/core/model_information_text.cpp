@@ -100,39 +100,48 @@ ModelInformationValues InfoValues(const ModelInformationRecord& info,
   return v;
 }
 
-QStringList ModelInformationLines(const ModelInformationRecord& info, const EditionProfile& profile,
-                                  int languageNumber) {
+std::vector<InfoField> ModelInformationFields(const ModelInformationRecord& info,
+                                              const EditionProfile& profile, int languageNumber) {
   const ModelInformationValues v = InfoValues(info, profile);
-  QStringList lines;
+  std::vector<InfoField> fields;
   auto caption = [languageNumber](InfoCaption c) { return InfoCaptionText(c, languageNumber); };
-  auto line = [&](const QString& text, const QString& value) {
-    QString shown = value;
-    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    lines << text + QStringLiteral(": ") + shown;
+  auto field = [&](const QString& text, const QString& value) {
+    fields.push_back({text.trimmed(), value});
   };
   const QStringList bands = InfoBandList(profile);
-  line(caption(InfoCaption::RadioType), v.radioType);
-  line(caption(InfoCaption::Frequency), bands.value(v.bandIndex));
+  field(caption(InfoCaption::RadioType), v.radioType);
+  field(caption(InfoCaption::Frequency), bands.value(v.bandIndex));
   if (profile.emgModeRow) {
     // The mode list is shorter than some band codes: such a code shows the first mode.
     const QStringList modes = InfoModeList();
-    line(caption(InfoCaption::Mode), modes.value(v.bandIndex < modes.size() ? v.bandIndex : 0));
+    field(caption(InfoCaption::Mode), modes.value(v.bandIndex < modes.size() ? v.bandIndex : 0));
   }
-  line(caption(InfoCaption::AreaCode), v.areaCode);
-  line(caption(InfoCaption::SerialNumber), v.serialNumber);
-  line(caption(InfoCaption::ManufactureCode), v.manufactureCode);
-  line(caption(InfoCaption::UserCode), v.userCode);
-  line(caption(InfoCaption::ProductDate), v.productDate);
-  line(caption(InfoCaption::MaintainDate), v.maintainDate);
-  line(caption(InfoCaption::Maintained) + QLatin1Char(' ') + caption(InfoCaption::Description),
-       v.maintainNote);
-  line(caption(InfoCaption::McuVersion), v.mcuVersion);
-  line(caption(InfoCaption::FwVersion), v.fwVersion);
-  line(caption(InfoCaption::DealerCode), v.dealerCode);
-  line(caption(InfoCaption::StockDate), v.stockDate);
-  line(caption(InfoCaption::SellDate), v.sellDate);
-  line(caption(InfoCaption::Seller), v.seller);
+  field(caption(InfoCaption::AreaCode), v.areaCode);
+  field(caption(InfoCaption::SerialNumber), v.serialNumber);
+  field(caption(InfoCaption::ManufactureCode), v.manufactureCode);
+  field(caption(InfoCaption::UserCode), v.userCode);
+  field(caption(InfoCaption::ProductDate), v.productDate);
+  field(caption(InfoCaption::MaintainDate), v.maintainDate);
+  field(caption(InfoCaption::Maintained) + QLatin1Char(' ') + caption(InfoCaption::Description),
+        v.maintainNote);
+  field(caption(InfoCaption::McuVersion), v.mcuVersion);
+  field(caption(InfoCaption::FwVersion), v.fwVersion);
+  field(caption(InfoCaption::DealerCode), v.dealerCode);
+  field(caption(InfoCaption::StockDate), v.stockDate);
+  field(caption(InfoCaption::SellDate), v.sellDate);
+  field(caption(InfoCaption::Seller), v.seller);
+  return fields;
+}
+
+QStringList ModelInformationLines(const ModelInformationRecord& info, const EditionProfile& profile,
+                                  int languageNumber) {
+  QStringList lines;
+  for (const InfoField& f : ModelInformationFields(info, profile, languageNumber)) {
+    QString shown = f.value;
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lines << f.caption + QStringLiteral(": ") + shown;
+  }
   return lines;
 }
 

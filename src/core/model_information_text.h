@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 namespace kd52l {
 
@@ -67,6 +68,15 @@ struct ModelInformationValues {
 };
 ModelInformationValues InfoValues(const ModelInformationRecord& info,
                                   const EditionProfile& profile);
+
+// The captions and values in the window's reading order (left column, then
+// the versions, then the dealer's frame), as the printout lists them.
+struct InfoField {
+  QString caption;
+  QString value;
+};
+std::vector<InfoField> ModelInformationFields(const ModelInformationRecord& info,
+                                              const EditionProfile& profile, int languageNumber);
 
 // "Caption: value" lines in the window's reading order (left column, then the
 // versions, then the dealer's frame); line breaks in values become spaces.

@@ -16,4 +16,11 @@ std::string PasswordFromTyped(const QString& typed) {
   return CleanPasswordText(typed.left(kPasswordLength)).toStdString();
 }
 
+bool FitsRadioPassword(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() == 0 || c.unicode() > 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace kd52l

@@ -18,4 +18,10 @@ QString CleanPasswordText(const QString& text);
 // cleaned, in the document's form (UTF-8).
 std::string PasswordFromTyped(const QString& typed);
 
+// The radio stores the password one byte per character, so only characters of
+// one byte (Latin-1, without NUL, which ends the stored password) can ever
+// match it. The password window and the command line's --password accept
+// nothing else.
+bool FitsRadioPassword(const QString& text);
+
 }  // namespace kd52l

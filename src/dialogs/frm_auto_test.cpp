@@ -8,6 +8,7 @@
 
 #include "core/app_context.h"
 #include "core/factory_test.h"
+#include "core/file_problem_texts.h"
 #include "core/ui.h"
 #include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
@@ -99,8 +100,12 @@ void Frm_AutoTest::Command1_Click() {
     return;
   }
   const auto bytes = EncodeGb18030(ExportFileText(test_, app_.data.image));
-  if (!bytes || !WriteExportFile(*path, *bytes, nullptr)) {
-    app_.ui.Show(QStringLiteral("错误！文件无法操作！"));
+  FileFailure failure;
+  if (!bytes || !WriteExportFile(*path, *bytes, &failure)) {
+    // The cause, when the file was the trouble, on the line after the fixed text.
+    const QString cause = FileCauseText(app_.messages, failure.cause);
+    app_.ui.Show(QStringLiteral("错误！文件无法操作！") +
+                 (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause));
   }
   accept();
 }

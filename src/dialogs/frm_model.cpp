@@ -113,7 +113,7 @@ void FrmModel::CommandOK_Click() {
       if (resetData_) {
         resetData_();
       } else {
-        NewData(app_.data, app_.folder.toLocal8Bit().toStdString());
+        NewData(app_.data, app_.dataFolder.toLocal8Bit().toStdString());
       }
     }
   }

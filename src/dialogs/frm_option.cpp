@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/setting_texts.h"
 #include "dialogs/apply_language.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
@@ -50,10 +51,6 @@ constexpr std::array<Place, 16> kComboPlace = {{
     {2, 2},    // 14 key tone
     {3, 1},    // 15 power-on mode
 }};
-
-void Numbers(int from, int to, QStringList& out) {
-  for (int i = from; i <= to; ++i) out << QString::number(i);
-}
 
 int PositionOrFirst(int value, int count) {
   return value >= 0 && value < count ? value : 0;
@@ -274,43 +271,10 @@ void FrmOption::Form_Load() {
 }
 
 void FrmOption::FillLists() {
-  const MessageTable& m = app_.messages;
-  const QString none = m.Message(1755);
-  const QString minutes = m.Message(1782);
-  const QString hours = m.Message(1783);
-
-  QStringList channels;
-  for (const ChannelRecord& r : app_.data.channels.records) {
-    if (r.ChID != 0 && r.Valid == 1) channels << QString::number(r.ChID);
-  }
-  SetItems(Combo1[kMemChannelList], channels);
-  SetItems(Combo1[kStepList], {"2.5K", "5K", "6.25K", "10K", "12.5K", "20K", "25K", "30K", "50K"});
-  QStringList tot = {none};
-  for (int i = 1; i <= 30; ++i) tot << QString::number(i) + minutes;
-  SetItems(Combo1[kTotList], tot);
-  SetItems(Combo2, {QString::number(1) + minutes, QString::number(2) + minutes,
-                    QString::number(3) + minutes});
-  QStringList list;
-  Numbers(1, 16, list);
-  SetItems(Combo1[kMicGainList], list);
-  SetItems(Combo1[kAutoPowerOffList], {none, QStringLiteral("30 ") + minutes,
-                                       QStringLiteral("1 ") + hours, QStringLiteral("2 ") + hours});
-  list.clear();
-  Numbers(0, 9, list);
-  SetItems(Combo1[kSqlLevelList], list);
-  list.clear();
-  Numbers(1, 30, list);
-  SetItems(Combo1[kVolumeList], list);
-  SetItems(Combo1[kScanMethodList], {m.Message(1747), m.Message(1748), m.Message(1749)});
-  SetItems(Combo1[kDisplayModeList], {m.Message(1751), m.Message(1750), m.Message(1752)});
-  SetItems(Combo1[kTailModeList],
-           {none, m.Message(5302), m.Message(3010), m.Message(3011), m.Message(3012)});
-  SetItems(Combo1[kTailFreqList], {none, QStringLiteral("55.2Hz"), QStringLiteral("259.2Hz")});
-  SetItems(Combo1[kSqlKeyList], {m.Message(1794), m.Message(1795)});
-  SetItems(Combo1[kBandMemoryAList], {m.Message(1754), m.Message(1753)});
-  SetItems(Combo1[kBandMemoryBList], {m.Message(1796), m.Message(1797)});
-  SetItems(Combo1[kKeyToneList], {none, m.Message(1756)});
-  SetItems(Combo1[kPowerOnModeList], {m.Message(5300), m.Message(5301)});
+  // The same lists the printout reads its values from.
+  const OptionChoiceLists choices = OptionChoices(app_.messages, app_.data.channels);
+  for (int i = 0; i < kOptionListCount; ++i) SetItems(Combo1[i], choices.lists[i]);
+  SetItems(Combo2, choices.shortTimeout);
 }
 
 int16_t* FrmOption::FieldOf(int i) {

@@ -5,11 +5,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
+#include "core/programming_password.h"
 #include "dialogs/apply_language.h"
 
 namespace kd52l {
+
+namespace {
+
+// Takes only characters the radio can store, so a typed password can match;
+// anything else (text from an input method, a pasted symbol) is not taken.
+class RadioPasswordValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return FitsRadioPassword(input) ? Acceptable : Invalid;
+  }
+};
+
+}  // namespace
 
 FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QWidget* parent)
     : QDialog(parent), password_(password) {
@@ -22,6 +39,7 @@ FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QW
   // Every character shows as "*", whatever the style would draw.
   Text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   Text1->setMaxLength(kPasswordLength);
+  Text1->setValidator(new RadioPasswordValidator(Text1));
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0, Qt::AlignRight);
@@ -39,6 +57,7 @@ void FrmPassWord::Form_Load(const MessageTable& messages) {
   loaded_ = false;
   setWindowTitle(messages.Message(3100));
   Label1->setText(messages.Message(3101));
+  Text1->setToolTip(messages.Message(kMsgPasswordLatin1));
   SetOkCancelCaptions(this, messages);
   Text1->setText(QString::fromUtf8(password_));
   Text1->selectAll();

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/setting_texts.h"
 #include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
 #include "model/channel_table.h"
@@ -25,26 +26,10 @@ constexpr int kListWidth = 170;
 // The lists the user sees, top to bottom, and the byte each one edits.
 constexpr int kVisibleLists[] = {0, 1, 2, 4, 6, 7, 8, 9, 10};
 
-// Seconds with one decimal, i tenths.
-QString Tenths(int i) {
-  return QString::number(i / 10) + QLatin1Char('.') + QString::number(i % 10);
-}
-
 }  // namespace
 
 std::array<bool, kRevertChoiceCount> FrmScan::RevertChoicesFor(int priorityMode) {
-  // The choices that name a priority channel only make sense when that
-  // channel is in the priority mode.
-  switch (priorityMode) {
-    case 1:
-      return {true, true, true, false, true, true, true, false};
-    case 2:
-      return {true, true, false, true, true, true, false, true};
-    case 3:
-      return {true, true, true, true, true, true, true, true};
-    default:
-      return {true, true, false, false, true, true, false, false};
-  }
+  return kd52l::RevertChoicesFor(priorityMode);
 }
 
 FrmScan::FrmScan(AppContext& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -121,42 +106,10 @@ void FrmScan::Form_Load() {
 }
 
 void FrmScan::FillLists() {
-  const MessageTable& m = app_.messages;
-  const QString p = m.Message(2403);
-  SetItems(Combo1[0], {m.Message(2430), m.Message(2431)});
-  SetItems(Combo1[1], {m.Message(2430), p + QStringLiteral("1"), p + QStringLiteral("2"),
-                       p + QStringLiteral("1") + QStringLiteral(" + ") + p + QStringLiteral("2")});
-
-  // Priority channels: the memory channels in use, by number.
-  std::vector<int> numbers;
-  for (int n = 1; n < kChannelCount; ++n) {
-    const ChannelRecord& r = app_.data.channels[n];
-    if (r.Valid > 0 && std::find(numbers.begin(), numbers.end(), r.ChID) == numbers.end())
-      numbers.push_back(r.ChID);
-  }
-  std::stable_sort(numbers.begin(), numbers.end());
-  QStringList channels;
-  for (int n : numbers) channels << QString::number(n);
-  SetItems(Combo1[2], channels);
-  SetItems(Combo1[4], channels);
-
-  QStringList list;
-  for (int i = 5; i <= 50; ++i) list << Tenths(i);
-  SetItems(Combo1[7], list);
-  SetItems(Combo1[8], list);
-  list.clear();
-  for (int i = 1; i <= 50; ++i) list << Tenths(i);
-  SetItems(Combo1[9], list);
-  SetItems(Combo1[10], list);
-  SetItems(Combo1[11], {m.Message(2436), m.Message(2437), m.Message(2438), m.Message(2439)});
-  list.clear();
-  for (int i = 2; i <= 255; ++i) list << QString::number(i * 25);
-  SetItems(Combo1[12], list);
-
-  const QString talkback = QStringLiteral(" + ") + m.Message(2433);
-  SetItems(Combo2, {m.Message(2432), m.Message(2432) + talkback, p + QStringLiteral("1"),
-                    p + QStringLiteral("2"), m.Message(2434), m.Message(2435),
-                    p + QStringLiteral("1") + talkback, p + QStringLiteral("2") + talkback});
+  // The same lists the printout reads its values from.
+  const ScanChoiceLists choices = ScanChoices(app_.messages, app_.data.channels);
+  for (int i = 0; i < kScanListCount; ++i) SetItems(Combo1[i], choices.lists[i]);
+  SetItems(Combo2, choices.revertChoices);
   // The revert list shows a part of the master list: wide enough for all of it.
   Combo2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   Combo1[6]->setMinimumWidth(std::max(kListWidth, Combo2->sizeHint().width()));

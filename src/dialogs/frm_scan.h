@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/setting_texts.h"
 #include "model/option_record.h"
 
 class QCheckBox;
@@ -19,9 +20,8 @@ namespace kd52l {
 
 class AppContext;
 
-// The revert-channel choices (the master list), by position in it: what
-// RevertChannel stores.
-inline constexpr int kRevertChoiceCount = 8;
+// kRevertChoiceCount: the revert-channel choices (the master list), by
+// position in it: what RevertChannel stores.
 
 class FrmScan : public QDialog {
   Q_OBJECT

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/app_context.h"
+#include "core/channel_cell_text.h"
 #include "core/ui.h"
 #include "editor/channel_cell_delegate.h"
 #include "editor/channel_table_model.h"
@@ -278,12 +279,10 @@ void ChannelGrid::InitShowListContent() {
                    Px(kColumnWidthsTwips[static_cast<size_t>(c)]));
 
   // The VFO row and, in the 149 MHz layout, the columns the service does not use.
-  setRowHidden(0, !app_.profile.vfoRowVisible);
-  if (app_.profile.freeNetColumnsHidden) {
-    const bool hide = IsFreeNetLayout();
-    for (int c : {kColTxFre, kColWN, kColPower, kColReverse, kColNet})
-      setColumnHidden(ChannelTableModel::ModelColumnOf(c), hide);
-  }
+  setRowHidden(0, !IsGridRecordShown(app_.profile, 0));
+  for (int c = kColRxFre; c < kColSpare; ++c)
+    setColumnHidden(ChannelTableModel::ModelColumnOf(c),
+                    !IsGridColumnShown(app_.profile, app_.data.band.variant, c));
   FitLastColumn();
 
   if (curRow > 0 && curCol > 0) {

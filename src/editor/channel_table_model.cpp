@@ -3,10 +3,11 @@
 #include <QBrush>
 #include <QColor>
 
+#include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
 #include "model/channel_table.h"
+#include "model/data_check.h"
 #include "model/radio_data.h"
-#include "model/value_codecs.h"
 
 namespace kd52l {
 
@@ -14,10 +15,52 @@ namespace {
 const QColor kHeaderInk(0, 0, 155);
 const QColor kLabelInk(0, 0, 255);
 const QColor kShade(250, 250, 240);
+// A value a damaged data file holds and the radio cannot take.
+const QColor kDamaged(255, 160, 160);
 
-QString FromStd(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+// The grid column that shows a field; -1 for a field the grid does not show.
+int ColumnOfField(DataField field) {
+  switch (field) {
+    case DataField::ChannelNumber:
+    case DataField::InUse:
+    case DataField::RxFrequency:
+      return kColRxFre;
+    case DataField::Scan:
+      return kColScan;
+    case DataField::TxFrequency:
+    case DataField::Offset:
+    case DataField::ShiftDirection:
+      return kColTxFre;
+    case DataField::Bandwidth:
+      return kColWN;
+    case DataField::Power:
+      return kColPower;
+    case DataField::LockMode:
+      return kColRepLock;
+    case DataField::TxBan:
+      return kColTxBan;
+    case DataField::Reverse:
+      return kColReverse;
+    case DataField::Net:
+      return kColNet;
+    case DataField::SqlCon:
+      return kColSqlCon;
+    case DataField::RxToneType:
+    case DataField::RxCtcss:
+    case DataField::RxDcs:
+    case DataField::RxDcsPolarity:
+      return kColRxTone;
+    case DataField::TxToneType:
+    case DataField::TxCtcss:
+    case DataField::TxDcs:
+    case DataField::TxDcsPolarity:
+      return kColTxTone;
+    default:
+      break;  // the function options have no cell in the grid
+  }
+  return -1;
 }
+
 }  // namespace
 
 ChannelTableModel::ChannelTableModel(RadioData& data, const ChannelGridTexts& texts,
@@ -33,53 +76,11 @@ int ChannelTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString ChannelTableModel::FieldText(int tableIndex, int col) const {
-  const ChannelRecord& r = data_.channels[tableIndex];
-  if (r.Valid != 1) return {};
-  switch (col) {
-    case kColRxFre:
-      return FromStd(FormatRxFre(r.RxFre));
-    case kColTxFre:
-      return FromStd(FormatTxFre(r.ShiftDir, r.OffsetFre, r.RxFre));
-    case kColName:
-      return QString::fromLatin1(TrimName(r.Name).c_str());
-    case kColWN:
-      return ListItemAt(texts_.bandwidth, r.WN);
-    case kColPower:
-      return ListItemAt(texts_.power, r.Power);
-    case kColRepLock:
-      return ListItemAt(texts_.lockMode, r.RepLock);
-    case kColTxBan:
-      return ListItemAt(texts_.txBan, r.TxBan);
-    case kColScan:
-      return ListItemAt(texts_.scan, r.Scan);
-    case kColReverse:
-      return ListItemAt(texts_.reverse, r.Reverse);
-    case kColNet:
-      return ListItemAt(texts_.net, r.Net);
-    case kColRxTone:
-    case kColTxTone: {
-      const bool rx = col == kColRxTone;
-      const int type = rx ? r.RxCodeType : r.TxCodeType;
-      if (type != 1 && type != 2) return texts_.codeType.value(0);
-      return FromStd(ToneText(type, rx ? r.RxCtcss : r.TxCtcss, rx ? r.RxDcs : r.TxDcs,
-                              rx ? r.RxDcsInv : r.TxDcsInv, {}));
-    }
-    case kColSqlCon:
-      return ListItemAt(texts_.sqlCon, r.SqlCon);
-    default:
-      return {};
-  }
+  return ChannelFieldText(data_, texts_, tableIndex, col);
 }
 
 QString ChannelTableModel::CellText(int gridRow, int gridColumn) const {
-  if (gridRow == 0) {
-    if (gridColumn < 0 || gridColumn >= kGridColumns) return {};
-    return texts_.headers[static_cast<size_t>(gridColumn)];
-  }
-  const int index = ChannelOfRow(gridRow);
-  if (index < 0 || index >= kChannelCount) return {};
-  if (gridColumn == kColLabel) return QString::fromStdString(ChannelLabel(index));
-  return FieldText(index, gridColumn);
+  return ChannelCellText(data_, texts_, gridRow, gridColumn);
 }
 
 QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
@@ -90,6 +91,7 @@ QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::BackgroundRole:
+      if (IsDamaged(index.row(), GridColumnOf(index.column()))) return QBrush(kDamaged);
       // Grid rows 2, 4, 6, ... are shaded: channels 1, 3, 5, ...
       if (RowOfChannel(index.row()) % 2 == 0) return QBrush(kShade);
       return {};
@@ -131,6 +133,13 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   // Cells are never edited in place by the view: the grid opens its own editors.
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool ChannelTableModel::IsDamaged(int tableIndex, int gridColumn) const {
+  for (const DataProblem& p : CheckChannel(data_, tableIndex)) {
+    if (ColumnOfField(p.field) == gridColumn) return true;
+  }
+  return false;
 }
 
 void ChannelTableModel::ResetAll() {

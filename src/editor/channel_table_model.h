@@ -26,6 +26,10 @@ class ChannelTableModel : public QAbstractTableModel {
   // The text of grid cell (row 0..200, column 0..14) as the grid shows it.
   QString CellText(int gridRow, int gridColumn) const;
 
+  // True when the cell shows a value the radio cannot take (a damaged data
+  // file); such cells are drawn on a red background.
+  bool IsDamaged(int tableIndex, int gridColumn) const;
+
   // Everything changed (data replaced, language switched).
   void ResetAll();
   // One record changed: its row is drawn again.

@@ -162,13 +162,13 @@ bool DecodeDataFile(std::span<const uint8_t> bytes, RadioHeaderRecord& header,
   return true;
 }
 
-DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault) {
+DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault,
+                             FileFailure* failure) {
   const RadioHeaderRecord previousHeader = data.savedHeader;
   const ChannelTable previousChannels = data.savedChannels;
   TakeSnapshot(data);
   const std::vector<uint8_t> bytes = EncodeDataFile(data.savedHeader, data.savedChannels);
-  std::string error;
-  if (!ReplaceFileHead(data.dataFileName, bytes, &error, fault)) {
+  if (!ReplaceFileHead(data.dataFileName, bytes, failure, fault)) {
     // Nothing reached the file: the changes are still unsaved.
     data.savedHeader = previousHeader;
     data.savedChannels = previousChannels;
@@ -178,9 +178,17 @@ DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault) {
   return DataFileResult::Ok;
 }
 
-DataFileResult OpenDataFile(RadioData& data, const std::string& path) {
-  const auto bytes = ReadWholeFile(path, nullptr, kDataFileSize);
-  if (!bytes || bytes->size() < kDataFileSize) return DataFileResult::FileError;
+DataFileResult OpenDataFile(RadioData& data, const std::string& path, FileFailure* failure) {
+  const auto bytes = ReadWholeFile(path, failure, kDataFileSize);
+  if (!bytes) return DataFileResult::FileError;
+  if (bytes->size() < kDataFileSize) {
+    if (failure) {
+      failure->cause = FileCause::TooShort;
+      failure->text = path + ": " + std::to_string(bytes->size()) + " bytes, a data file has " +
+                      std::to_string(kDataFileSize);
+    }
+    return DataFileResult::FileError;
+  }
   RadioHeaderRecord header;
   ChannelTable table;
   DecodeDataFile(*bytes, header, table);

@@ -31,7 +31,8 @@ bool DecodeDataFile(std::span<const uint8_t> bytes, RadioHeaderRecord& header, C
 
 enum class DataFileResult {
   Ok,
-  FileError,     // cannot be opened, read or written, or shorter than a data file
+  FileError,     // cannot be opened, read or written, or shorter than a data file (the
+                 // FileFailure says which)
   ModelError,    // "File Model Error"
   VersionError,  // "File Versuion Error"
 };
@@ -40,14 +41,19 @@ enum class DataFileResult {
 // flag. The old file is replaced only once the new contents are safely on the
 // disk; bytes it held beyond the data stay. On failure the previous snapshot
 // is restored, so unsaved changes still count as unsaved.
-DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault = {});
+// `failure` (when given) says why a write failed.
+DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault = {},
+                             FileFailure* failure = nullptr);
 
 // Opens `path` with the model and version checks. Ok: the file's records
 // become the working records and its band the current band, the file name is
 // `path`, the untitled flag is cleared. Model or version error: the file name
 // becomes `path` and the saved header a copy of the current header; nothing
-// else changes. File error: nothing changes at all.
-DataFileResult OpenDataFile(RadioData& data, const std::string& path);
+// else changes. File error: nothing changes at all, and `failure` (when given)
+// says why. A FIFO or device is refused at once; a file shorter than a data
+// file is FileCause::TooShort.
+DataFileResult OpenDataFile(RadioData& data, const std::string& path,
+                            FileFailure* failure = nullptr);
 
 // Initial data: a whole file without checks, or only its header followed by
 // the channel defaults. The band never changes through them. On any error the

@@ -191,10 +191,16 @@ QString DescribeOpenFailure(const PortOpenFacts& f) {
                  "only after logging out and in again.")
           .arg(dev, Quoted(f.ownerGroup));
     }
+    // The installed package's device rule opens the common USB programming
+    // cables to the user at the seat; a cable plugged in before the package
+    // was installed gets it when plugged in again.
     return QStringLiteral(
                "This user is not allowed to use %1: the device belongs to the group %2. "
                "Add the user to that group (for example: sudo usermod -aG %3 %4), then "
-               "log out and in again.")
+               "log out and in again. When the program is installed from its package, "
+               "a common USB programming cable needs no group: its device rule "
+               "(60-kd52l-cable.rules) gives the logged-in user access once the cable "
+               "is unplugged and plugged in again.")
         .arg(dev, Quoted(f.ownerGroup), f.ownerGroup,
              user.isEmpty() ? QStringLiteral("$USER") : user);
   }

@@ -4,10 +4,12 @@
 #include <QTimer>
 
 #include "core/app_context.h"
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/ui.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
+#include "model/data_check.h"
 
 namespace kd52l {
 
@@ -49,6 +51,13 @@ void RadioCommands::mnuProRead_Click() {
 void RadioCommands::MnuProWrite_Click() {
   const RadioCommandHooks& hooks = engine_.hooks;
   if (hooks.saveOldGridData) hooks.saveOldGridData();
+  // Damaged values (a data file has no checksum) are never sent: the radio
+  // would take them as settings. Nothing is opened or asked.
+  if (const auto problems = CheckData(app_.data); !problems.empty()) {
+    app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnWrite, problems), UiButtons::Ok,
+                 UiIcon::Critical);
+    return;
+  }
   app_.data.transferMode = kTransferWrite;
   if (!engine_.OpenCommPort()) {
     app_.data.transferMode = kTransferIdle;

@@ -334,6 +334,10 @@ bool TransferEngine::CheckIdentity() {
 }
 
 bool TransferEngine::RadioPasswordMatches(const QByteArray& reply) const {
+  return RadioPassword(reply) == QString::fromUtf8(app_.data.password);
+}
+
+QString TransferEngine::RadioPassword(const QByteArray& reply) const {
   // Data bytes 12..15 are radio addresses 0x3D4C..0x3D4F; the password ends at
   // the first erased (FF) or empty (00) byte.
   QByteArray stored;
@@ -342,10 +346,11 @@ bool TransferEngine::RadioPasswordMatches(const QByteArray& reply) const {
     if (b == 0x00 || b == 0xFF) break;
     stored.append(static_cast<char>(b));
   }
-  return CleanPasswordText(QString::fromLatin1(stored)) == QString::fromUtf8(app_.data.password);
+  return CleanPasswordText(QString::fromLatin1(stored));
 }
 
 void TransferEngine::PasswordStep(const QByteArray& reply) {
+  radioHasPassword_ = !RadioPassword(reply).isEmpty();
   if (RadioPasswordMatches(reply)) {
     NextStep();
     return;

@@ -88,6 +88,9 @@ class TransferEngine : public QObject {
   // The radio acknowledged "PROGRAM" during the current (or last) transfer:
   // something is connected and speaks the protocol, whatever went wrong later.
   bool HeardRadio() const { return heardRadio_; }
+  // Whether the radio of this transfer holds a programming password (known
+  // once the password block has arrived).
+  bool RadioHasPassword() const { return radioHasPassword_; }
   QTimer* WaitTimer;
 
  signals:
@@ -117,6 +120,7 @@ class TransferEngine : public QObject {
   bool CheckIdentity();
   void PasswordStep(const QByteArray& reply);
   bool RadioPasswordMatches(const QByteArray& reply) const;
+  QString RadioPassword(const QByteArray& reply) const;
   void SendReadRequest();
   void NextReadBlock();
   void StoreBlock(const QByteArray& reply);
@@ -145,6 +149,7 @@ class TransferEngine : public QObject {
   std::array<int16_t, 3> stateRetries_{3, 3, 3};
   std::array<int16_t, 1024> blockRetries_{};
   int16_t shownProgress_ = 0;
+  bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
   bool heardRadio_ = false;
 };

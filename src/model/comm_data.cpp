@@ -25,6 +25,7 @@ void GetCommData(RadioData& data) {
 
 void GetModelInfo(RadioData& data) {
   GetModelInfo(data.image, data.modelInfo);
+  data.modelInfoRead = true;
 }
 
 void ClearCommData(RadioData& data) {

@@ -52,6 +52,7 @@ void ResetModelInfo(ModelInformationRecord& info, std::string_view modelString,
 
 void ResetModelInfo(RadioData& data) {
   ResetModelInfo(data.modelInfo, data.profile->modelString, Today());
+  data.modelInfoRead = false;
 }
 
 namespace {

@@ -42,6 +42,9 @@ struct RadioData {
   RadioHeaderRecord header;
   ChannelTable channels;
   ModelInformationRecord modelInfo;
+  // True once the radio's information block was read into modelInfo; until
+  // then it holds only the start-up defaults.
+  bool modelInfoRead = false;
 
   // The one-record channel clipboard; filled once something was copied or cut.
   ChannelRecord clipboard;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -33,11 +36,24 @@ class UnusableFiles : public ::testing::TestWithParam<FileCase> {
     // A transmit DCS code that does not fit the radio's nine bits.
     ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 0, Path("bad.dat"),
                                 [](RadioData& d) { d.channels[1].TxDcs = 600; }));
+    // Damage a single flipped bit can do: a channel far outside the band, a
+    // tone index beyond the table, a lock mode and a power beyond their lists.
+    ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, Path("damaged.dat"),
+                                [](RadioData& d) {
+                                  d.channels[1].RxFre = 300;
+                                  d.channels[1].Power = 3;
+                                  d.channels[2].RepLock = 33;
+                                  d.channels[2].RxCtcss = 169;
+                                }));
+    ASSERT_EQ(::mkfifo(Path("fifo.dat").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.dat"));
+    inputsBefore_ = {ReadBytes(Path("a.dat")), ReadBytes(Path("good.img"))};
   }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   QString Dir() const { return dir_.path() + QLatin1Char('/'); }
 
   QTemporaryDir dir_;
+  QList<QByteArray> inputsBefore_;
 };
 
 TEST_P(UnusableFiles, EndWithExitStatusTwo) {
@@ -57,6 +73,9 @@ TEST_P(UnusableFiles, EndWithExitStatusTwo) {
   // Nothing was made.
   EXPECT_FALSE(QFile::exists(Path("out.dat")));
   EXPECT_FALSE(QFile::exists(Path("out.img")));
+  // No input was overwritten.
+  EXPECT_EQ(QList<QByteArray>({ReadBytes(Path("a.dat")), ReadBytes(Path("good.img"))}),
+            inputsBefore_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,11 +96,57 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{
             "DataThatCannotBeEncoded",
             {"encode", "DIR/bad.dat", "-o", "DIR/out.img", "--blocks"},
-            {"SetCommDataByFrequencyError", "DIR/bad.dat holds values that cannot be written"}},
+            {"Channel 1: transmit DCS 600", "DIR/bad.dat holds values that cannot be written"}},
         FileCase{"DataThatCannotBeWritten",
                  {"write", "--port", "/dev/kd52l-never-opened", "DIR/bad.dat", "--backup",
                   "DIR/out.img"},
-                 {"SetCommDataByFrequencyError"}},
+                 {"Channel 1: transmit DCS 600"}},
+        FileCase{"DamagedDataFileEncoded",
+                 {"encode", "DIR/damaged.dat", "-o", "DIR/out.img"},
+                 {"Write stopped: the data hold values the radio cannot use.",
+                  "Channel 1: receive frequency 300.00000", "Channel 1: power 3",
+                  "Channel 2: lock mode 33", "Channel 2: receive CTCSS 169",
+                  "DIR/damaged.dat holds values that cannot be written to the radio"}},
+        FileCase{"DamagedDataFileWritten",
+                 {"write", "--port", "/dev/kd52l-never-opened", "DIR/damaged.dat"},
+                 {"Channel 1: receive frequency 300.00000", "Channel 2: lock mode 33"}},
+        FileCase{"DataFileIsAFolder",
+                 {"encode", "DIR/folder.dat", "-o", "DIR/out.img"},
+                 {"file error.\nIt is a folder, not a file."}},
+        FileCase{"DataFileIsAFifoNobodyWritesTo",
+                 {"encode", "DIR/fifo.dat", "-o", "DIR/out.img"},
+                 {"file error.\nIt is not a regular file"}},
+        FileCase{"ImageIsAFifoNobodyWritesTo",
+                 {"decode", "DIR/fifo.dat", "--band", "0", "-o", "DIR/out.dat"},
+                 {"file error.\nIt is not a regular file", "cannot read the image DIR/fifo.dat"}},
+        FileCase{"ShortDataFileNamesTheCause",
+                 {"encode", "DIR/short.dat", "-o", "DIR/out.img"},
+                 {"file error.\nThe file is shorter than a data file (19362 bytes)."}},
+        FileCase{"MissingDataFileNamesTheCause",
+                 {"encode", "DIR/none.dat", "-o", "DIR/out.img"},
+                 {"file error.\nThe file or its folder does not exist."}},
+        FileCase{"EncodeOverItsOwnInput",
+                 {"encode", "DIR/a.dat", "-o", "DIR/a.dat"},
+                 {"It is the command's own input file.", "DIR/a.dat is the same file as DIR/a.dat"}},
+        FileCase{"DecodeOverItsOwnInput",
+                 {"decode", "DIR/good.img", "--band", "0", "-o", "DIR/good.img"},
+                 {"It is the command's own input file."}},
+        FileCase{"BackupOverTheDataFile",
+                 {"write", "--port", "/dev/kd52l-never-opened", "DIR/a.dat", "--backup",
+                  "DIR/a.dat"},
+                 {"It is the command's own input file."}},
+        FileCase{"ImageOnAFullDevice",
+                 {"encode", "DIR/a.dat", "-o", "/dev/full"},
+                 {"file error.\nThe disk is full.", "cannot write the image /dev/full"}},
+        FileCase{"PortNumberZero",
+                 {"read", "--port", "COM0", "-o", "DIR/out.dat"},
+                 {"there is no serial port COM0; \"kd52l-cli ports\" lists the ports"}},
+        FileCase{"PortNumberTooLarge",
+                 {"info", "--port", "COM999999"},
+                 {"there is no serial port COM999999"}},
+        FileCase{"PortNumberNotANumber",
+                 {"write", "--port", "COMabc", "DIR/a.dat"},
+                 {"there is no serial port COMabc"}},
         FileCase{"ImageTooShort",
                  {"decode", "DIR/short.img", "--band", "0", "-o", "DIR/out.dat"},
                  {"DIR/short.img is no memory image: an image holds exactly 16384 bytes"}},

@@ -53,6 +53,15 @@ TEST(CliOptions, CommandsTakeTheirOptions) {
   EXPECT_EQ(r.options.band, 2);
   EXPECT_EQ(r.options.input, "radio.img");
 
+  r = ParseCommandLine(Words("print fleet.dat -o fleet.pdf --language Chinese --edition b"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.options.command, CliCommand::Print);
+  EXPECT_EQ(r.options.input, "fleet.dat");
+  EXPECT_EQ(r.options.output, "fleet.pdf");
+  EXPECT_EQ(r.options.language, "chinese");
+  EXPECT_EQ(r.options.edition, 'B');
+  EXPECT_EQ(ParseCommandLine(Words("print a.dat -o a.pdf")).options.language, "english");
+
   r = ParseCommandLine(Words("info --port ttyUSB0 --help"));
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.options.help);
@@ -83,9 +92,21 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       {"decode a.img -o a.dat --band 1x", "--band needs a band variant from 0 to 255"},
       {"read --port x -o a.dat --retries many", "--retries needs a number from 0 to 1000"},
       {"read --port x -o a.dat --password 12345", "--password has at most 4 characters"},
+      // The radio stores one byte per character: such a password could never match.
+      {"read --port x -o a.dat --password 密码",
+       "--password may hold only characters the radio can store (Latin-1)"},
+      {"info --port x --password 1€", "--password may hold only characters the radio can store "
+                                      "(Latin-1)"},
+      {"ports --port x", "ports does not take --port"},
+      {"ports a.dat", "ports takes no file arguments, not \"a.dat\""},
       {"read --port x -o a.dat --edition c", "--edition is a or b"},
       {"read --port x -o", "-o needs a value"},
       {"read --port x -o a.dat --fast", "unknown option --fast"},
+      {"print -o a.pdf", "the data file is missing"},
+      {"print a.dat", "-o is missing"},
+      {"print a.dat -o a.pdf --language german", "--language is english or chinese"},
+      {"print a.dat -o a.pdf --port x", "print does not take --port"},
+      {"read --port x -o a.dat --language chinese", "read does not take --language"},
   };
   for (const Refused& c : cases) {
     const ParseResult r = ParseCommandLine(Words(c.line));
@@ -103,7 +124,7 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
 
   for (CliCommand c : {CliCommand::Read, CliCommand::Write, CliCommand::Info, CliCommand::Encode,
-                       CliCommand::Decode}) {
+                       CliCommand::Decode, CliCommand::Ports}) {
     run = RunCli({CommandName(c), "--help"});
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out, HelpText(c));

@@ -261,7 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"WrongModel",
                 {"--edition", "b"},
                 {"read", "--port", "PORT", "-o", "OUT"},
-                {"Model type is wrong. Overwrite?\nPC is KD52L\nRadio is MR-412K", kReadFailed}},
+                // The box has only OK: no "Overwrite?" question on the command line.
+                {"Model type is wrong.\nPC is KD52L\nRadio is MR-412K", kReadFailed}},
+        Failure{"PasswordGivenToARadioWithout",
+                {},
+                {"read", "--port", "PORT", "-o", "OUT", "--password", "1234"},
+                {"the radio has no programming password; run the command again without "
+                 "--password",
+                 kReadFailed}},
         Failure{"SilentRadioOnRead",
                 {"--silent"},
                 {"read", "--port", "PORT", "-o", "OUT"},
@@ -281,6 +288,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "/dev/kd52l-no-such-port", "-o", "OUT"},
                 {kPortCannotOpen}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What only a window can ask is never printed: the command answers itself.
+TEST(Prompts, NoWindowQuestionReachesTheCommandLine) {
+  RadioSim sim(EditionAMemory(), {"--silent"});
+  ASSERT_TRUE(sim.ok());
+  QTemporaryDir dir;
+  const CliRun run = RunCli({"read", "--port", sim.Device(), "-o", dir.filePath("a.dat")});
+  EXPECT_EQ(run.exitCode, 1) << Describe(run);
+  EXPECT_TRUE(run.err.contains(kNoAnswer)) << Describe(run);
+  EXPECT_FALSE(run.err.contains(QStringLiteral("click"), Qt::CaseInsensitive)) << Describe(run);
+  EXPECT_FALSE(run.err.contains(QStringLiteral("Overwrite?"))) << Describe(run);
+}
 
 TEST(Password, TheRightOneLetsTheReadThrough) {
   RadioSim sim(EditionAMemory(), {"--password", "1234"});
@@ -347,6 +366,24 @@ TEST(Port, AComPortIsFoundThroughThePortMap) {
   EXPECT_EQ(run.exitCode, 0) << Describe(run);
   EXPECT_TRUE(run.err.contains(kReadOk)) << Describe(run);
   EXPECT_TRUE(QFile::exists(home.filePath("a.dat")));
+}
+
+TEST(Port, PortsListsTheComNumbersAndDevices) {
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir().mkpath(home.filePath("language")));
+  const QString settings = SettingsFilePath(home.path());
+  RadioSim sim(EditionAMemory(), {"--add-to-port-map", settings, "COM99"});
+  ASSERT_TRUE(sim.ok());
+  const CliRun run = RunCli({"ports"}, home.path());
+  ASSERT_EQ(run.exitCode, 0) << Describe(run);
+  const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  // Number, device, and what the driver calls it (a port map entry here).
+  EXPECT_TRUE(lines.contains(QStringLiteral("COM99\t") + sim.Device() +
+                             QStringLiteral("\tport map entry")))
+      << Describe(run);
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.startsWith(QStringLiteral("COM"))) << line.toStdString();
+  }
 }
 
 TEST(Progress, OneLinePerTenPercentWhenNotOnATerminal) {

@@ -22,14 +22,17 @@ TEST(CliUi, BoxesBecomePlainLinesAndQuestionsGetBatchAnswers) {
   EXPECT_EQ(ui.Show("Read data from radio.\r\nDo you wish continue?", UiButtons::OkCancel,
                     UiIcon::Question),
             UiAnswer::Ok);
-  EXPECT_EQ(ui.Show("No answer.", UiButtons::RetryCancel), UiAnswer::Retry);
+  // What only a window asks is left out: the command answers itself.
+  EXPECT_EQ(ui.Show("No answer. Check the cable, then click Retry, or click Cancel to stop.",
+                    UiButtons::RetryCancel),
+            UiAnswer::Retry);
   EXPECT_EQ(ui.Show("No answer.", UiButtons::RetryCancel), UiAnswer::Cancel);
   EXPECT_EQ(ui.Show("Save it now?", UiButtons::YesNoCancel), UiAnswer::Cancel);
   EXPECT_EQ(ui.Show("Sure?", UiButtons::YesNo), UiAnswer::No);
   EXPECT_EQ(ui.RetriesLeft(), 0);
   EXPECT_EQ(err.bytes,
-            "Model type is wrong. Overwrite?\nPC is KD52L\nRadio is X\n"
-            "No answer.\nkd52l-cli: retrying (0 more automatic retries left)\n"
+            "Model type is wrong.\nPC is KD52L\nRadio is X\n"
+            "No answer. Check the cable.\nkd52l-cli: retrying (0 more automatic retries left)\n"
             "No answer.\nkd52l-cli: giving up (--retries N retries N times)\n"
             "Save it now?\nkd52l-cli: answered Cancel\n"
             "Sure?\nkd52l-cli: answered No\n");

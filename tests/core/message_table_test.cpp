@@ -119,13 +119,40 @@ TEST(ApplyLanguage, MenusKeepTheirNumberAcrossSwitches) {
   EXPECT_EQ(ok->text(), "OK");
 }
 
-TEST(ApplyLanguage, MissingFileLeavesMenusEmpty) {
+// A missing or empty language file would leave a window without menus or
+// column captions: the shipped texts compiled into the program stand in, and
+// the user is warned once, naming the file.
+TEST(ApplyLanguage, MissingOrEmptyFileFallsBackToTheShippedTextsAndWarnsOnce) {
   LanguageFolder folder;
   MessageTable m(folder.path(), 1);
   QMainWindow window;
-  QMenu* file = window.menuBar()->addMenu("1001");
+  QMenu* file = window.menuBar()->addMenu("1000");
   ApplyLanguage(&window, m);
-  EXPECT_EQ(file->title(), "");
+  EXPECT_EQ(file->title(), "&File");
+  EXPECT_TRUE(m.UsesShippedTexts());
+  const QString englishPath = folder.path() + "/language/english.ini";
+  EXPECT_EQ(m.TakeFallbackWarning(),
+            QStringLiteral("The language file %1 is missing or empty. The program uses the texts "
+                           "built into it.")
+                .arg(englishPath));
+  EXPECT_EQ(m.TakeFallbackWarning(), "");  // once
+
+  // An empty Chinese file: the shipped Chinese texts, and its own warning.
+  folder.Write("chinese.ini", "");
+  m.SetLanguageNumber(2);
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(file->title(), QString::fromUtf8("文件(&F)"));
+  EXPECT_TRUE(m.TakeFallbackWarning().contains(folder.path() + "/language/chinese.ini"));
+
+  // A file with its messages is used as it is, and warns about nothing.
+  folder.Write("english.ini", "[OTHER]\n1000=Data\n");
+  m.SetLanguageNumber(1);
+  ApplyLanguage(&window, m);
+  EXPECT_EQ(file->title(), "Data");
+  EXPECT_FALSE(m.UsesShippedTexts());
+  EXPECT_EQ(m.Message(1001), "");  // a key the file lacks stays empty, as before
+  EXPECT_EQ(m.TakeFallbackWarning(), "");
+
   EXPECT_EQ(LeadingNumber("12ab"), 12);
   EXPECT_EQ(LeadingNumber("ab"), 0);
 }

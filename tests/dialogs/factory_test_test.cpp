@@ -319,7 +319,9 @@ TEST_F(FactoryExport, AFileThatCannotBeWrittenIsReported) {
   path = dir.filePath("no-such-folder/line1.EPM");
   Export(false);
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].text, "错误！文件无法操作！");
+  // The fixed text, then the cause.
+  EXPECT_EQ(ui.shown[0].text, QStringLiteral("错误！文件无法操作！\r\n") + Msg(6000));
+  EXPECT_FALSE(Msg(6000).isEmpty());
   EXPECT_EQ(ui.shown[0].buttons, UiButtons::Ok);
 }
 

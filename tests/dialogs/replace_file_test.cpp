@@ -32,8 +32,8 @@ TEST(ReplaceFile, ALongerOldFileLeavesNoTail) {
     f.write(QByteArray(5000, 'x'));
   }
   ASSERT_TRUE(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
-  std::string error;
-  ASSERT_TRUE(ReplaceFile(path.toStdString(), Bytes("1,9\r\n"), &error)) << error;
+  FileFailure error;
+  ASSERT_TRUE(ReplaceFile(path.toStdString(), Bytes("1,9\r\n"), &error)) << error.text;
   EXPECT_EQ(Read(path), "1,9\r\n");
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -41,17 +41,17 @@ TEST(ReplaceFile, ALongerOldFileLeavesNoTail) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.EPM"}));
 
   // ReplaceFileHead keeps what lies beyond the head, as data files need.
-  ASSERT_TRUE(ReplaceFileHead(path.toStdString(), Bytes("AB"), &error)) << error;
+  ASSERT_TRUE(ReplaceFileHead(path.toStdString(), Bytes("AB"), &error)) << error.text;
   EXPECT_EQ(Read(path), "AB9\r\n");
 }
 
 TEST(ReplaceFile, CreatesANewFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("new.EPM");
-  std::string error;
-  ASSERT_TRUE(ReplaceFile(path.toStdString(), Bytes("data"), &error)) << error;
+  FileFailure error;
+  ASSERT_TRUE(ReplaceFile(path.toStdString(), Bytes("data"), &error)) << error.text;
   EXPECT_EQ(Read(path), "data");
-  ASSERT_TRUE(ReplaceFile(path.toStdString(), {}, &error)) << error;
+  ASSERT_TRUE(ReplaceFile(path.toStdString(), {}, &error)) << error.text;
   EXPECT_EQ(Read(path), "");
 }
 
@@ -63,17 +63,17 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old contents");
   }
-  std::string error;
+  FileFailure error;
   std::vector<uint8_t> big(20000, 'n');
   EXPECT_FALSE(
       ReplaceFile(path.toStdString(), big, &error, [](size_t written) { return written < 8192; }));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.text.empty());
   EXPECT_EQ(Read(path), "old contents");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.EPM"}));
 
-  error.clear();
+  error = {};
   EXPECT_FALSE(ReplaceFile(dir.filePath("missing/out.EPM").toStdString(), big, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.text.empty());
 }
 
 }  // namespace

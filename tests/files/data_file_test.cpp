@@ -9,6 +9,7 @@
 #include <random>
 
 #include "files/data_file.h"
+#include "model/data_check.h"
 #include "files/snapshot.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
@@ -324,6 +325,8 @@ TEST(InitFiles, ShippedFilesOpenInTheirEdition) {
     const std::string path = std::string(KD52L_BIN_DIR) + "/Init/" + c.name;
     ASSERT_EQ(OpenDataFile(data, path), DataFileResult::Ok) << c.name;
     EXPECT_EQ(data.band.variant, c.band) << c.name;
+    // Nothing the damaged-data check would mark.
+    EXPECT_TRUE(CheckData(data).empty()) << c.name;
     // Every channel in use lies inside its band and encodes.
     for (int n = 0; n < kChannelCount; ++n) {
       if (!data.channels[n].Valid) continue;

@@ -7,6 +7,7 @@
 #include "files/data_file.h"
 #include "core/file_commands.h"
 #include "files/snapshot.h"
+#include "model/band_plan.h"
 #include "model/channel_table.h"
 #include "support/scripted_ui.h"
 
@@ -113,7 +114,9 @@ TEST_F(FileCommandsTest, OpenCancelledOrFailedChangesNothing) {
   ui.answers = {UiAnswer::No};
   ui.files = {Temp("bad.dat")};
   commands.mnuFileOpen_Click();
-  EXPECT_EQ(ui.shown.back().text, "file error.");
+  // The described first line, then the cause.
+  EXPECT_EQ(ui.shown.back().text,
+            "file error.\r\nThe file is shorter than a data file (19362 bytes).");
   EXPECT_EQ(app.data.dataFileName, "new.dat");
   EXPECT_TRUE(IsDataModified(app.data));
   EXPECT_EQ(refreshes, 0);
@@ -155,18 +158,63 @@ TEST_F(FileCommandsTest, WrongModelFileBecomesTheSaveTarget) {
   EXPECT_EQ(OpenDataFile(check, Temp("b.dat").toStdString()), DataFileResult::Ok);
 }
 
+// A data file has no checksum: a damaged one still opens, so it can be mended
+// in the grid, but one message names every damaged channel and field.
+TEST_F(FileCommandsTest, ADamagedFileOpensWithOneMessageNamingChannelsAndFields) {
+  RadioData damaged(kEditionA);
+  NewData(damaged, KD52L_BIN_DIR);
+  SetBand(damaged, 1);
+  SetChannelDefaults(damaged, 7, 150.0);
+  SetChannelDefaults(damaged, 12, 151.0);
+  damaged.channels[7].RxFre = 300;
+  damaged.channels[7].RxCtcss = 169;
+  damaged.channels[12].RepLock = 33;
+  damaged.channels[12].Power = 3;
+  damaged.dataFileName = Temp("damaged.dat").toStdString();
+  ASSERT_EQ(WriteDataFile(damaged), DataFileResult::Ok);
+
+  ui.files = {Temp("damaged.dat")};
+  commands.mnuFileOpen_Click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].icon, UiIcon::Warning);
+  EXPECT_EQ(ui.shown[0].text.split("\r\n"),
+            QStringList({app.messages.Message(6010), "Channel 7: receive frequency 300.00000",
+                         "Channel 7: receive CTCSS 169", "Channel 12: power 3",
+                         "Channel 12: lock mode 33"}));
+  // Opened all the same: the file's records are the working records.
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_FALSE(app.data.untitled);
+  EXPECT_EQ(app.data.channels[12].RepLock, 33);
+  EXPECT_EQ(app.data.band.variant, 1);
+
+  // In Chinese the same lines in the user's language.
+  app.messages.SetLanguageNumber(2);
+  ui.shown.clear();
+  ui.files = {Temp("damaged.dat")};
+  commands.mnuFileOpen_Click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_TRUE(ui.shown[0].text.contains(QString::fromUtf8("信道 12: 锁定方式 33")))
+      << ui.shown[0].text.toStdString();
+
+  // A sound file opens without a word.
+  ui.shown.clear();
+  ui.files = {QStringLiteral(KD52L_BIN_DIR "/Init/KD52L_1.dat")};
+  commands.mnuFileOpen_Click();
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(FileCommandsTest, FailedSaveReportsAndKeepsChangesUnsaved) {
   Modify();
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.Texts(), QStringList{"file error."});
+  EXPECT_EQ(ui.Texts(), QStringList{"file error.\r\nThe file or its folder does not exist."});
   EXPECT_TRUE(IsDataModified(app.data));
   EXPECT_TRUE(app.data.untitled);
 
   app.messages.SetLanguageNumber(2);
   ui.files = {Temp("missing/folder/x.dat")};
   commands.mnuFileSaveAs_Click();
-  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。"));
+  EXPECT_EQ(ui.shown.back().text, QString::fromUtf8("文件错误。\r\n文件或其所在的文件夹不存在。"));
   EXPECT_EQ(commands.DataFileFilter(), QString::fromUtf8("数据文件 (*.dat)"));
 }
 

@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReasonCase{"NoPermission",
                                  Facts([](PortOpenFacts& f) { f.permissionDenied = true; }),
                                  {"not allowed to use /dev/ttyUSB0", "group \"dialout\"",
-                                  "usermod -aG dialout", "log out and in again"}},
+                                  "usermod -aG dialout", "log out and in again",
+                                  "60-kd52l-cable.rules", "unplugged and plugged in again"}},
                       ReasonCase{
                           "JoinedButNotLoggedInAgain",
                           Facts([](PortOpenFacts& f) {

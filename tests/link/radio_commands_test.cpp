@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QFile>
 #include <QSignalSpy>
 
 #include "model/channel_table.h"
@@ -43,23 +44,34 @@ TEST(RadioCommands, DecliningAConfirmationClosesThePortAndChangesNothing) {
   }
 }
 
-TEST(RadioCommands, AWriteWhoseEncodingFailsSendsNothing) {
+TEST(RadioCommands, AWriteOfDamagedDataIsRefusedNamingChannelAndField) {
   EngineRig rig;
-  rig.data().channels[1].TxDcs = 600;  // does not fit its nine bits
+  {
+    QFile file(rig.dir.filePath("language/english.ini"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("6011=Write stopped:\n6012=Channel\n6036=receive CTCSS\n6039=transmit DCS\n");
+  }
+  rig.data().channels[1].TxDcs = 600;    // does not fit its nine bits
+  rig.data().channels[1].RxCtcss = 169;  // the tone table has 51 entries
 
   rig.commands->MnuProWrite_Click();
 
-  ASSERT_EQ(rig.Texts().size(), 2);
-  EXPECT_EQ(rig.Texts().at(1), "SetCommDataByFrequencyError");
+  // Refused before the port is touched or the confirmation asked.
+  ASSERT_EQ(rig.Texts().size(), 1);
+  const QStringList lines = rig.Texts().at(0).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 3) << rig.Texts().at(0).toStdString();
+  EXPECT_EQ(lines.at(0), "Write stopped:");
+  EXPECT_EQ(lines.at(1), "Channel 1: receive CTCSS 169");
+  EXPECT_EQ(lines.at(2), "Channel 1: transmit DCS 600");
+  EXPECT_EQ(rig.ui.shown.at(0).icon, UiIcon::Critical);
   EXPECT_TRUE(rig.link.Written().isEmpty());
+  EXPECT_EQ(rig.link.OpenCount(), 0);
   EXPECT_EQ(rig.progressWatcher.shown, 0);
-  // As the program always did: the port stays open and the mode "write" until
-  // the next transfer opens the port and sets its own mode.
-  EXPECT_TRUE(rig.link.IsOpen());
-  EXPECT_EQ(rig.data().transferMode, kTransferWrite);
+  EXPECT_EQ(rig.data().transferMode, kTransferIdle);
 
-  // The next command starts cleanly from there.
+  // Mended, the data are written.
   rig.data().channels[1].TxDcs = 0;
+  rig.data().channels[1].RxCtcss = 9;
   rig.commands->MnuProWrite_Click();
   EXPECT_EQ(rig.Texts().last(), "Write finished.");
 }

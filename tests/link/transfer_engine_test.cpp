@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
 #include <QSignalSpy>
 #include <algorithm>
 
@@ -395,6 +399,33 @@ TEST(TransferEnginePasswordDialog, ShowsItsCaptionsAndTakesAtMostFourCharacters)
   dialog.Text1->setText("9 ");
   QTest::mouseClick(dialog.CommandOK, Qt::LeftButton);
   EXPECT_EQ(password, "9");  // trailing spaces are not part of a password
+}
+
+// The radio stores one byte per character: only such characters are taken,
+// so a typed password can match the radio's.
+TEST(TransferEnginePasswordDialog, TakesOnlyCharactersTheRadioCanStore) {
+  EngineRig rig;
+  std::string password;
+  FrmPassWord dialog(rig.app->messages, password);
+  dialog.show();
+  // Typed one character at a time (as a keyboard layout or an input method
+  // delivers them).
+  for (const QChar c : QString::fromUtf8("a密é€1")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(dialog.Text1, &press);
+  }
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("码"));
+  QApplication::sendEvent(dialog.Text1, &composed);
+  EXPECT_EQ(dialog.Text1->text(), QString::fromUtf8("aé1"));
+  QTest::mouseClick(dialog.CommandOK, Qt::LeftButton);
+  EXPECT_EQ(QString::fromStdString(password), QString::fromUtf8("aé1"));
+  // Pasted text with such a character is not taken either.
+  dialog.show();
+  dialog.Text1->clear();
+  QApplication::clipboard()->setText(QString::fromUtf8("密码"));
+  dialog.Text1->paste();
+  EXPECT_EQ(dialog.Text1->text(), "");
 }
 
 // ------------------------------------------------------------ time-outs

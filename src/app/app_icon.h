@@ -1,0 +1,15 @@
+#pragma once
+// The programs' icon, for their windows (the desktop entry names the same
+// icon installed into the icon theme).
+
+#include <QIcon>
+
+namespace kd52l {
+
+inline constexpr const char* kIconName = "org.kd52l.KD52L";
+
+// The icon theme's version when the desktop has one, else the program's own
+// drawing rendered at the usual sizes.
+QIcon ApplicationIcon();
+
+}  // namespace kd52l

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#ifndef KD52L_VERSION
+#define KD52L_VERSION "0"
+#endif
+
+namespace kd52l {
+
+namespace {
+
+// The options and arguments the programs know; everything else belongs to
+// the toolkit.
+struct ProgramOptions {
+  ProgramOptions() {
+    // "-platform offscreen" is one of the toolkit's options, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A data file (*.dat) to open at start."),
+                                 QStringLiteral("[file]"));
+  }
+  QCommandLineParser parser;
+  const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit.")};
+  const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit.")};
+};
+
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString VersionText(const QString& programName) {
+  return programName + QStringLiteral(" " KD52L_VERSION);
+}
+
+std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
+                                                   const EditionProfile& profile) {
+  ProgramOptions options;
+  QCommandLineParser& parser = options.parser;
+  const QCommandLineOption& help = options.help;
+  const QCommandLineOption& version = options.version;
+  // Unknown options are the toolkit's own: they are not an error here.
+  parser.parse(arguments);
+
+  const QString program = arguments.isEmpty() ? QStringLiteral("kd52l")
+                                              : QFileInfo(arguments.constFirst()).fileName();
+  if (parser.isSet(help)) {
+    const QString radio = FromView(profile.modelString);
+    parser.setApplicationDescription(
+        QStringLiteral("%1 programming software, edition %2: reads the memory of a %3 "
+                       "radio through the serial programming cable, edits the channels and "
+                       "settings, keeps them in data files and writes them back to the "
+                       "radio.")
+            .arg(FromView(profile.programTitle), QString(QLatin1Char(profile.edition)), radio));
+    // The usage line names the program as it was called (the parser would
+    // take it from an application object, which does not exist yet).
+    QString text = parser.helpText();
+    text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                 QStringLiteral("Usage: ") + program);
+    text += QStringLiteral(
+        "\nFiles:\n"
+        "  The language files and the settings file (language/mysetup.ini) are kept in\n"
+        "  the program folder: $KD52L_HOME when it is set; else the program's own\n"
+        "  folder when it holds language/ (a build or a portable copy); else the\n"
+        "  per-user folder ~/.local/share/KD52L/, made on the first start from the\n"
+        "  installed defaults.\n");
+    return CommandLineAnswer{text, 0};
+  }
+  if (parser.isSet(version)) return CommandLineAnswer{VersionText(program) + QLatin1Char('\n'), 0};
+  return std::nullopt;
+}
+
+QString DataFileArgument(const QStringList& arguments) {
+  ProgramOptions options;
+  options.parser.parse(arguments);
+  const QStringList files = options.parser.positionalArguments();
+  return files.isEmpty() ? QString() : files.constFirst();
+}
+
+}  // namespace kd52l

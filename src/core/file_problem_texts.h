@@ -1,0 +1,52 @@
+#pragma once
+// What the program and the command line say when a file cannot be used or a
+// data set holds damaged values: the cause in the user's language, after the
+// described first line ("file error."), and the damaged channels and fields.
+
+#include <QString>
+#include <vector>
+
+#include "files/safe_file.h"
+#include "model/data_check.h"
+
+namespace kd52l {
+
+class MessageTable;
+
+// Message numbers of the file-problem texts.
+enum FileProblemMessage : int {
+  kMsgFileMissing = 6000,
+  kMsgFileIsFolder = 6001,
+  kMsgFileNoPermission = 6002,
+  kMsgFileTooShort = 6003,
+  kMsgFileNotRegular = 6004,
+  kMsgDiskFull = 6005,
+  kMsgFileOther = 6006,
+  kMsgFileIsOwnInput = 6007,
+  kMsgDamagedOnOpen = 6010,
+  kMsgDamagedOnWrite = 6011,
+  kMsgChannelWord = 6012,
+  kMsgMoreProblems = 6013,
+  kMsgFirstFieldName = 6020,  // 6020.. in DataField order, the channel fields
+  kMsgLanguageFallback = 6050,
+  kMsgPasswordLatin1 = 6060,
+  kMsgOptionsWord = 6069,
+  kMsgFirstOptionName = 6070,  // 6070.. in DataField order from kFirstOptionField
+};
+
+// The cause alone (empty for FileCause::None).
+QString FileCauseText(const MessageTable& messages, FileCause cause);
+// "file error." and, on the next line, the cause.
+QString FileErrorText(const MessageTable& messages, const FileFailure& failure);
+
+// The field's name as the user reads it ("receive frequency").
+QString DataFieldName(const MessageTable& messages, DataField field);
+// "Channel 5: receive frequency 300.00000" (the VFO by its name; the function
+// options as "Function settings: step 12").
+QString DataProblemLine(const MessageTable& messages, const DataProblem& problem);
+// `introduction` and one line per problem, at most `maxLines` of them
+// followed by how many more there are.
+QString DataProblemsText(const MessageTable& messages, int introduction,
+                         const std::vector<DataProblem>& problems, int maxLines = 12);
+
+}  // namespace kd52l

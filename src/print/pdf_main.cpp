@@ -1,0 +1,153 @@
+// kd52l-pdf: the printout of a data file as a PDF file, without a display.
+// kd52l-cli's print command runs it (the command-line companion itself stays
+// free of the GUI libraries); it can be run on its own as well:
+//
+//   kd52l-pdf FILE.dat -o FILE.pdf [--language english|chinese]
+//             [--edition a|b] [--page a4|letter]
+//
+// Exit status 0 when the PDF was written, 2 for a usage mistake or a file
+// that cannot be read or written (the numbering of kd52l-cli).
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <clocale>
+#include <cstdio>
+
+#include "core/message_table.h"
+#include "core/program_folder.h"
+#include "files/data_file.h"
+#include "model/edition_profile.h"
+#include "model/radio_data.h"
+#include "print/print_document.h"
+
+using namespace kd52l;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+
+void Say(const QString& text) {
+  const QByteArray bytes = (QStringLiteral("kd52l-pdf: ") + text + QLatin1Char('\n')).toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+  std::fflush(stderr);
+}
+
+// Qt's notes about the offscreen platform mean nothing here.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) Say(text);
+}
+
+bool LoadDataFile(RadioData& data, const QString& path) {
+  switch (OpenDataFile(data, path.toLocal8Bit().toStdString())) {
+    case DataFileResult::Ok:
+      return true;
+    case DataFileResult::ModelError:
+      Say(QStringLiteral("%1 is not a data file of the %2 (edition %3); --edition chooses the "
+                         "edition")
+              .arg(path, QString::fromLatin1(data.profile->modelString),
+                   QString(QChar::fromLatin1(data.profile->edition))));
+      return false;
+    case DataFileResult::VersionError:
+      Say(QStringLiteral("%1 is not a data file of version V100").arg(path));
+      return false;
+    case DataFileResult::FileError:
+      break;
+  }
+  Say(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
+          .arg(path, QString::number(kDataFileSize)));
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Fonts and painting need a GUI application, never a screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtMessages);
+  QGuiApplication application(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kd52l-pdf"));
+  std::setlocale(LC_NUMERIC, "C");
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Writes the printout of a KD52L data file as a PDF file."));
+  parser.addHelpOption();
+  parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("the data file"));
+  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                  QStringLiteral("the PDF file to write"),
+                                  QStringLiteral("FILE.pdf"));
+  const QCommandLineOption language(QStringLiteral("language"),
+                                    QStringLiteral("english or chinese [english]"),
+                                    QStringLiteral("LANGUAGE"), QStringLiteral("english"));
+  const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("a or b [a]"),
+                                   QStringLiteral("EDITION"), QStringLiteral("a"));
+  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("a4 or letter [a4]"),
+                                QStringLiteral("SIZE"), QStringLiteral("a4"));
+  parser.addOptions({output, language, edition, page});
+  if (!parser.parse(QCoreApplication::arguments())) {
+    Say(parser.errorText());
+    return kExitUsage;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    const QByteArray help = parser.helpText().toUtf8();
+    std::fwrite(help.constData(), 1, static_cast<size_t>(help.size()), stdout);
+    return kExitOk;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() != 1) {
+    Say(files.isEmpty() ? QStringLiteral("the data file is missing")
+                        : QStringLiteral("one data file only, not \"%1\"").arg(files.at(1)));
+    return kExitUsage;
+  }
+  const QString pdfPath = parser.value(output);
+  if (pdfPath.isEmpty()) {
+    Say(QStringLiteral("-o is missing"));
+    return kExitUsage;
+  }
+  const QString lang = parser.value(language).toLower();
+  if (lang != QLatin1String("english") && lang != QLatin1String("chinese")) {
+    Say(QStringLiteral("--language is english or chinese"));
+    return kExitUsage;
+  }
+  const QString ed = parser.value(edition).toLower();
+  if (ed != QLatin1String("a") && ed != QLatin1String("b")) {
+    Say(QStringLiteral("--edition is a or b"));
+    return kExitUsage;
+  }
+  const QString size = parser.value(page).toLower();
+  if (size != QLatin1String("a4") && size != QLatin1String("letter")) {
+    Say(QStringLiteral("--page is a4 or letter"));
+    return kExitUsage;
+  }
+  const QFileInfo target(pdfPath);
+  if (target.isDir() || !target.absoluteDir().exists()) {
+    Say(target.isDir() ? QStringLiteral("%1 is a folder, not a file").arg(pdfPath)
+                       : QStringLiteral("the folder of %1 does not exist").arg(pdfPath));
+    return kExitUsage;
+  }
+
+  // The language files live in the program folder, or beside this program.
+  QString folder = FindProgramFolders().folder;
+  if (!QFileInfo::exists(folder + QStringLiteral("/language/english.ini")))
+    folder = QCoreApplication::applicationDirPath();
+  MessageTable messages(folder, lang == QLatin1String("chinese") ? 2 : 1);
+  if (!QFileInfo::exists(messages.LanguageFilePath())) {
+    Say(QStringLiteral("the language file %1 is missing").arg(messages.LanguageFilePath()));
+    return kExitUsage;
+  }
+
+  RadioData data(ed == QLatin1String("b") ? kEditionB : kEditionA);
+  if (!LoadDataFile(data, files.first())) return kExitUsage;
+
+  const PdfResult result =
+      WritePrintPdf({data, messages}, pdfPath,
+                    QPageSize(size == QLatin1String("letter") ? QPageSize::Letter : QPageSize::A4));
+  if (!result.ok) {
+    Say(QStringLiteral("cannot write %1: %2").arg(pdfPath, result.error));
+    return kExitUsage;
+  }
+  return kExitOk;
+}
