@@ -371,7 +371,10 @@ class PortJob {
     batch_.console().Status(port_.name, status);
   }
 
+  // The next step is started from the callback of the session before it, which
+  // is still on the stack: that session is kept until the step after.
   std::unique_ptr<RadioSession> NewSession() {
+    retired_ = std::move(session_);
     const BatchPlan& plan = batch_.plan();
     return std::make_unique<RadioSession>(*plan.profile, plan.env->messagesFolder, ui_,
                                           port_.device, password_);
@@ -624,6 +627,7 @@ class PortJob {
   PortUi ui_;
   PasswordSource password_;
   std::unique_ptr<RadioSession> session_;
+  std::unique_ptr<RadioSession> retired_;
   Stage stage_ = Stage::WaitingForPort;
   BatchResult result_;
   QElapsedTimer clock_;
