@@ -60,10 +60,6 @@ int ColumnOfField(DataField field) {
   }
   return -1;
 }
-
-QString FromStd(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 }  // namespace
 
 ChannelTableModel::ChannelTableModel(RadioData& data, const ChannelGridTexts& texts,

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   }
 
   // The language files live in the program folder, or beside this program.
-  QString folder = ProgramFolder();
+  QString folder = FindProgramFolders().folder;
   if (!QFileInfo::exists(folder + QStringLiteral("/language/english.ini")))
     folder = QCoreApplication::applicationDirPath();
   MessageTable messages(folder, lang == QLatin1String("chinese") ? 2 : 1);
