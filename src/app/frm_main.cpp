@@ -27,6 +27,7 @@
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_com_set.h"
+#include "dialogs/frm_csv_import.h"
 #include "dialogs/frm_emg.h"
 #include "dialogs/frm_language.h"
 #include "dialogs/frm_model.h"
@@ -217,6 +218,10 @@ void FrmMain::BuildMenus() {
                               &FrmMain::mnuFileSave_Click});
   mnuFileSaveAs =
       add(mnuFile, {"mnuFileSaveAs", 1004, none, Shown::Yes, &FrmMain::mnuFileSaveAs_Click});
+  mnuFileImport =
+      add(mnuFile, {"mnuFileImport", 6101, none, Shown::Yes, &FrmMain::mnuFileImport_Click});
+  mnuFileExport =
+      add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -564,6 +569,16 @@ void FrmMain::mnuFileSave_Click() {
 void FrmMain::mnuFileSaveAs_Click() {
   SaveOldGridData();
   files_->mnuFileSaveAs_Click();
+}
+
+void FrmMain::mnuFileImport_Click() {
+  SaveOldGridData();
+  if (ImportChannelList(app_, this)) ShowListByData();
+}
+
+void FrmMain::mnuFileExport_Click() {
+  SaveOldGridData();
+  ExportChannelList(app_);
 }
 
 void FrmMain::mnuFilePrint_Click() {

@@ -98,6 +98,8 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileOpen;
   QAction* mnuFileSave;
   QAction* mnuFileSaveAs;
+  QAction* mnuFileImport;  // channel list from CSV
+  QAction* mnuFileExport;  // channel list to CSV
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -144,6 +146,8 @@ class FrmMain : public QMainWindow {
   void mnuFileOpen_Click();
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
+  void mnuFileImport_Click();
+  void mnuFileExport_Click();
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();

@@ -1,6 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include "core/message_table.h"
 #include "core/model_information_text.h"
 #include "core/settings_file.h"
+#include "files/channel_csv.h"
 #include "files/data_file.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
@@ -404,6 +406,94 @@ int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   return process.exitCode();
 }
 
+int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  RadioData data(ProfileOf(o));
+  if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output, ui) || !NotTheInput(o.input, o.output, env, ui))
+    return kExitUsage;
+  const std::string text = ExportChannelCsv(data);
+  FileFailure failure;
+  if (!ReplaceFile(LocalPath(o.output),
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                            text.size()),
+                   &failure)) {
+    ReportFileFailure(failure, env, ui);
+    ui.Note(QStringLiteral("cannot write the CSV file %1").arg(o.output));
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  RadioData data(ProfileOf(o));
+  if (!o.into.isEmpty()) {
+    if (!LoadDataFile(data, o.into, env, ui)) return kExitUsage;
+  } else {
+    if (o.band >= data.profile->bandCount) {
+      ui.Note(QStringLiteral("--band: edition %1 has the band variants 0 to %2")
+                  .arg(QChar::fromLatin1(data.profile->edition))
+                  .arg(data.profile->bandCount - 1));
+      return kExitUsage;
+    }
+    if (o.band >= 0) SetBand(data, static_cast<int16_t>(o.band));
+    StartAsTheProgram(data, env.dataFolder);
+  }
+  if (!OutputPlaceUsable(o.output, ui) || !NotTheInput(o.input, o.output, env, ui))
+    return kExitUsage;
+
+  FileFailure failure;
+  const auto bytes = ReadWholeFile(LocalPath(o.input), &failure, kMaxChannelCsvSize + 1);
+  if (!bytes) {
+    ReportFileFailure(failure, env, ui);
+    ui.Note(QStringLiteral("cannot read the CSV file %1").arg(o.input));
+    return kExitUsage;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  ChannelCsvImport import = ReadChannelCsv(text, data);
+  if (!import.ok()) {
+    ui.Note(QStringLiteral("%1 cannot be imported: %2")
+                .arg(o.input, QString::fromStdString(import.error)));
+    return kExitUsage;
+  }
+  ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
+  if (o.into.isEmpty()) {
+    // New data: the file is the whole channel list; --append numbers the
+    // rows from channel 1 in file order.
+    placement = ImportPlacement::WholeList;
+    if (o.append) {
+      int next = 1;
+      for (CsvImportRow& row : import.rows) row.location = next++;
+    }
+  } else if (o.append) {
+    placement = ImportPlacement::AppendIntoFree;
+  }
+  const ChannelImportPlan plan = PlanChannelImport(data, import, placement);
+
+  std::vector<CsvRowNote> notes = import.refused;
+  notes.insert(notes.end(), plan.unplaced.begin(), plan.unplaced.end());
+  const size_t refused = notes.size();
+  for (const CsvImportRow& row : import.rows)
+    for (const std::string& a : row.adjustments) notes.push_back({row.line, "adjusted " + a});
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const CsvRowNote& a, const CsvRowNote& b) { return a.line < b.line; });
+  for (const CsvRowNote& n : notes)
+    ui.Lines(QStringLiteral("line %1: %2").arg(n.line).arg(QString::fromStdString(n.text)));
+
+  if (!plan.changes()) {
+    ui.Note(QStringLiteral("%1 holds no channel that can be imported; nothing written")
+                .arg(o.input));
+    return refused ? kExitRefused : kExitUsage;
+  }
+  if (refused && !o.keepGoing) {
+    ui.Note(QStringLiteral("%1 row(s) refused; nothing written (--keep-going writes the others)")
+                .arg(refused));
+    return kExitRefused;
+  }
+  ApplyChannelImport(data, plan);
+  if (!SaveDataFile(data, o.output, env, ui)) return kExitUsage;
+  return refused ? kExitRefused : kExitOk;
+}
+
 }  // namespace
 
 void StartAsTheProgram(RadioData& data, const QString& folder) {
@@ -463,6 +553,10 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       return RunPorts(env, ui);
     case CliCommand::Print:
       return RunPrint(options, ui, env);
+    case CliCommand::Export:
+      return RunExport(options, ui, env);
+    case CliCommand::Import:
+      return RunImport(options, ui, env);
     case CliCommand::None:
       break;
   }

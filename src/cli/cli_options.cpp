@@ -22,6 +22,8 @@ Commands:
   info     show the radio's model information
   encode   turn a data file into the memory image a write would send
   decode   turn a memory image into the data file a read would give
+  export   write the channel list of a data file as CSV
+  import   make a data file from a CSV channel list
   ports    list the serial ports with their COM numbers and devices
   print    write the printout of a data file as a PDF file
 
@@ -116,6 +118,20 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kExportHelp =
+    R"(Usage: kd52l-cli export FILE.dat -o FILE.csv [--edition a|b]
+
+Writes the memory channels in use of a data file as a CSV channel list in the
+layout other radio programs share (Location, Name, Frequency, Duplex, ...),
+followed by columns of this program's own (Bandwidth, BusyLock, Reverse, Net,
+SqlMode, TxShift) so that an import gives back the same channels.
+
+Options:
+  -o FILE.csv         the CSV file to write
+  --edition a|b       the program edition whose data file this is  [a]
+  --help              show this text
+)";
+
 constexpr const char* kPortsHelp =
     R"(Usage: kd52l-cli ports
 
@@ -151,6 +167,29 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kImportHelp =
+    R"(Usage: kd52l-cli import FILE.csv -o FILE.dat [--into BASE.dat | --band N]
+                        [--append] [--keep-going] [--edition a|b]
+
+Reads a CSV channel list by its column names and writes a data file. Every
+value passes the same rules as typing it into the channel grid (band limits,
+channel raster, name characters and length); adjusted values and refused rows
+are reported on standard error as "line N: reason".
+
+Options:
+  -o FILE.dat         the data file to write
+  --into BASE.dat     put the channels into this data file's channels (its
+                      options and band are kept); without it, new data of
+                      the edition whose channel list is exactly the file's
+  --band N            the band variant of the new data (default: the
+                      edition's start band)
+  --append            fill the channels not in use in file order instead of
+                      the channels the Location column names
+  --keep-going        write the data file even when rows were refused
+  --edition a|b       the program edition  [a]
+  --help              show this text
+)";
+
 constexpr const char* kExamples[] = {
     // read
     R"(
@@ -175,6 +214,7 @@ struct AcceptedOptions {
   bool port, output, image, backup, password, retries, verify, blocks, band;
   int positional;  // number of file arguments
   bool language = false;
+  bool into = false, append = false, keepGoing = false;
 };
 
 AcceptedOptions AcceptedOptionsOf(CliCommand c) {
@@ -193,6 +233,11 @@ AcceptedOptions AcceptedOptionsOf(CliCommand c) {
       return {false, false, false, false, false, false, false, false, false, 0, false};
     case CliCommand::Print:
       return {false, true, false, false, false, false, false, false, false, 1, true};
+    case CliCommand::Export:
+      return {false, true, false, false, false, false, false, false, false, 1};
+    case CliCommand::Import:
+      return {false, true, false, false, false, false, false, false, true, 1,
+              false, true,  true,  true};
     case CliCommand::None:
       break;
   }
@@ -214,6 +259,8 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("info")) return CliCommand::Info;
   if (word == QLatin1String("encode")) return CliCommand::Encode;
   if (word == QLatin1String("decode")) return CliCommand::Decode;
+  if (word == QLatin1String("export")) return CliCommand::Export;
+  if (word == QLatin1String("import")) return CliCommand::Import;
   if (word == QLatin1String("ports")) return CliCommand::Ports;
   if (word == QLatin1String("print")) return CliCommand::Print;
   return CliCommand::None;
@@ -235,6 +282,10 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("encode");
     case CliCommand::Decode:
       return QStringLiteral("decode");
+    case CliCommand::Export:
+      return QStringLiteral("export");
+    case CliCommand::Import:
+      return QStringLiteral("import");
     case CliCommand::Ports:
       return QStringLiteral("ports");
     case CliCommand::Print:
@@ -247,6 +298,11 @@ QString CommandName(CliCommand command) {
 
 QString HelpText(CliCommand command) {
   if (command == CliCommand::None) return QString::fromLatin1(kOverview);
+  if (command == CliCommand::Import)
+    return CommandHelp(command) +
+           QStringLiteral(
+               "\nExit status: 0 every row imported, 1 rows were refused (nothing written\n"
+               "without --keep-going), 2 a usage mistake or a file that cannot be used.\n");
   return CommandHelp(command) +
          QStringLiteral(
              "\nExit status: 0 done, 1 the radio or the transfer failed, 2 a usage "
@@ -272,6 +328,13 @@ QString CommandHelp(CliCommand command) {
     case CliCommand::Decode:
       return QString::fromLatin1(kDecodeHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli decode backup.img --band 0 -o backup.dat\n");
+    case CliCommand::Export:
+      return QString::fromLatin1(kExportHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli export fleet.dat -o fleet.csv\n");
+    case CliCommand::Import:
+      return QString::fromLatin1(kImportHelp) +
+             QStringLiteral("\nExample:\n  kd52l-cli import repeaters.csv --into fleet.dat --append -o "
+                            "fleet-new.dat\n");
     case CliCommand::Ports:
       return QString::fromLatin1(kPortsHelp);
     case CliCommand::Print:
@@ -422,6 +485,12 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       flag(accepted.verify, o.verify);
     } else if (option == QLatin1String("--blocks")) {
       flag(accepted.blocks, o.blocks);
+    } else if (option == QLatin1String("--into")) {
+      text(accepted.into, o.into);
+    } else if (option == QLatin1String("--append")) {
+      flag(accepted.append, o.append);
+    } else if (option == QLatin1String("--keep-going")) {
+      flag(accepted.keepGoing, o.keepGoing);
     } else if (option.startsWith(QLatin1Char('-')) && option.size() > 1) {
       result.error = QStringLiteral("unknown option %1").arg(option);
     } else {
@@ -440,8 +509,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
   }
   if (accepted.positional == 1) {
     if (files.isEmpty()) {
-      result.error = o.command == CliCommand::Decode ? QStringLiteral("the image file is missing")
-                                                     : QStringLiteral("the data file is missing");
+      result.error = o.command == CliCommand::Decode   ? QStringLiteral("the image file is missing")
+                     : o.command == CliCommand::Import ? QStringLiteral("the CSV file is missing")
+                                                       : QStringLiteral("the data file is missing");
       return result;
     }
     o.input = files.first();
@@ -450,7 +520,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     result.error = QStringLiteral("--port is missing");
   } else if (accepted.output && o.output.isEmpty()) {
     result.error = QStringLiteral("-o is missing");
-  } else if (accepted.band && !bandGiven) {
+  } else if (o.command == CliCommand::Import && bandGiven && !o.into.isEmpty()) {
+    result.error = QStringLiteral("--into and --band exclude each other: the base file has its band");
+  } else if (accepted.band && !bandGiven && o.command != CliCommand::Import) {
     result.error = QStringLiteral("--band is missing");
   }
   return result;

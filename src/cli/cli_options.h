@@ -1,6 +1,6 @@
 #pragma once
 // The command line of kd52l-cli: one command (read, write, info, encode,
-// decode, ports, print) and its options. Parsing never touches the radio or a file, so a
+// decode, ports, print, export, import) and its options. Parsing never touches the radio or a file, so a
 // mistake on the command line is found before anything happens.
 
 #include <QString>
@@ -9,11 +9,12 @@
 
 namespace kd52l::cli {
 
-enum class CliCommand { None, Read, Write, Info, Encode, Decode, Ports, Print };
+enum class CliCommand { None, Read, Write, Info, Encode, Decode, Ports, Print, Export, Import };
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRadio = 1;  // the radio or the transfer failed
+inline constexpr int kExitRefused = 1;  // import: rows of the file were refused
 inline constexpr int kExitUsage = 2;  // a usage mistake or a file that cannot be used
 
 struct CliOptions {
@@ -29,8 +30,14 @@ struct CliOptions {
   int retries = 0;  // --retries: automatic answers "Retry" to the radio-silent question
   bool verify = false;
   bool blocks = false;
-  int band = -1;  // decode --band
+  int band = -1;  // decode --band, import --band
   QString language = QStringLiteral("english");  // print --language english|chinese
+  // import: the data file the channels go into (otherwise new data), fill
+  // the free channels instead of the file's locations, write even when rows
+  // were refused.
+  QString into;
+  bool append = false;
+  bool keepGoing = false;
 };
 
 struct ParseResult {

@@ -60,6 +60,7 @@ int ColumnOfField(DataField field) {
   }
   return -1;
 }
+
 }  // namespace
 
 ChannelTableModel::ChannelTableModel(RadioData& data, const ChannelGridTexts& texts,

@@ -72,6 +72,9 @@ struct EditionProfile {
   bool hideFreeNetOptionLists;   // options dialog: scan method, work mode, 2nd display hidden in band 0
   bool modelDialogModeList;      // model dialog: FreeNet/COM/COMII mode list (A) or band list (B)
   bool emgModeRow;               // embedded message dialog: band mode row and decoded model text
+  // Transmit power of the levels low, middle, high in watts: how channel
+  // lists exchanged with other programs state power.
+  std::array<double, 3> powerWatts;
 };
 
 // The fixed receive frequencies offered for the 149 MHz service.
@@ -116,6 +119,7 @@ inline constexpr EditionProfile kEditionA{
     .hideFreeNetOptionLists = true,
     .modelDialogModeList = true,
     .emgModeRow = true,
+    .powerWatts = {0.5, 2.0, 5.0},
 };
 
 inline constexpr EditionProfile kEditionB{
@@ -156,6 +160,7 @@ inline constexpr EditionProfile kEditionB{
     .hideFreeNetOptionLists = false,
     .modelDialogModeList = false,
     .emgModeRow = false,
+    .powerWatts = {1.0, 2.5, 5.0},
 };
 
 static_assert(kEditionA.factoryMarker.size() == 33);

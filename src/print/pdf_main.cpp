@@ -129,10 +129,14 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  // The language files live in the program folder, or beside this program.
+  // The language files live in the program folder, beside this program, or
+  // in the installed share folder.
   QString folder = FindProgramFolders().folder;
-  if (!QFileInfo::exists(folder + QStringLiteral("/language/english.ini")))
+  if (!QFileInfo::exists(folder + QStringLiteral("/language/english.ini"))) {
     folder = QCoreApplication::applicationDirPath();
+    const QString share = InstalledShareFolder(folder);
+    if (QFileInfo::exists(share + QStringLiteral("/language/english.ini"))) folder = share;
+  }
   MessageTable messages(folder, lang == QLatin1String("chinese") ? 2 : 1);
   if (!QFileInfo::exists(messages.LanguageFilePath())) {
     Say(QStringLiteral("the language file %1 is missing").arg(messages.LanguageFilePath()));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include "dialogs/frm_language.h"
 #include "editor/main_window_fixture.h"
 #include "editor/main_window_layout.h"
+#include "files/snapshot.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
 
@@ -48,6 +51,8 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
         {"mnuFileOpen", 1002, "Ctrl+O", true, true},
         {"mnuFileSave", 1003, "Ctrl+S", true, true},
         {"mnuFileSaveAs", 1004, "", true, true},
+        {"mnuFileImport", 6101, "", true, true},
+        {"mnuFileExport", 6102, "", true, true},
         {"mnuFilePrintBar", 0, "", true, true},
         {"mnuFilePrintPreview", 6200, "", true, true},
         {"mnuFilePrintDocument", 6201, "Ctrl+P", true, true},
@@ -240,6 +245,44 @@ TEST_F(MainWindow, FileCommandsRunBehindTheFileEntries) {
   Action("mnuFileOpen")->trigger();
   EXPECT_EQ(Cell(6, kColName), QStringLiteral("SAVED"));
   EXPECT_TRUE(main->windowTitle().contains(path));
+}
+
+TEST_F(MainWindow, ChannelListExportAndImportBehindTheFileEntries) {
+  Start(kEditionB);
+  QTemporaryDir dir;
+  const QString csv = dir.filePath(QStringLiteral("list.csv"));
+  Use(6, 146.0);
+  Open(6, kColName);
+  Type(QStringLiteral("LISTED"));
+  ui.files.push_back(csv);
+  Action("mnuFileExport")->trigger();
+  // The open edit was committed before the list was written.
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains(",LISTED,146.000000,"));
+
+  // The channel goes; importing the list brings it back into the grid.
+  ui.answers = {UiAnswer::Ok};
+  Action("mnuFileNew")->trigger();
+  ASSERT_EQ(rec(6).Valid, 0);
+  ui.files.push_back(csv);
+  int applied = 0;
+  ui.onChoose = [&applied] {
+    // Runs once the import summary is up, inside its modal loop.
+    QTimer::singleShot(0, [&applied] {
+      QWidget* summary = QApplication::activeModalWidget();
+      ASSERT_NE(summary, nullptr);
+      auto* button = summary->findChild<QPushButton*>(QStringLiteral("CommandApply"));
+      ASSERT_NE(button, nullptr);
+      ++applied;
+      button->click();
+    });
+  };
+  Action("mnuFileImport")->trigger();
+  ui.onChoose = nullptr;
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(Cell(6, kColName), QStringLiteral("LISTED"));
+  EXPECT_TRUE(IsDataModified(data()));
 }
 
 TEST_F(MainWindow, ReadWithoutAPortReportsAndLeavesTheDataAlone) {

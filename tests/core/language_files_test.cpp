@@ -49,6 +49,7 @@ constexpr NumberRange kRequiredNumbers[] = {
     {3006, 3006},                                            // channel number column caption
     {3010, 3012}, {3100, 3101},                              // tail elimination, password dialog
     {5300, 5302}, {5400, 5405},                              // function settings dialog
+    {6101, 6119},                                            // channel list import and export
     {8001, 8001},                                            // hidden test data menu entry
     {6300, 6300},  // an installed program's per-user folder cannot be made
     {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
@@ -62,7 +63,8 @@ constexpr NumberRange kRequiredNumbers[] = {
 // groups every access key must be different, or Alt+key cannot reach them all.
 const std::vector<std::vector<int>> kMenuGroups = {
     {1000, 1060, 1070, 1010, 1030, 1040, 1020, 1050},
-    {1001, 1002, 1003, 1004, 1005, 1006, 6200, 6201, 6202},
+    {1001, 1002, 1003, 1004, 6101, 6102, 1005, 1006, 6200, 6201, 6202},
+    {6108, 6109, 6110},  // the import summary: its options and Apply (Esc cancels)
     {1061},
     {1071, 1072, 1073, 1074},
     {1011, 1021, 1022, 1023, 1024, 1025, 2401, 2601, 1804, 1028, 8001},

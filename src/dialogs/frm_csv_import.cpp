@@ -1,0 +1,212 @@
+#include "dialogs/frm_csv_import.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/app_context.h"
+#include "core/message_table.h"
+#include "core/ui.h"
+#include "files/safe_file.h"
+
+namespace kd52l {
+
+namespace {
+
+// Message numbers of the window's texts.
+enum : int {
+  kMsgTitle = 6103,
+  kMsgAccepted = 6104,
+  kMsgAdjusted = 6105,
+  kMsgRefused = 6106,
+  kMsgReplaced = 6107,
+  kMsgReplace = 6108,
+  kMsgAppend = 6109,
+  kMsgApply = 6110,
+  kMsgPlacement = 6111,
+  kMsgFilter = 6112,
+  kMsgCannotImport = 6113,
+  kMsgCannotExport = 6114,
+  kMsgExportTitle = 6117,
+  kMsgLine = 6115,
+  kMsgAdjustedNote = 6116,
+  kMsgNone = 6118,
+  kMsgChannel = 6119,
+  kMsgCancel = 102,
+};
+
+QString ChannelList(const std::vector<int>& channels, const QString& none) {
+  if (channels.empty()) return none;
+  QStringList parts;
+  for (int ch : channels) parts << QString::number(ch);
+  return parts.join(QStringLiteral(", "));
+}
+
+QString FolderOf(const RadioData& data) {
+  if (data.untitled) return QString();
+  return QFileInfo(QString::fromLocal8Bit(data.dataFileName.c_str())).absolutePath();
+}
+
+}  // namespace
+
+bool ImportChannelList(AppContext& app, QWidget* parent) {
+  const MessageTable& m = app.messages;
+  const auto path = app.ui.ChooseOpenFile(m.Message(kMsgTitle), m.Message(kMsgFilter),
+                                          FolderOf(app.data));
+  if (!path || path->isEmpty()) return false;
+  FileFailure failure;
+  const auto bytes = ReadWholeFile(path->toLocal8Bit().toStdString(), &failure,
+                                   kMaxChannelCsvSize + 1);
+  ChannelCsvImport import;
+  if (!bytes) {
+    import.error = failure.text;
+  } else {
+    import = ReadChannelCsv(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), app.data);
+  }
+  if (!import.ok()) {
+    app.ui.Show(m.Message(kMsgCannotImport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
+                    QString::fromStdString(import.error),
+                UiButtons::Ok, UiIcon::Warning);
+    return false;
+  }
+  FrmCsvImport dialog(app.data, import, *path, m, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return ApplyChannelImport(app.data, dialog.Plan());
+}
+
+void ExportChannelList(AppContext& app) {
+  const MessageTable& m = app.messages;
+  const QString base = QFileInfo(QString::fromLocal8Bit(app.data.dataFileName.c_str())).completeBaseName();
+  const auto path = app.ui.ChooseSaveFile(m.Message(kMsgExportTitle), m.Message(kMsgFilter),
+                                          FolderOf(app.data), base + QStringLiteral(".csv"));
+  if (!path || path->isEmpty()) return;
+  const std::string text = ExportChannelCsv(app.data);
+  FileFailure failure;
+  if (!ReplaceFile(path->toLocal8Bit().toStdString(),
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                            text.size()),
+                   &failure)) {
+    app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
+                    QString::fromLocal8Bit(failure.text.c_str()),
+                UiButtons::Ok, UiIcon::Warning);
+  }
+}
+
+FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import,
+                           const QString& fileName, const MessageTable& messages, QWidget* parent)
+    : QDialog(parent), import_(import), messages_(messages) {
+  setObjectName("FrmCsvImport");
+  setWindowTitle(messages.Message(kMsgTitle) + QStringLiteral(" - ") +
+                 QFileInfo(fileName).fileName());
+  replacePlan_ = PlanChannelImport(data, import, ImportPlacement::ReplaceAtLocation);
+  appendPlan_ = PlanChannelImport(data, import, ImportPlacement::AppendIntoFree);
+
+  auto label = [this](QLabel*& l, const char* name) {
+    l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  };
+  label(LabelAccepted, "LabelAccepted");
+  label(LabelAdjusted, "LabelAdjusted");
+  label(LabelRefused, "LabelRefused");
+  label(LabelReplaced, "LabelReplaced");
+  LabelReplaced->setWordWrap(true);
+  auto* counts = new QFormLayout;
+  counts->addRow(messages.Message(kMsgAccepted), LabelAccepted);
+  counts->addRow(messages.Message(kMsgAdjusted), LabelAdjusted);
+  counts->addRow(messages.Message(kMsgRefused), LabelRefused);
+  counts->addRow(messages.Message(kMsgReplaced), LabelReplaced);
+
+  auto* placement = new QGroupBox(messages.Message(kMsgPlacement), this);
+  placement->setObjectName("FramePlacement");
+  OptionReplace = new QRadioButton(messages.Message(kMsgReplace), placement);
+  OptionReplace->setObjectName("OptionReplace");
+  OptionAppend = new QRadioButton(messages.Message(kMsgAppend), placement);
+  OptionAppend->setObjectName("OptionAppend");
+  OptionReplace->setChecked(true);
+  auto* options = new QVBoxLayout(placement);
+  options->addWidget(OptionReplace);
+  options->addWidget(OptionAppend);
+
+  TextDetails = new QPlainTextEdit(this);
+  TextDetails->setObjectName("TextDetails");
+  TextDetails->setReadOnly(true);
+  TextDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
+  TextDetails->setMinimumSize(560, 180);
+
+  CommandApply = new QPushButton(messages.Message(kMsgApply), this);
+  CommandApply->setObjectName("CommandApply");
+  CommandApply->setDefault(true);
+  CommandCancel = new QPushButton(messages.Message(kMsgCancel), this);
+  CommandCancel->setObjectName("CommandCancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(CommandApply);
+  buttons->addWidget(CommandCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(counts);
+  layout->addWidget(placement);
+  layout->addWidget(TextDetails, 1);
+  layout->addLayout(buttons);
+
+  connect(OptionReplace, &QRadioButton::toggled, this, [this] { ShowPlan(); });
+  connect(CommandApply, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setTabOrder(OptionReplace, OptionAppend);
+  setTabOrder(OptionAppend, TextDetails);
+  setTabOrder(TextDetails, CommandApply);
+  setTabOrder(CommandApply, CommandCancel);
+  ShowPlan();
+}
+
+const ChannelImportPlan& FrmCsvImport::Plan() const {
+  return OptionAppend->isChecked() ? appendPlan_ : replacePlan_;
+}
+
+void FrmCsvImport::ShowPlan() {
+  const ChannelImportPlan& plan = Plan();
+  const QString none = messages_.Message(kMsgNone);
+  LabelAccepted->setText(QString::number(plan.accepted));
+  LabelAdjusted->setText(QString::number(plan.adjusted));
+  const size_t refused = import_.refused.size() + plan.unplaced.size();
+  LabelRefused->setText(QString::number(refused));
+  LabelReplaced->setText(ChannelList(plan.replacedChannels, none));
+  CommandApply->setEnabled(plan.changes());
+
+  // One line per note, in file order: refusals and adjustments together.
+  struct Note {
+    int line;
+    QString text;
+  };
+  std::vector<Note> notes;
+  const QString lineWord = messages_.Message(kMsgLine);
+  for (const CsvRowNote& n : import_.refused) notes.push_back({n.line, QString::fromStdString(n.text)});
+  for (const CsvRowNote& n : plan.unplaced) notes.push_back({n.line, QString::fromStdString(n.text)});
+  for (size_t i = 0; i < import_.rows.size(); ++i) {
+    const CsvImportRow& row = import_.rows[i];
+    const int ch = i < plan.placedChannels.size() ? plan.placedChannels[i] : 0;
+    for (const std::string& a : row.adjustments) {
+      notes.push_back({row.line, messages_.Message(kMsgChannel) + QLatin1Char(' ') +
+                                     QString::number(ch) + QStringLiteral(": ") +
+                                     messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
+                                     QString::fromStdString(a)});
+    }
+  }
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Note& a, const Note& b) { return a.line < b.line; });
+  QStringList lines;
+  for (const Note& n : notes)
+    lines << lineWord + QLatin1Char(' ') + QString::number(n.line) + QStringLiteral(": ") + n.text;
+  TextDetails->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace kd52l

@@ -1,0 +1,759 @@
+#include "files/channel_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "model/band_plan.h"
+#include "model/channel_edit.h"
+#include "model/option_record.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+
+const std::vector<std::string_view> kChannelCsvColumns = {
+    "Location",  "Name",        "Frequency", "Duplex",   "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode",    "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
+    "Skip",      "Power",       "Comment",   "URCALL",   "RPT1CALL",  "RPT2CALL", "DVCODE",
+    // This program's own: what the shared columns cannot carry.
+    "Bandwidth", "BusyLock",    "Reverse",   "Net",      "SqlMode",   "TxShift"};
+
+namespace {
+
+// ---- CSV text ----------------------------------------------------------------
+
+bool IsBinaryByte(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::string Fixed(double value, int decimals) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return std::string(buf, r.ptr);
+}
+
+std::string LineText(int line) {
+  return "line " + std::to_string(line);
+}
+
+}  // namespace
+
+CsvText ParseCsv(std::string_view text) {
+  CsvText out;
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  int line = 1;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    CsvRecord record;
+    record.line = line;
+    bool endOfRecord = false;
+    while (!endOfRecord) {
+      std::string field;
+      if (i < n && text[i] == '"') {
+        const int quoteLine = line;
+        ++i;
+        bool closed = false;
+        while (i < n) {
+          const char c = text[i];
+          if (c == '"') {
+            if (i + 1 < n && text[i + 1] == '"') {
+              field.push_back('"');
+              i += 2;
+              continue;
+            }
+            ++i;
+            closed = true;
+            break;
+          }
+          if (c == '\n' || (c == '\r' && !(i + 1 < n && text[i + 1] == '\n'))) ++line;
+          if (c != '\r' && c != '\n' && IsBinaryByte(static_cast<unsigned char>(c))) {
+            out.error = LineText(line) + ": binary data, not a CSV text";
+            return out;
+          }
+          field.push_back(c);
+          ++i;
+        }
+        if (!closed) {
+          out.error = LineText(quoteLine) + ": a quoted field is not closed";
+          return out;
+        }
+        // Text between the closing quote and the next comma is kept, as
+        // spreadsheets write it.
+        while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+          if (IsBinaryByte(static_cast<unsigned char>(text[i]))) {
+            out.error = LineText(line) + ": binary data, not a CSV text";
+            return out;
+          }
+          field.push_back(text[i++]);
+        }
+      } else {
+        while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+          if (IsBinaryByte(static_cast<unsigned char>(text[i]))) {
+            out.error = LineText(line) + ": binary data, not a CSV text";
+            return out;
+          }
+          field.push_back(text[i++]);
+        }
+      }
+      record.fields.push_back(std::move(field));
+      if (i >= n) {
+        endOfRecord = true;
+      } else if (text[i] == ',') {
+        ++i;
+        if (i >= n) record.fields.emplace_back();
+      } else {
+        // CRLF, LF or CR.
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        ++i;
+        ++line;
+        endOfRecord = true;
+      }
+    }
+    const bool blank = record.fields.size() == 1 && Trim(record.fields[0]).empty();
+    if (!blank) out.records.push_back(std::move(record));
+  }
+  return out;
+}
+
+std::string CsvField(std::string_view value) {
+  const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
+                     (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+  if (!quote) return std::string(value);
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+namespace {
+
+// ---- Values of the shared layout -------------------------------------------------
+
+// Which tone each side uses, as the Tone and CrossMode columns say it.
+struct ToneChoice {
+  int txType = kToneNone;
+  int rxType = kToneNone;
+  bool txFromTsql = false;  // the transmit CTCSS is cToneFreq (TSQL)
+};
+
+const std::array<std::pair<std::string_view, std::pair<int, int>>, 7> kCrossModes = {{
+    {"Tone->Tone", {kToneCtcss, kToneCtcss}},
+    {"Tone->DTCS", {kToneCtcss, kToneDcs}},
+    {"DTCS->Tone", {kToneDcs, kToneCtcss}},
+    {"->Tone", {kToneNone, kToneCtcss}},
+    {"->DTCS", {kToneNone, kToneDcs}},
+    {"DTCS->", {kToneDcs, kToneNone}},
+    {"DTCS->DTCS", {kToneDcs, kToneDcs}},
+}};
+
+std::string_view CrossModeOf(int tx, int rx) {
+  for (const auto& [name, types] : kCrossModes)
+    if (types.first == tx && types.second == rx) return name;
+  return "Tone->Tone";
+}
+
+std::string CtcssText(int index) {
+  if (index < 0 || index >= kCtcssCount) index = kDefaultCtcss;
+  return std::string(kCtcssTable[static_cast<size_t>(index)]);
+}
+
+std::string DcsText(int code) {
+  if (code < 0 || code > 511) code = kDefaultDcs;
+  return OctalCode(code, 3);
+}
+
+// CTCSS table index of a tone given in Hz; nullopt when the radio has no such tone.
+std::optional<int> CtcssIndexOf(std::string_view text) {
+  const auto hz = ParseDecimal(Trim(text));
+  if (!hz) return std::nullopt;
+  for (int i = 0; i < kCtcssCount; ++i) {
+    const double t = *ParseDecimal(kCtcssTable[static_cast<size_t>(i)]);
+    if (std::fabs(t - *hz) < 0.05) return i;
+  }
+  return std::nullopt;
+}
+
+// Three octal digits (fewer are padded, "23" is 023).
+std::optional<int> DcsCodeOf(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int code = 0;
+  for (char c : text) {
+    if (c < '0' || c > '7') return std::nullopt;
+    code = code * 8 + (c - '0');
+  }
+  return code;
+}
+
+std::string WattsText(double watts) {
+  return Fixed(watts, 1) + "W";
+}
+
+// 10 Hz units, for the raster checks of the step column.
+int64_t Units(double mhz) {
+  return static_cast<int64_t>(RoundHalfEven(mhz * 100000));
+}
+
+// The channel step of the shared layout that the frequency sits on.
+std::string StepText(double rx) {
+  const int64_t u = Units(rx);
+  if (u % 500 == 0) return "5.00";
+  if (u % 625 == 0) return "6.25";
+  return "2.50";
+}
+
+bool YesText(std::string_view text) {
+  const std::string t = Lower(Trim(text));
+  return t == "y" || t == "yes" || t == "on" || t == "1" || t == "true";
+}
+
+}  // namespace
+
+int PowerLevelOfWatts(const EditionProfile& profile, double watts) {
+  int best = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (std::fabs(profile.powerWatts[static_cast<size_t>(i)] - watts) <
+        std::fabs(profile.powerWatts[static_cast<size_t>(best)] - watts))
+      best = i;
+  }
+  return best;
+}
+
+std::string ExportChannelCsv(const RadioData& data) {
+  const EditionProfile& p = *data.profile;
+  std::string out;
+  out.reserve(200 * 160);
+  for (size_t c = 0; c < kChannelCsvColumns.size(); ++c) {
+    if (c) out.push_back(',');
+    out.append(kChannelCsvColumns[c]);
+  }
+  out.append("\r\n");
+  for (int ch = 1; ch < kChannelCount; ++ch) {
+    const ChannelRecord& r = data.channels[ch];
+    if (r.Valid != 1) continue;
+    std::string duplex, shift;
+    const char* sign = r.ShiftDir == 1 ? "+" : r.ShiftDir == 2 ? "-" : "";
+    if (r.TxBan != 0) {
+      // Other programs must not transmit on a channel this radio keeps
+      // silent; the shift it keeps travels in a column of our own.
+      duplex = "off";
+      shift = sign;
+    } else {
+      duplex = sign;
+    }
+    const int tx = r.TxCodeType, rx = r.RxCodeType;
+    std::string tone;
+    std::string_view cross = "Tone->Tone";
+    if (tx == kToneNone && rx == kToneNone) {
+      tone.clear();
+    } else if (tx == kToneCtcss && rx == kToneNone) {
+      tone = "Tone";
+    } else if (tx == kToneCtcss && rx == kToneCtcss && r.TxCtcss == r.RxCtcss) {
+      tone = "TSQL";
+    } else if (tx == kToneDcs && rx == kToneDcs && r.TxDcs == r.RxDcs) {
+      tone = "DTCS";
+    } else {
+      tone = "Cross";
+      cross = CrossModeOf(tx, rx);
+    }
+    const int wn = r.WN;
+    const size_t level = static_cast<size_t>(std::clamp<int>(r.Power, 0, 2));
+    const std::string fields[] = {
+        std::to_string(ch),
+        CsvField(TrimName(r.Name)),
+        Fixed(r.RxFre, 6),
+        duplex,
+        Fixed(r.OffsetFre, 6),
+        tone,
+        CtcssText(r.TxCtcss),
+        CtcssText(r.RxCtcss),
+        DcsText(r.TxDcs),
+        std::string(r.TxDcsInv ? "R" : "N") + (r.RxDcsInv ? "R" : "N"),
+        DcsText(r.RxDcs),
+        std::string(cross),
+        wn == 0 ? "NFM" : "FM",
+        StepText(r.RxFre),
+        r.Scan == 1 ? "" : "S",
+        WattsText(p.powerWatts[level]),
+        "",
+        "",
+        "",
+        "",
+        "",
+        wn == 0 ? "12.5" : wn == 1 ? "20" : "25",
+        r.RepLock == 1 ? "Repeater" : r.RepLock == 2 ? "Busy" : "",
+        r.Reverse ? "Y" : "",
+        r.Net ? "Y" : "",
+        r.SqlCon ? "Tone" : "Carrier",
+        shift,
+    };
+    for (size_t c = 0; c < std::size(fields); ++c) {
+      if (c) out.push_back(',');
+      out.append(fields[c]);
+    }
+    out.append("\r\n");
+  }
+  return out;
+}
+
+namespace {
+
+// ---- Import of one row -------------------------------------------------------------
+
+enum Column : int {
+  kLocation,
+  kName,
+  kFrequency,
+  kDuplex,
+  kOffset,
+  kTone,
+  kRToneFreq,
+  kCToneFreq,
+  kDtcsCode,
+  kDtcsPolarity,
+  kRxDtcsCode,
+  kCrossMode,
+  kMode,
+  kTStep,
+  kSkip,
+  kPower,
+  kComment,
+  kUrcall,
+  kRpt1call,
+  kRpt2call,
+  kDvcode,
+  kBandwidth,
+  kBusyLock,
+  kReverse,
+  kNet,
+  kSqlMode,
+  kTxShift,
+  kColumnCount
+};
+
+// Where each known column sits in the file's rows; -1 when the file has none.
+struct ColumnMap {
+  std::array<int, kColumnCount> at;
+  size_t headerFields = 0;
+  ColumnMap() { at.fill(-1); }
+  bool has(Column c) const { return at[c] >= 0; }
+};
+
+struct Row {
+  const ColumnMap* map;
+  const std::vector<std::string>* fields;
+  std::string_view operator[](Column c) const {
+    const int i = map->at[c];
+    if (i < 0 || static_cast<size_t>(i) >= fields->size()) return {};
+    return Trim((*fields)[static_cast<size_t>(i)]);
+  }
+};
+
+// The name as the grid's name editor takes typed text: letters in capitals,
+// characters the radio cannot show left out, at most six.
+std::string NameAsTyped(std::string_view text) {
+  std::string out;
+  for (char c : Upper(text))
+    if (NameCharAllowed(static_cast<uint8_t>(c))) out.push_back(c);
+  return out;
+}
+
+bool SameFre(double a, double b) {
+  return CompareFre(a, b, 6) == 0;
+}
+
+std::string MHz(double value) {
+  return Fixed(value, 6);
+}
+
+std::string BandText(double low, double high) {
+  return Fixed(low, 4) + "-" + Fixed(high, 4) + " MHz";
+}
+
+// Builds one row on `scratch` channel `slot`; returns the refusal reason, or
+// empty text with the record in `out`.
+std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& out) {
+  const EditionProfile& p = *scratch.profile;
+  const BandState& band = scratch.band;
+  const bool freeNet = IsFreeNetLayout(p, band.variant);
+  ChannelRecord& r = scratch.channels[slot];
+  r.Valid = 0;
+  r.Scan = 0;
+  auto adjusted = [&](std::string text) { out.adjustments.push_back(std::move(text)); };
+
+  // Mode first: a row the radio cannot use is refused whatever else it says.
+  const std::string mode = Upper(row[kMode]);
+  int wn = -1;
+  if (mode == "FM") {
+    wn = 2;
+  } else if (mode == "NFM") {
+    wn = 0;
+  } else if (!mode.empty()) {
+    return "mode " + std::string(row[kMode]) + " cannot be used by this radio (FM or NFM only)";
+  }
+
+  // Receive frequency: creates the channel with the edition's defaults.
+  const std::string_view freText = row[kFrequency];
+  if (freText.empty()) return "no frequency";
+  const auto fre = ParseDecimal(freText);
+  if (!fre) return "frequency \"" + std::string(freText) + "\" is not a number";
+  if (freeNet) {
+    // The service's listed channels, and the frequency new data start with.
+    std::string listed;
+    for (std::string_view f : kFreeNetFrequencies)
+      if (SameFre(*ParseDecimal(f), *fre)) listed = f;
+    if (SameFre(DefaultChannelFrequency(band), *fre)) listed = PlainNumberText(*fre);
+    if (listed.empty())
+      return "frequency " + MHz(*fre) + " MHz is not one of the 149 MHz service's channels";
+    SetReceiveFrequencyFromList(scratch, slot, listed);
+  } else {
+    if (CompareFre(*fre, band.rxMin, 6) < 0 || CompareFre(*fre, band.rxMax, 6) > 0)
+      return "frequency " + MHz(*fre) + " MHz is outside the receive band " +
+             BandText(band.rxMin, band.rxMax);
+    SetReceiveFrequency(scratch, slot, PlainNumberText(*fre));
+  }
+  if (r.Valid != 1) return "frequency " + MHz(*fre) + " MHz cannot be used";
+  if (!SameFre(r.RxFre, *fre)) adjusted("frequency " + MHz(*fre) + " -> " + MHz(r.RxFre));
+
+  // Name.
+  const std::string_view nameText = row[kName];
+  SetName(scratch, slot, NameAsTyped(nameText));
+  const std::string name = TrimName(r.Name);
+  if (name != Upper(nameText)) adjusted("name \"" + std::string(nameText) + "\" -> \"" + name + "\"");
+
+  // Bandwidth: the Mode column, refined by our own column (20 kHz).
+  if (!freeNet) {
+    const std::string_view bw = row[kBandwidth];
+    if (!bw.empty()) {
+      const auto khz = ParseDecimal(Lower(bw).substr(0, Lower(bw).find("khz")));
+      if (khz && std::fabs(*khz - 12.5) < 0.01) wn = 0;
+      else if (khz && std::fabs(*khz - 20) < 0.01) wn = 1;
+      else if (khz && std::fabs(*khz - 25) < 0.01) wn = 2;
+      else adjusted("bandwidth \"" + std::string(bw) + "\" not understood");
+    }
+    if (wn == 1 && p.bandwidthEditor == BandwidthEditor::TwoEntries) {
+      wn = 2;
+      adjusted("bandwidth 20 kHz -> 25 kHz");
+    }
+    if (wn >= 0) SetListField(scratch, slot, ChannelField::Bandwidth, wn);
+
+    // Power: watts to the nearest level, or a level by name.
+    const std::string power = Lower(row[kPower]);
+    if (!power.empty()) {
+      int level = -1;
+      if (power == "high") level = 2;
+      else if (power == "mid" || power == "middle") level = 1;
+      else if (power == "low") level = 0;
+      else {
+        std::string_view w = power;
+        if (!w.empty() && w.back() == 'w') w.remove_suffix(1);
+        if (const auto watts = ParseDecimal(Trim(w))) level = PowerLevelOfWatts(p, *watts);
+      }
+      if (level < 0) adjusted("power \"" + std::string(row[kPower]) + "\" not understood");
+      else SetListField(scratch, slot, ChannelField::Power, level);
+    }
+  }
+
+  // Transmit frequency.
+  const std::string duplex = Lower(row[kDuplex]);
+  const std::string_view offsetText = row[kOffset];
+  const auto offset = ParseDecimal(offsetText.empty() ? std::string_view("0") : offsetText);
+  if (duplex == "off") SetListField(scratch, slot, ChannelField::TxBan, 1);
+  std::string sign = duplex;
+  if (duplex == "off") sign = std::string(row[kTxShift]);
+  if (!freeNet && (sign == "+" || sign == "-" || sign == "split")) {
+    if (!offset)
+      return "offset \"" + std::string(offsetText) + "\" is not a number";
+    const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
+    if (CompareFre(tx, band.txMin, 6) < 0 || CompareFre(tx, band.txMax, 6) > 0)
+      return "transmit frequency " + MHz(tx) + " MHz is outside the transmit band " +
+             BandText(band.txMin, band.txMax);
+    SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
+    const double got = r.ShiftDir == 1 ? r.RxFre + r.OffsetFre
+                       : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
+                                         : r.RxFre;
+    if (!SameFre(got, tx)) adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got));
+  } else if (freeNet && (sign == "+" || sign == "-" || sign == "split")) {
+    adjusted("transmit shift left out: the 149 MHz service transmits on the receive frequency");
+  } else if (!sign.empty() && duplex != "off") {
+    return "duplex \"" + std::string(row[kDuplex]) + "\" is not one of +, -, split, off";
+  }
+
+  // Tones: only the Tone column (and CrossMode) says which values are real;
+  // the others are placeholders every row carries.
+  ToneChoice t;
+  const std::string tone = Lower(row[kTone]);
+  if (tone.empty()) {
+  } else if (tone == "tone") {
+    t.txType = kToneCtcss;
+  } else if (tone == "tsql" || tone == "tsql-r") {
+    t.txType = t.rxType = kToneCtcss;
+    t.txFromTsql = true;
+  } else if (tone == "dtcs" || tone == "dtcs-r") {
+    t.txType = t.rxType = kToneDcs;
+  } else if (tone == "cross") {
+    const std::string_view cross = row.map->has(kCrossMode) && !row[kCrossMode].empty()
+                                       ? row[kCrossMode]
+                                       : std::string_view("Tone->Tone");
+    bool known = false;
+    for (const auto& [text, types] : kCrossModes) {
+      if (Lower(text) == Lower(cross)) {
+        t.txType = types.first;
+        t.rxType = types.second;
+        known = true;
+      }
+    }
+    if (!known) return "cross mode \"" + std::string(cross) + "\" is not known";
+  } else {
+    return "tone mode \"" + std::string(row[kTone]) + "\" is not known";
+  }
+  // DCS polarity: transmit, then receive.
+  const std::string polarity = Upper(row[kDtcsPolarity]);
+  const int txInv = polarity.size() >= 1 && polarity[0] == 'R' ? 1 : 0;
+  const int rxInv = polarity.size() >= 2 && polarity[1] == 'R' ? 1 : 0;
+  if (!polarity.empty() &&
+      (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos)) {
+    if (t.txType == kToneDcs || t.rxType == kToneDcs)
+      return "DCS polarity \"" + std::string(row[kDtcsPolarity]) + "\" is not two of N and R";
+  }
+  const auto rTone = CtcssIndexOf(row[kRToneFreq]);
+  const auto cTone = CtcssIndexOf(row[kCToneFreq]);
+  const auto txDcs = DcsCodeOf(row[kDtcsCode]);
+  const bool hasRxDcs = row.map->has(kRxDtcsCode) && !row[kRxDtcsCode].empty();
+  const auto rxDcs = hasRxDcs ? DcsCodeOf(row[kRxDtcsCode]) : txDcs;
+
+  // Unused placeholders still fill the slots the tone editor would offer
+  // first, so a list exported here comes back with every field as it was.
+  if (rTone) SetCtcssTone(scratch, slot, ToneSide::Tx, *rTone);
+  if (cTone) SetCtcssTone(scratch, slot, ToneSide::Rx, *cTone);
+  if (txDcs) SetDcsTone(scratch, slot, ToneSide::Tx, 512 * txInv + *txDcs);
+  if (rxDcs) SetDcsTone(scratch, slot, ToneSide::Rx, 512 * rxInv + *rxDcs);
+
+  auto needCtcss = [&](const std::optional<int>& index, Column column) -> std::string {
+    if (index) return {};
+    const std::string_view text = row[column];
+    return "CTCSS tone \"" + std::string(text) + "\" is not one the radio has";
+  };
+  auto needDcs = [&](const std::optional<int>& code, Column column) -> std::string {
+    if (code) return {};
+    return "DCS code \"" + std::string(row[column]) + "\" is not three octal digits";
+  };
+  if (t.txType == kToneCtcss) {
+    const auto& index = t.txFromTsql ? cTone : rTone;
+    if (auto e = needCtcss(index, t.txFromTsql ? kCToneFreq : kRToneFreq); !e.empty()) return e;
+    SetCtcssTone(scratch, slot, ToneSide::Tx, *index);
+  }
+  if (t.rxType == kToneCtcss) {
+    if (auto e = needCtcss(cTone, kCToneFreq); !e.empty()) return e;
+  }
+  if (t.txType == kToneDcs) {
+    if (auto e = needDcs(txDcs, kDtcsCode); !e.empty()) return e;
+  }
+  if (t.rxType == kToneDcs) {
+    if (auto e = needDcs(rxDcs, hasRxDcs ? kRxDtcsCode : kDtcsCode); !e.empty()) return e;
+  }
+  SetToneType(scratch, slot, ToneSide::Tx, t.txType);
+  SetToneType(scratch, slot, ToneSide::Rx, t.rxType);
+
+  // Scan list: only "S" skips; "P" (preferred) still scans.
+  SetListField(scratch, slot, ChannelField::Scan, Upper(row[kSkip]) == "S" ? 0 : 1);
+
+  // This program's own columns.
+  const std::string lock = Lower(row[kBusyLock]);
+  int lockMode = 0;
+  if (lock == "repeater") lockMode = 1;
+  else if (lock == "busy") lockMode = 2;
+  if (lockMode) {
+    SetListField(scratch, slot, ChannelField::RepLock, lockMode);
+    if (r.RepLock != lockMode) adjusted("lockout Repeater left off: it needs a receive tone");
+  }
+  if (!freeNet) {
+    if (YesText(row[kReverse])) SetListField(scratch, slot, ChannelField::Reverse, 1);
+    if (YesText(row[kNet])) {
+      const bool reverse = r.Reverse == 1;
+      SetListField(scratch, slot, ChannelField::Net, 1);
+      if (reverse) adjusted("reverse left off: it excludes the net flag");
+    }
+  }
+  const std::string sql = Lower(row[kSqlMode]);
+  if (sql == "tone" || sql == "ctcss/dcs") {
+    SetListField(scratch, slot, ChannelField::SqlCon, 1);
+    if (r.SqlCon != 1) adjusted("squelch condition CTCSS/DCS left off: it needs a receive tone");
+  }
+  out.record = r;
+  return {};
+}
+
+ColumnMap MapColumns(const std::vector<std::string>& header) {
+  ColumnMap map;
+  map.headerFields = header.size();
+  for (size_t i = 0; i < header.size(); ++i) {
+    const std::string name = Lower(Trim(header[i]));
+    for (size_t c = 0; c < kChannelCsvColumns.size(); ++c) {
+      if (map.at[c] < 0 && name == Lower(kChannelCsvColumns[c])) map.at[c] = static_cast<int>(i);
+    }
+  }
+  return map;
+}
+
+}  // namespace
+
+ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
+  ChannelCsvImport result;
+  if (text.size() > kMaxChannelCsvSize) {
+    result.error = "the file is too large for a channel list (" + std::to_string(text.size()) +
+                   " bytes; at most " + std::to_string(kMaxChannelCsvSize) + ")";
+    return result;
+  }
+  const CsvText csv = ParseCsv(text);
+  if (!csv.ok()) {
+    result.error = csv.error;
+    return result;
+  }
+  if (csv.records.empty()) {
+    result.error = "the file is empty: no header row";
+    return result;
+  }
+  const CsvRecord& header = csv.records.front();
+  const ColumnMap map = MapColumns(header.fields);
+  if (!map.has(kFrequency)) {
+    result.error = LineText(header.line) +
+                   ": not a channel list: the header row has no Frequency column";
+    return result;
+  }
+
+  RadioData scratch = data;
+  constexpr int kSlot = 1;
+  std::map<int, int> lineOfLocation;
+  int ordinal = 0;
+  for (size_t k = 1; k < csv.records.size(); ++k) {
+    const CsvRecord& rec = csv.records[k];
+    ++ordinal;
+    auto refuse = [&](std::string reason) {
+      result.refused.push_back({rec.line, std::move(reason)});
+    };
+    const size_t want = map.headerFields;
+    const size_t have = rec.fields.size();
+    // Older files end data rows with one more empty field than the header.
+    const bool trailingEmpty = have == want + 1 && Trim(rec.fields.back()).empty();
+    if (have != want && !trailingEmpty) {
+      refuse(std::to_string(have) + " fields where the header has " + std::to_string(want));
+      continue;
+    }
+    const Row row{&map, &rec.fields};
+    int location = ordinal;
+    if (map.has(kLocation) && !row[kLocation].empty()) {
+      const std::string_view loc = row[kLocation];
+      int value = 0;
+      const auto [p, ec] = std::from_chars(loc.data(), loc.data() + loc.size(), value);
+      if (ec != std::errc() || p != loc.data() + loc.size()) {
+        refuse("location \"" + std::string(loc) + "\" is not a channel number");
+        continue;
+      }
+      location = value;
+    }
+    if (location < 1 || location > kMemoryChannelCount) {
+      refuse("location " + std::to_string(location) + " is outside the channels 1-" +
+             std::to_string(kMemoryChannelCount));
+      continue;
+    }
+    if (const auto seen = lineOfLocation.find(location); seen != lineOfLocation.end()) {
+      refuse("location " + std::to_string(location) + " is already given on line " +
+             std::to_string(seen->second));
+      continue;
+    }
+    CsvImportRow out;
+    out.line = rec.line;
+    out.location = location;
+    const std::string reason = BuildRow(scratch, kSlot, row, out);
+    if (!reason.empty()) {
+      refuse(reason);
+      continue;
+    }
+    lineOfLocation[location] = rec.line;
+    result.rows.push_back(std::move(out));
+  }
+  return result;
+}
+
+ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImport& import,
+                                    ImportPlacement placement) {
+  ChannelImportPlan plan;
+  plan.placement = placement;
+  plan.channels = data.channels;
+  ChannelTable& table = plan.channels;
+  const ChannelTable& before = data.channels;
+  if (placement == ImportPlacement::WholeList && !import.rows.empty()) {
+    for (int ch = 1; ch < kChannelCount; ++ch) {
+      table[ch].Valid = 0;
+      table[ch].Scan = 0;
+    }
+  }
+  int nextFree = 1;
+  for (const CsvImportRow& row : import.rows) {
+    int ch = row.location;
+    if (placement == ImportPlacement::AppendIntoFree) {
+      while (nextFree < kChannelCount && table[nextFree].Valid == 1) ++nextFree;
+      if (nextFree >= kChannelCount) {
+        plan.placedChannels.push_back(0);
+        plan.unplaced.push_back({row.line, "no free channel left"});
+        continue;
+      }
+      ch = nextFree;
+    }
+    ChannelRecord& target = table[ch];
+    if (placement != ImportPlacement::WholeList && before[ch].Valid == 1)
+      plan.replacedChannels.push_back(ch);
+    // What a record keeps through any edit: its number and the bytes that
+    // travel with it unread.
+    ChannelRecord record = row.record;
+    record.ChID = target.ChID;
+    record.RxDcsHi = target.RxDcsHi;
+    record.TxDcsHi = target.TxDcsHi;
+    record.Spare = target.Spare;
+    target = record;
+    plan.placedChannels.push_back(ch);
+    ++plan.accepted;
+    if (!row.adjustments.empty()) ++plan.adjusted;
+  }
+  std::sort(plan.replacedChannels.begin(), plan.replacedChannels.end());
+  return plan;
+}
+
+bool ApplyChannelImport(RadioData& data, const ChannelImportPlan& plan) {
+  if (!plan.changes()) return false;
+  data.channels = plan.channels;
+  RepointChannelRefs(data);
+  return true;
+}
+
+}  // namespace kd52l

@@ -1,0 +1,532 @@
+// Channel lists as CSV: the text format, export -> import without loss, files
+// written by hand as other programs and repeater directories write them, and
+// input that must be refused without changing anything.
+
+#include "files/channel_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QString>
+#include <random>
+#include <string>
+
+#include "files/data_file.h"
+#include "model/band_plan.h"
+#include "model/channel_edit.h"
+#include "model/value_codecs.h"
+
+namespace kd52l {
+namespace {
+
+RadioData DataOf(const EditionProfile& p, int16_t band) {
+  RadioData d(p);
+  SetBand(d, band);
+  DefaultChannelTable(d);
+  return d;
+}
+
+// Field for field; frequencies as the radio holds them, in 10 Hz digits.
+void ExpectSameChannels(const ChannelTable& want, const ChannelTable& got, const std::string& what) {
+  for (int ch = 1; ch < kChannelCount; ++ch) {
+    const ChannelRecord& a = want[ch];
+    const ChannelRecord& b = got[ch];
+    SCOPED_TRACE(what + " channel " + std::to_string(ch));
+    ASSERT_EQ(a.Valid, b.Valid);
+    if (a.Valid != 1) continue;
+    EXPECT_EQ(CompareFre(a.RxFre, b.RxFre, 5), 0) << a.RxFre << " " << b.RxFre;
+    EXPECT_EQ(CompareFre(a.OffsetFre, b.OffsetFre, 5), 0) << a.OffsetFre << " " << b.OffsetFre;
+    EXPECT_EQ(a.Scan, b.Scan);
+    EXPECT_EQ(a.WN, b.WN);
+    EXPECT_EQ(a.ShiftDir, b.ShiftDir);
+    EXPECT_EQ(a.Power, b.Power);
+    EXPECT_EQ(a.TxBan, b.TxBan);
+    EXPECT_EQ(a.Reverse, b.Reverse);
+    EXPECT_EQ(a.Net, b.Net);
+    EXPECT_EQ(a.SqlCon, b.SqlCon);
+    EXPECT_EQ(a.RepLock, b.RepLock);
+    EXPECT_EQ(a.TxCodeType, b.TxCodeType);
+    EXPECT_EQ(a.RxCodeType, b.RxCodeType);
+    EXPECT_EQ(a.TxCtcss, b.TxCtcss);
+    EXPECT_EQ(a.RxCtcss, b.RxCtcss);
+    EXPECT_EQ(a.TxDcs, b.TxDcs);
+    EXPECT_EQ(a.RxDcs, b.RxDcs);
+    EXPECT_EQ(a.TxDcsInv, b.TxDcsInv);
+    EXPECT_EQ(a.RxDcsInv, b.RxDcsInv);
+    EXPECT_EQ(a.Name, b.Name);
+  }
+}
+
+// Export, then import as the whole list into new data of the same band.
+ChannelTable RoundTrip(const RadioData& source) {
+  const std::string csv = ExportChannelCsv(source);
+  RadioData target = DataOf(*source.profile, source.band.variant);
+  const ChannelCsvImport import = ReadChannelCsv(csv, target);
+  EXPECT_TRUE(import.ok()) << import.error;
+  EXPECT_TRUE(import.refused.empty()) << import.refused.front().line << ": "
+                                      << import.refused.front().text;
+  for (const CsvImportRow& row : import.rows)
+    EXPECT_TRUE(row.adjustments.empty()) << row.line << ": " << row.adjustments.front();
+  const ChannelImportPlan plan = PlanChannelImport(target, import, ImportPlacement::WholeList);
+  EXPECT_TRUE(ApplyChannelImport(target, plan));
+  return target.channels;
+}
+
+TEST(ChannelCsv, EveryInitialDataFileRoundTrips) {
+  const QDir init(QStringLiteral(KD52L_BIN_DIR "/Init"));
+  const QStringList files = init.entryList({QStringLiteral("*.dat")}, QDir::Files);
+  ASSERT_GE(files.size(), 9) << "initial data files missing in " << init.path().toStdString();
+  for (const QString& name : files) {
+    const std::string path = init.filePath(name).toStdString();
+    RadioData data(kEditionA);
+    if (OpenDataFile(data, path) != DataFileResult::Ok) {
+      data = RadioData(kEditionB);
+      ASSERT_EQ(OpenDataFile(data, path), DataFileResult::Ok) << path;
+    }
+    ExpectSameChannels(data.channels, RoundTrip(data), name.toStdString());
+  }
+}
+
+// Every channel in use, with every value the grid can give a channel of the
+// edition, drawn at random (fixed seed) through the grid's own edits.
+RadioData FullList(const EditionProfile& p, int16_t band, unsigned seed) {
+  RadioData d = DataOf(p, band);
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const bool freeNet = IsFreeNetLayout(p, band);
+  for (int ch = 1; ch < kChannelCount; ++ch) {
+    if (freeNet) {
+      SetReceiveFrequencyFromList(d, ch, kFreeNetFrequencies[static_cast<size_t>(pick(6))]);
+    } else {
+      const double rx = d.band.rxMin + pick(1000) * 0.00625;
+      SetReceiveFrequency(d, ch, PlainNumberText(std::min(rx, d.band.rxMax)));
+      if (pick(3) == 0) {
+        const double tx = d.band.txMin + pick(400) * 0.0125;
+        SetTransmitFrequency(d, ch, PlainNumberText(std::min(tx, d.band.txMax)));
+      }
+      const int wns = p.bandwidthEditor == BandwidthEditor::TwoEntries ? 2 : 3;
+      const int wn = pick(wns);
+      SetListField(d, ch, ChannelField::Bandwidth, wns == 2 ? wn * 2 : wn);
+      SetListField(d, ch, ChannelField::Power, pick(3));
+      SetListField(d, ch, ChannelField::Reverse, pick(2));
+      SetListField(d, ch, ChannelField::Net, pick(2));
+    }
+    std::string name;
+    const char* chars = "ABCXYZ019-";
+    for (int k = pick(7); k > 0; --k) name.push_back(chars[pick(10)]);
+    SetName(d, ch, name);
+    SetListField(d, ch, ChannelField::TxBan, pick(4) == 0);
+    SetListField(d, ch, ChannelField::Scan, pick(2));
+    for (ToneSide side : {ToneSide::Tx, ToneSide::Rx}) {
+      SetCtcssTone(d, ch, side, pick(kCtcssCount));
+      SetDcsTone(d, ch, side, pick(1024));
+      SetToneType(d, ch, side, pick(3));
+    }
+    SetListField(d, ch, ChannelField::RepLock, pick(3));
+    SetListField(d, ch, ChannelField::SqlCon, pick(2));
+  }
+  return d;
+}
+
+TEST(ChannelCsv, FullListsOfEveryBandRoundTrip) {
+  for (const EditionProfile* p : {&kEditionA, &kEditionB}) {
+    for (int16_t band = 0; band < p->bandCount; ++band) {
+      const RadioData source = FullList(*p, band, 1234u + static_cast<unsigned>(band));
+      ASSERT_EQ(CountValidChannels(source.channels), kMemoryChannelCount);
+      ExpectSameChannels(source.channels, RoundTrip(source),
+                         std::string("edition ") + p->edition + " band " + std::to_string(band));
+    }
+  }
+}
+
+TEST(ChannelCsv, ExportWritesTheSharedLayout) {
+  RadioData d = DataOf(kEditionB, 1);
+  SetReceiveFrequency(d, 1, "145.6");
+  SetTransmitFrequency(d, 1, "145");
+  SetName(d, 1, "RPT");
+  SetToneType(d, 1, ToneSide::Tx, kToneCtcss);
+  SetCtcssTone(d, 1, ToneSide::Tx, 11);  // 94.8
+  SetReceiveFrequency(d, 7, "156.8");
+  SetListField(d, 7, ChannelField::TxBan, 1);
+  SetListField(d, 7, ChannelField::Bandwidth, 0);
+  SetListField(d, 7, ChannelField::Scan, 0);
+  SetListField(d, 7, ChannelField::Power, 0);
+  const std::string csv = ExportChannelCsv(d);
+  EXPECT_EQ(csv,
+            "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
+            "DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,"
+            "RPT2CALL,DVCODE,Bandwidth,BusyLock,Reverse,Net,SqlMode,TxShift\r\n"
+            "1,RPT,145.600000,-,0.600000,Tone,94.8,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,"
+            "25,,,,Carrier,\r\n"
+            "7,,156.800000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,NFM,5.00,S,1.0W,,,,,,"
+            "12.5,,,,Carrier,\r\n");
+}
+
+// ---- Files written by hand ----------------------------------------------------
+
+struct Expected {
+  int channel;
+  double rx;
+  int shiftDir;
+  double offset;
+  int txBan;
+  const char* name;
+  int wn;
+  int power;
+  int scan;
+  int txType, txValue, txInv;  // value: CTCSS index or DCS code
+  int rxType, rxValue, rxInv;
+};
+
+void ExpectChannel(const ChannelTable& t, const Expected& e) {
+  const ChannelRecord& r = t[e.channel];
+  SCOPED_TRACE("channel " + std::to_string(e.channel));
+  ASSERT_EQ(r.Valid, 1);
+  EXPECT_EQ(CompareFre(r.RxFre, e.rx, 5), 0) << r.RxFre;
+  EXPECT_EQ(r.ShiftDir, e.shiftDir);
+  EXPECT_EQ(CompareFre(r.OffsetFre, e.offset, 5), 0) << r.OffsetFre;
+  EXPECT_EQ(r.TxBan, e.txBan);
+  EXPECT_EQ(TrimName(r.Name), e.name);
+  EXPECT_EQ(r.WN, e.wn);
+  EXPECT_EQ(r.Power, e.power);
+  EXPECT_EQ(r.Scan, e.scan);
+  EXPECT_EQ(r.TxCodeType, e.txType);
+  if (e.txType == kToneCtcss) {
+    EXPECT_EQ(r.TxCtcss, e.txValue);
+  }
+  if (e.txType == kToneDcs) {
+    EXPECT_EQ(r.TxDcs, e.txValue);
+    EXPECT_EQ(r.TxDcsInv, e.txInv);
+  }
+  EXPECT_EQ(r.RxCodeType, e.rxType);
+  if (e.rxType == kToneCtcss) {
+    EXPECT_EQ(r.RxCtcss, e.rxValue);
+  }
+  if (e.rxType == kToneDcs) {
+    EXPECT_EQ(r.RxDcs, e.rxValue);
+    EXPECT_EQ(r.RxDcsInv, e.rxInv);
+  }
+}
+
+ChannelTable ImportWhole(std::string_view csv, RadioData& d, ChannelCsvImport* out = nullptr) {
+  const ChannelCsvImport import = ReadChannelCsv(csv, d);
+  EXPECT_TRUE(import.ok()) << import.error;
+  ApplyChannelImport(d, PlanChannelImport(d, import, ImportPlacement::WholeList));
+  if (out) *out = import;
+  return d.channels;
+}
+
+std::string Refusals(const ChannelCsvImport& import) {
+  std::string out;
+  for (const CsvRowNote& n : import.refused)
+    out += std::to_string(n.line) + ": " + n.text + "\n";
+  return out;
+}
+
+constexpr int k885 = 9, k1000 = 13, k1318 = 21, k1035 = 14, k1413 = 23;
+constexpr int kD023 = 023, kD754 = 0754, kD125 = 0125, kD411 = 0411;
+
+// A 21-column list: every tone combination the radio can hold, with
+// placeholder tone values that must not be taken for real ones; split and off
+// duplex, inverted DCS polarity, NFM, locations jumping and starting at 0, a
+// name with a comma, a row out of band and an AM row.
+constexpr std::string_view k21Columns =
+    R"(Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE
+0,Zero,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,,
+1,Simplex,146.520000,,0.000000,,100.0,141.3,754,NN,754,Tone->Tone,FM,5.00,,50W,,,,,,
+2,RptTone,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,
+3,TSQL,147.300000,+,0.600000,TSQL,88.5,131.8,023,NN,023,Tone->Tone,NFM,12.50,S,1.0W,,,,,,
+5,DCS,145.230000,-,0.600000,DTCS,88.5,88.5,754,RN,754,Tone->Tone,FM,5.00,,2.5W,,,,,,
+9,DCS-RX,145.250000,,0.000000,DTCS,88.5,88.5,125,NR,411,Tone->Tone,FM,5.00,P,5.0W,,,,,,
+10,X-TT,145.270000,,0.000000,Cross,103.5,141.3,023,NN,023,Tone->Tone,FM,5.00,,5.0W,,,,,,
+11,X-TD,145.290000,,0.000000,Cross,103.5,88.5,023,NN,411,Tone->DTCS,FM,5.00,,5.0W,,,,,,
+12,X-DT,145.310000,,0.000000,Cross,88.5,141.3,754,RN,023,DTCS->Tone,FM,5.00,,5.0W,,,,,,
+13,X-T,145.330000,,0.000000,Cross,88.5,100.0,023,NN,023,->Tone,FM,5.00,,5.0W,,,,,,
+14,X-D,145.350000,,0.000000,Cross,88.5,88.5,023,NR,125,->DTCS,FM,5.00,,5.0W,,,,,,
+15,X-D0,145.370000,,0.000000,Cross,88.5,88.5,754,NN,023,DTCS->,FM,5.00,,5.0W,,,,,,
+16,X-DD,145.390000,,0.000000,Cross,88.5,88.5,754,RR,125,DTCS->DTCS,FM,5.00,,5.0W,,,,,,
+20,"Rpt, North",145.410000,split,144.810000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,5.0W,"a ""quoted"" note, with comma",,,,,
+21,Marine,156.800000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,25.00,,1.0W,,,,,,
+30,Airband,121.500000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,AM,25.00,,5.0W,,,,,,
+31,Ham70,446.000000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,12.50,,5.0W,,,,,,
+32,Wide,162.550000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,WFM,25.00,,5.0W,,,,,,
+)";
+
+TEST(ChannelCsv, HandWritten21ColumnFile) {
+  RadioData d = DataOf(kEditionB, 1);  // 136-173.9975 MHz both ways
+  ChannelCsvImport import;
+  const ChannelTable t = ImportWhole(k21Columns, d, &import);
+  // Location 0, the airband AM row, the 446 MHz row and the WFM row.
+  ASSERT_EQ(import.refused.size(), 4u) << Refusals(import);
+  EXPECT_EQ(import.refused[0].line, 2);
+  EXPECT_EQ(import.refused[0].text, "location 0 is outside the channels 1-199");
+  EXPECT_EQ(import.refused[1].line, 17);
+  EXPECT_EQ(import.refused[1].text, "mode AM cannot be used by this radio (FM or NFM only)");
+  EXPECT_EQ(import.refused[2].line, 18);
+  EXPECT_EQ(import.refused[2].text,
+            "frequency 446.000000 MHz is outside the receive band 136.0000-173.9975 MHz");
+  EXPECT_EQ(import.refused[3].line, 19);
+  const Expected expected[] = {
+      {1, 146.52, 0, 0, 0, "SIMPLE", 2, 2, 1, 0, 0, 0, 0, 0, 0},
+      {2, 146.94, 2, 0.6, 0, "RPTTON", 2, 2, 1, kToneCtcss, k1000, 0, 0, 0, 0},
+      {3, 147.3, 1, 0.6, 0, "TSQL", 0, 0, 0, kToneCtcss, k1318, 0, kToneCtcss, k1318, 0},
+      {5, 145.23, 2, 0.6, 0, "DCS", 2, 1, 1, kToneDcs, kD754, 1, kToneDcs, kD754, 0},
+      {9, 145.25, 0, 0, 0, "DCS-RX", 2, 2, 1, kToneDcs, kD125, 0, kToneDcs, kD411, 1},
+      {10, 145.27, 0, 0, 0, "X-TT", 2, 2, 1, kToneCtcss, k1035, 0, kToneCtcss, k1413, 0},
+      {11, 145.29, 0, 0, 0, "X-TD", 2, 2, 1, kToneCtcss, k1035, 0, kToneDcs, kD411, 0},
+      {12, 145.31, 0, 0, 0, "X-DT", 2, 2, 1, kToneDcs, kD754, 1, kToneCtcss, k1413, 0},
+      {13, 145.33, 0, 0, 0, "X-T", 2, 2, 1, 0, 0, 0, kToneCtcss, k1000, 0},
+      {14, 145.35, 0, 0, 0, "X-D", 2, 2, 1, 0, 0, 0, kToneDcs, kD125, 1},
+      {15, 145.37, 0, 0, 0, "X-D0", 2, 2, 1, kToneDcs, kD754, 0, 0, 0, 0},
+      {16, 145.39, 0, 0, 0, "X-DD", 2, 2, 1, kToneDcs, kD754, 1, kToneDcs, kD125, 1},
+      {20, 145.41, 2, 0.6, 0, "RPTNOR", 2, 2, 1, 0, 0, 0, 0, 0, 0},
+      {21, 156.8, 0, 0, 1, "MARINE", 2, 0, 1, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Expected& e : expected) ExpectChannel(t, e);
+  // Nothing else is in use: the file is the whole list.
+  EXPECT_EQ(CountValidChannels(t), static_cast<int>(std::size(expected)));
+  // The name cut to six characters is reported, from what to what.
+  for (const CsvImportRow& row : import.rows) {
+    if (row.location == 20) {
+      ASSERT_EQ(row.adjustments.size(), 1u);
+      EXPECT_EQ(row.adjustments[0], "name \"Rpt, North\" -> \"RPTNOR\"");
+    }
+    if (row.location == 3) {
+      EXPECT_TRUE(row.adjustments.empty());
+    }
+  }
+}
+
+// An older 17-column list: no RxDtcsCode, CrossMode, Power or DVCODE, data rows
+// with one more empty field than the header, 5-decimal frequencies and the
+// bank columns of old files, in another column order.
+constexpr std::string_view k17Columns =
+    "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,"
+    "TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,Bank,Bank Index\r\n"
+    "1,CALL,145.50000,,0.00000,,88.5,88.5,023,NN,FM,12.50,,,,,,,,\r\n"
+    "2,RPT,145.60000,-,0.60000,Tone,88.5,88.5,023,NN,FM,12.50,,,,,,A,1,\r\n"
+    "3,DCS,145.62500,-,0.60000,DTCS,88.5,88.5,754,NR,NFM,12.50,S,,,,,,,\r\n"
+    "4,bad,abc,,0.00000,,88.5,88.5,023,NN,FM,12.50,,,,,,,,\r\n"
+    "5,short,145.6\r\n";
+
+TEST(ChannelCsv, HandWritten17ColumnFile) {
+  RadioData d = DataOf(kEditionA, 1);  // 136-174 MHz, three bandwidths
+  ChannelCsvImport import;
+  const ChannelTable t = ImportWhole(k17Columns, d, &import);
+  ASSERT_EQ(import.refused.size(), 2u) << Refusals(import);
+  EXPECT_EQ(import.refused[0].line, 5);
+  EXPECT_EQ(import.refused[0].text, "frequency \"abc\" is not a number");
+  EXPECT_EQ(import.refused[1].line, 6);
+  EXPECT_EQ(import.refused[1].text, "3 fields where the header has 19");
+  // No Power column: the edition's default power (low in edition A).
+  ExpectChannel(t, {1, 145.5, 0, 0, 0, "CALL", 2, 0, 1, 0, 0, 0, 0, 0, 0});
+  ExpectChannel(t, {2, 145.6, 2, 0.6, 0, "RPT", 2, 0, 1, kToneCtcss, k885, 0, 0, 0, 0});
+  // Without RxDtcsCode the receive code is the transmit code.
+  ExpectChannel(t, {3, 145.625, 2, 0.6, 0, "DCS", 0, 0, 0, kToneDcs, kD754, 0, kToneDcs, kD754, 1});
+  EXPECT_EQ(CountValidChannels(t), 3);
+  (void)kD023;
+}
+
+TEST(ChannelCsv, OwnColumnsAndAdjustedValues) {
+  // Columns in another order, a subset, a BOM and LF line ends.
+  constexpr std::string_view csv =
+      "\xEF\xBB\xBF"
+      "Frequency,Location,Name,Tone,cToneFreq,Bandwidth,BusyLock,Reverse,Net,SqlMode,Power\n"
+      "145.503,4,verylongname,TSQL,100.0,20,Repeater,Y,,Tone,High\n"
+      "145.7,6,N,,,20,Repeater,Y,Y,Tone,3W\n";
+  for (const EditionProfile* p : {&kEditionA, &kEditionB}) {
+    RadioData d = DataOf(*p, 1);
+    ChannelCsvImport import;
+    const ChannelTable t = ImportWhole(csv, d, &import);
+    ASSERT_TRUE(import.refused.empty()) << Refusals(import);
+    ASSERT_EQ(import.rows.size(), 2u);
+    const ChannelRecord& a = t[4];
+    EXPECT_EQ(CompareFre(a.RxFre, 145.5025, 5), 0) << a.RxFre;
+    EXPECT_EQ(TrimName(a.Name), "VERYLO");
+    EXPECT_EQ(a.RepLock, 1);
+    EXPECT_EQ(a.Reverse, 1);
+    EXPECT_EQ(a.SqlCon, 1);
+    EXPECT_EQ(a.Power, 2);
+    const ChannelRecord& b = t[6];
+    // Without a receive tone the radio has no repeater lockout and no tone
+    // squelch; net excludes reverse.
+    EXPECT_EQ(b.RepLock, 0);
+    EXPECT_EQ(b.SqlCon, 0);
+    EXPECT_EQ(b.Net, 1);
+    EXPECT_EQ(b.Reverse, 0);
+    EXPECT_EQ(b.Power, PowerLevelOfWatts(*p, 3.0));
+    std::vector<std::string> want = {"frequency 145.503000 -> 145.502500",
+                                     "name \"verylongname\" -> \"VERYLO\""};
+    if (p->bandwidthEditor == BandwidthEditor::TwoEntries) {
+      want.push_back("bandwidth 20 kHz -> 25 kHz");
+      EXPECT_EQ(a.WN, 2);
+    } else {
+      EXPECT_EQ(a.WN, 1);
+    }
+    EXPECT_EQ(import.rows[0].adjustments, want);
+    EXPECT_EQ(import.rows[1].adjustments.size(),
+              p->bandwidthEditor == BandwidthEditor::TwoEntries ? 4u : 3u);
+  }
+  EXPECT_EQ(PowerLevelOfWatts(kEditionB, 50), 2);
+  EXPECT_EQ(PowerLevelOfWatts(kEditionB, 0.1), 0);
+  EXPECT_EQ(PowerLevelOfWatts(kEditionB, 2.4), 1);
+}
+
+TEST(ChannelCsv, The149MHzLayoutTakesOnlyItsListedChannels) {
+  RadioData d = DataOf(kEditionA, 0);
+  constexpr std::string_view csv =
+      "Location,Name,Frequency,Duplex,Offset,Mode,Power\n"
+      "1,FN1,149.025000,,0,FM,5.0W\n"
+      "2,FN2,149.030000,,0,FM,5.0W\n"
+      "3,FN5,149.100000,+,0.6,NFM,1.0W\n";
+  ChannelCsvImport import;
+  const ChannelTable t = ImportWhole(csv, d, &import);
+  ASSERT_EQ(import.refused.size(), 1u);
+  EXPECT_EQ(import.refused[0].line, 3);
+  // The columns the layout hides keep the edition's defaults.
+  for (int ch : {1, 3}) {
+    EXPECT_EQ(t[ch].WN, kEditionA.defaultWN);
+    EXPECT_EQ(t[ch].Power, kEditionA.defaultPower);
+    EXPECT_EQ(t[ch].ShiftDir, 0);
+  }
+  ASSERT_EQ(import.rows.size(), 2u);
+  EXPECT_EQ(import.rows[1].adjustments.size(), 1u);
+}
+
+// ---- Placement ----------------------------------------------------------------
+
+TEST(ChannelCsv, ReplaceOrAppendPlanOnACopyAndApplyInOneStep) {
+  RadioData d = DataOf(kEditionB, 1);
+  SetReceiveFrequency(d, 2, "150");
+  SetReceiveFrequency(d, 3, "151");
+  d.header.Option.MemChannel = 3;
+  const RadioData before = d;
+  constexpr std::string_view csv =
+      "Location,Name,Frequency\n"
+      "3,THREE,145.5\n"
+      "5,FIVE,145.6\n"
+      "1,ONE,145.7\n";
+  const ChannelCsvImport import = ReadChannelCsv(csv, d);
+  ASSERT_EQ(import.rows.size(), 3u);
+
+  const ChannelImportPlan replace = PlanChannelImport(d, import, ImportPlacement::ReplaceAtLocation);
+  EXPECT_EQ(replace.replacedChannels, (std::vector<int>{1, 3}));
+  EXPECT_EQ(replace.placedChannels, (std::vector<int>{3, 5, 1}));
+  EXPECT_EQ(replace.accepted, 3);
+  const ChannelImportPlan append = PlanChannelImport(d, import, ImportPlacement::AppendIntoFree);
+  EXPECT_TRUE(append.replacedChannels.empty());
+  EXPECT_EQ(append.placedChannels, (std::vector<int>{4, 5, 6}));
+  // Planning changed nothing.
+  EXPECT_EQ(d.channels, before.channels);
+
+  ASSERT_TRUE(ApplyChannelImport(d, replace));
+  EXPECT_EQ(TrimName(d.channels[3].Name), "THREE");
+  EXPECT_EQ(TrimName(d.channels[1].Name), "ONE");
+  EXPECT_EQ(CompareFre(d.channels[2].RxFre, 150, 5), 0);  // untouched
+  EXPECT_EQ(d.channels[0], before.channels[0]);           // the VFO too
+
+  // A full table: rows that find no free channel are reported, not lost silently.
+  RadioData full = FullList(kEditionB, 1, 7);
+  const ChannelImportPlan none = PlanChannelImport(full, import, ImportPlacement::AppendIntoFree);
+  EXPECT_EQ(none.accepted, 0);
+  ASSERT_EQ(none.unplaced.size(), 3u);
+  EXPECT_EQ(none.unplaced[0].text, "no free channel left");
+  const ChannelTable fullBefore = full.channels;
+  EXPECT_FALSE(ApplyChannelImport(full, none));
+  EXPECT_EQ(full.channels, fullBefore);
+}
+
+TEST(ChannelCsv, DuplicateLocationsAndMissingLocationColumn) {
+  RadioData d = DataOf(kEditionB, 1);
+  const ChannelCsvImport dup =
+      ReadChannelCsv("Location,Frequency\n4,145.5\n4,145.6\n", d);
+  ASSERT_EQ(dup.refused.size(), 1u);
+  EXPECT_EQ(dup.refused[0].text, "location 4 is already given on line 2");
+  // Without a Location column rows are numbered in file order.
+  const ChannelCsvImport plain = ReadChannelCsv("Frequency,Name\n145.5,A\n145.6,B\n", d);
+  ASSERT_EQ(plain.rows.size(), 2u);
+  EXPECT_EQ(plain.rows[1].location, 2);
+}
+
+// ---- Malformed input ----------------------------------------------------------
+
+struct Malformed {
+  const char* name;
+  std::string text;
+  std::string error;  // the whole file is refused with this message...
+  int refusedLine;    // ...or this row (error empty)
+  std::string reason;
+};
+
+TEST(ChannelCsv, MalformedInputIsRefusedWithTheLineAndChangesNothing) {
+  std::string big = "Location,Frequency\n";
+  while (big.size() <= 10u * 1024 * 1024) big += "1,145.500000,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\n";
+  std::string garbage = "Location,Frequency\n1,145.5\n";
+  std::mt19937 rng(5);
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>(rng() & 0xFF));
+  const Malformed cases[] = {
+      {"UnterminatedQuote", "Location,Name,Frequency\n1,\"open,145.5\n2,B,145.6\n",
+       "line 2: a quoted field is not closed", 0, ""},
+      {"WrongColumnCount", "Location,Name,Frequency\n1,A,145.5\n2,B,145.6,x,y\n", "", 3,
+       "5 fields where the header has 3"},
+      {"NonNumericFrequency", "Location,Name,Frequency\n1,A,145.5\n2,B,14S.6\n", "", 3,
+       "frequency \"14S.6\" is not a number"},
+      {"TenMegabytes", big, "the file is too large for a channel list (", 0, ""},
+      {"BinaryGarbage", garbage, "binary data, not a CSV text", 0, ""},
+      {"NoFrequencyColumn", "Location,Name,Freq\n1,A,145.5\n",
+       "line 1: not a channel list: the header row has no Frequency column", 0, ""},
+      {"PlainText", "This is a letter, not a list.\nRegards\n",
+       "line 1: not a channel list: the header row has no Frequency column", 0, ""},
+      {"Empty", "", "the file is empty: no header row", 0, ""},
+      {"QuoteInsideUnquoted", "Location,Frequency\n1,14\"5\n", "", 2,
+       "frequency \"14\"5\" is not a number"},
+      {"UnknownTone", "Location,Frequency,Tone,rToneFreq\n1,145.5,Tone,123.4\n", "", 2,
+       "CTCSS tone \"123.4\" is not one the radio has"},
+      {"BadDcs", "Location,Frequency,Tone,DtcsCode\n1,145.5,DTCS,089\n", "", 2,
+       "DCS code \"089\" is not three octal digits"},
+      {"BadLocation", "Location,Frequency\nx1,145.5\n", "", 2,
+       "location \"x1\" is not a channel number"},
+      {"BadDuplex", "Location,Frequency,Duplex\n1,145.5,up\n", "", 2,
+       "duplex \"up\" is not one of +, -, split, off"},
+      {"TransmitOutOfBand", "Location,Frequency,Duplex,Offset\n1,145.5,split,440\n", "", 2,
+       "transmit frequency 440.000000 MHz is outside the transmit band 136.0000-173.9975 MHz"},
+  };
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioData d = DataOf(kEditionB, 1);
+    const ChannelTable before = d.channels;
+    const ChannelCsvImport import = ReadChannelCsv(c.text, d);
+    EXPECT_EQ(d.channels, before);
+    if (!c.error.empty()) {
+      EXPECT_NE(import.error.find(c.error), std::string::npos) << import.error;
+      EXPECT_TRUE(import.rows.empty());
+      continue;
+    }
+    ASSERT_TRUE(import.ok()) << import.error;
+    bool found = false;
+    for (const CsvRowNote& n : import.refused)
+      found |= n.line == c.refusedLine && n.text == c.reason;
+    EXPECT_TRUE(found) << Refusals(import);
+  }
+}
+
+TEST(Csv, QuotedFieldsAndLineNumbers) {
+  const CsvText t = ParseCsv(
+      "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
+      "\r\n"
+      "\"two\nlines\",x\r"
+      "last,\n");
+  ASSERT_TRUE(t.ok()) << t.error;
+  ASSERT_EQ(t.records.size(), 3u);
+  EXPECT_EQ(t.records[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
+  EXPECT_EQ(t.records[0].line, 1);
+  EXPECT_EQ(t.records[1].fields, (std::vector<std::string>{"two\nlines", "x"}));
+  EXPECT_EQ(t.records[1].line, 3);
+  EXPECT_EQ(t.records[2].fields, (std::vector<std::string>{"last", ""}));
+  EXPECT_EQ(t.records[2].line, 5);
+  for (std::string_view v : {"plain", "a,b", "q\"q", "line\nbreak", " pad"})
+    EXPECT_EQ(ParseCsv(CsvField(v)).records.at(0).fields.at(0), v);
+}
+
+}  // namespace
+}  // namespace kd52l
