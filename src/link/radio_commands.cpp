@@ -84,8 +84,8 @@ void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>
   QString text = app_.messages.Message(2007) + QStringLiteral("\r\n") +
                  app_.messages.Message(kMsgVerifyDiffers);
   for (size_t i = 0; i < differences.size() && i < kListed; ++i) {
-    const BlockDifference& d = differences[i];
-    text += QStringLiteral("\r\n0x") + QString::number(d.block, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+    const QString address = QString::number(differences[i].block, 16).toUpper();
+    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
   }
   if (differences.size() > kListed) {
     text += QStringLiteral("\r\n") +
