@@ -595,7 +595,7 @@ void FrmMain::mnuFileExport_Click() {
 void FrmMain::mnuFileBackups_Click() {
   SaveOldGridData();
   FrmBackups dialog(BackupFolder(), app_.messages, app_.ui,
-                    [this](const QString& path) { return files_->OpenFileAsking(path); }, {},
+                    [this](const QString& path) { return files_->OpenBackup(path); }, {},
                     this);
   dialog.exec();
 }

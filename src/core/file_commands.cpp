@@ -69,8 +69,12 @@ bool FileCommands::KeepOrDropChanges() {
   return true;
 }
 
-bool FileCommands::OpenFileAsking(const QString& path) {
-  return KeepOrDropChanges() && OpenFile(path);
+bool FileCommands::OpenBackup(const QString& path) {
+  if (!KeepOrDropChanges() || !OpenFile(path)) return false;
+  app_.data.untitled = true;
+  app_.data.dataFileName = "new.dat";
+  if (hooks_.showListByData) hooks_.showListByData();  // the caption names the file
+  return true;
 }
 
 void FileCommands::mnuFileOpen_Click() {

@@ -28,9 +28,11 @@ class FileCommands {
   // given on the command line, e.g. by the desktop's "Open with"). True
   // when the data now come from the file.
   bool OpenFile(const QString& path);
-  // Open for a file chosen elsewhere (a backup): first the question about
-  // unsaved changes, as Open asks it; Cancel opens nothing.
-  bool OpenFileAsking(const QString& path);
+  // Opens a backup of a read (File > Backups...): the question about unsaved
+  // changes as Open asks it (Cancel opens nothing), then the file as Open
+  // does. The data then stand as right after that read, untitled, so Save
+  // asks for a name instead of changing the backup.
+  bool OpenBackup(const QString& path);
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
 

@@ -1,7 +1,7 @@
 #pragma once
 // File > Backups...: the backups the program keeps after every read from the
 // radio, newest first (model, date and time), with Open (the backup's data
-// file becomes the document, as File > Open would make it) and Open Folder
+// file becomes the document as it stood after that read) and Open Folder
 // (the folder in the desktop's file manager).
 
 #include <QDialog>
@@ -34,9 +34,9 @@ enum BackupWindowMessage : int {
 
 class FrmBackups : public QDialog {
  public:
-  // `open` opens a backup's data file as the document (with the question
-  // about unsaved changes) and returns true when it did; the window then
-  // closes. `openFolder` shows a folder on the desktop (QDesktopServices
+  // `open` opens a backup's data file as the document (FileCommands::
+  // OpenBackup, with the question about unsaved changes) and returns true
+  // when it did; the window then closes. `openFolder` shows a folder on the desktop (QDesktopServices
   // when not given); false when it could not.
   FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
              std::function<bool(const QString&)> open,

@@ -20,6 +20,7 @@
 #include "dialogs/frm_backups.h"
 #include "e2e/e2e_radio_memory.h"
 #include "files/data_file.h"
+#include "files/snapshot.h"
 #include "transfer_engine_fixture.h"
 
 namespace kd52l::test {
@@ -65,7 +66,7 @@ TEST(ReadBackup, EveryReadKeepsOneThatOpensAsExactlyTheDataRead) {
   rig.data().channels.records[1].Name = "EDITED";
   FileCommands files(*rig.app);
   FrmBackups window(backups.path(), rig.app->messages, rig.ui,
-                    [&files](const QString& path) { return files.OpenFileAsking(path); });
+                    [&files](const QString& path) { return files.OpenBackup(path); });
   window.show();
   ASSERT_EQ(window.ListBackups->topLevelItemCount(), 2);
   EXPECT_EQ(window.Entries()[0].dataFile, list[0].dataFile);  // newest first
@@ -86,7 +87,10 @@ TEST(ReadBackup, EveryReadKeepsOneThatOpensAsExactlyTheDataRead) {
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_EQ(DataFileOf(rig.data()), firstRead);
   EXPECT_EQ(rig.data().band.variant, 0);
-  EXPECT_EQ(QString::fromStdString(rig.data().dataFileName), list[1].dataFile);
+  // As after that read: untitled, so Save cannot change the backup.
+  EXPECT_TRUE(rig.data().untitled);
+  EXPECT_EQ(rig.data().dataFileName, "new.dat");
+  EXPECT_FALSE(IsDataModified(rig.data()));
 }
 
 // The read of a rig whose backups go to `folder`; 0 when the read succeeded
