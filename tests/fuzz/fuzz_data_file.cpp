@@ -22,26 +22,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Decoding does not depend on the edition; the checks do. The input's
+  // length picks the edition, so both are fuzzed without doubling the work.
+  const EditionProfile& profile = (size & 1) ? kEditionB : kEditionA;
   const std::span<const uint8_t> bytes(data, size);
-  for (const EditionProfile* profile : {&kEditionA, &kEditionB}) {
-    RadioData doc(*profile);
-    if (DecodeDataFile(bytes, doc.header, doc.channels)) {
-      const std::vector<uint8_t> saved = EncodeDataFile(doc.header, doc.channels);
-      RadioData again(*profile);
-      if (!DecodeDataFile(saved, again.header, again.channels)) Fail("saved file does not decode");
-      if (EncodeDataFile(again.header, again.channels) != saved) {
-        Fail("a saved data file reopened and saved again differs");
-      }
-      (void)CheckData(doc);
+  RadioData doc(profile);
+  if (DecodeDataFile(bytes, doc.header, doc.channels)) {
+    const std::vector<uint8_t> saved = EncodeDataFile(doc.header, doc.channels);
+    RadioData again(profile);
+    if (!DecodeDataFile(saved, again.header, again.channels)) Fail("saved file does not decode");
+    if (EncodeDataFile(again.header, again.channels) != saved) {
+      Fail("a saved data file reopened and saved again differs");
     }
+    (void)CheckData(doc);
   }
   // The Open command's path: a real file with the model and version checks.
   const std::string path = fuzz::ScratchFolder() + "/input.dat";
   fuzz::WriteWholeFile(path, data, size);
-  for (const EditionProfile* profile : {&kEditionA, &kEditionB}) {
-    RadioData doc(*profile);
-    FileFailure failure;
-    if (OpenDataFile(doc, path, &failure) == DataFileResult::Ok) (void)CheckData(doc);
-  }
+  RadioData opened(profile);
+  FileFailure failure;
+  if (OpenDataFile(opened, path, &failure) == DataFileResult::Ok) (void)CheckData(opened);
   return 0;
 }

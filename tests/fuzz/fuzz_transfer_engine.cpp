@@ -190,10 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (end == DrivenEnd::Stuck) Fail("the transfer waits for nothing");
   if (end == DrivenEnd::TooLong) Fail("the transfer does not end");
 
-  // With nothing but the set-up byte the line is clean: the transfer must
-  // succeed (this keeps the harness itself honest).
-  if (size == 1 && !succeeded) Fail("a transfer on a clean line failed");
-  if (size == 1 && mode == kTransferRead &&
+  // With nothing but the set-up byte (and no password to ask for) the line
+  // is clean: the transfer must succeed (this keeps the harness honest).
+  const bool clean = size == 1 && !(setup & 0x80);
+  if (clean && !succeeded) Fail("a transfer on a clean line failed");
+  if (clean && mode == kTransferRead &&
       !std::equal(app.data.image.bytes.begin() + kValidBitmapAddress,
                   app.data.image.bytes.begin() + kValidBitmapAddress + 32,
                   radio.memory().bytes.begin() + kValidBitmapAddress)) {
