@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,10 +72,9 @@ QByteArray ToBytes(const std::vector<uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
 }
 
-// Every complete, well-formed block reply anywhere in `stream`: address and
-// its 16 data bytes.
-std::multimap<int, QByteArray> WellFormedBlocks(const QByteArray& stream) {
-  std::multimap<int, QByteArray> found;
+// Adds every complete block reply with a right checksum anywhere in `stream`
+// (address and its 16 data bytes) to `found`.
+void FindWellFormedBlocks(const QByteArray& stream, std::multimap<int, QByteArray>& found) {
   constexpr int kReply = 4 + kBlockSize + 2;
   for (qsizetype i = 0; i + kReply <= stream.size(); ++i) {
     const auto b = [&](qsizetype k) { return static_cast<uint8_t>(stream.at(i + k)); };
@@ -84,7 +84,12 @@ std::multimap<int, QByteArray> WellFormedBlocks(const QByteArray& stream) {
     if ((sum & 0xFF) != b(4 + kBlockSize)) continue;
     found.emplace(b(1) << 8 | b(2), stream.mid(i + 4, kBlockSize));
   }
-  return found;
+}
+
+// KD52L_FUZZ_TRACE=1 prints every exchange (for looking into a finding).
+bool Trace() {
+  static const bool on = qEnvironmentVariableIntValue("KD52L_FUZZ_TRACE") != 0;
+  return on;
 }
 
 QString& Folder() {
@@ -112,10 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const EditionProfile& profile = (setup & 1) ? kEditionB : kEditionA;
   const int mode = 1 + (setup >> 1) % 3;  // read, write, information read
 
-  // A radio holding a few channels, so a read is short; every other byte is
-  // a pattern that shows where it came from.
+  // A radio holding a few channels, so a read is short; every other byte
+  // scrambled from its address (a regular pattern would let replies spliced
+  // from two blocks keep a right sum checksum far more often than real data).
   SimulatedRadio radio(SimulatedRadio::OptionsFor(profile));
-  for (int a = 0; a < kImageSize; ++a) radio.memory()[a] = static_cast<uint8_t>(a * 7 + (a >> 8));
+  for (uint32_t a = 0; a < kImageSize; ++a) {
+    uint32_t x = a * 2654435761u;
+    x ^= x >> 15;
+    radio.memory()[static_cast<int>(a)] = static_cast<uint8_t>(x ^ (x >> 8));
+  }
   for (int a = kValidBitmapAddress; a < kValidBitmapAddress + 32; ++a) radio.memory()[a] = 0;
   radio.memory()[kValidBitmapAddress] = 0x13;
   radio.SetPassword((setup & 0x80) ? "1234" : "");
@@ -123,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputUi ui(in);
   AppContext app(profile, Folder(), ui);
   app.comPort = 1;
-  QByteArray delivered;  // every byte put on the receive line, in order
+  DrivenLink* linkPointer = nullptr;
+  const auto link_now = [&linkPointer] { return linkPointer ? linkPointer->Now() : int64_t{0}; };
   DrivenLink link([&](const QByteArray& sent) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sent.constData());
     const RadioOutput out =
@@ -166,9 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         arrivals = {{echo + reply, 1}};
         break;
     }
-    for (const auto& a : arrivals) delivered += a.bytes;
+    if (Trace()) {
+      std::fprintf(stderr, "t=%lld sent %s op %d ->", static_cast<long long>(link_now()),
+                   sent.toHex(' ').constData(), op & 7);
+      for (const auto& a : arrivals) {
+        std::fprintf(stderr, " +%lld[%s]", static_cast<long long>(a.delayMs),
+                     a.bytes.toHex(' ').constData());
+      }
+      std::fprintf(stderr, "\n");
+    }
     return arrivals;
   });
+  linkPointer = &link;
+  // What the engine took from the line, one ReadAll at a time: a reply can
+  // only be judged within one such piece.
+  std::multimap<int, QByteArray> wellFormed;
+  link.onRead = [&wellFormed](const QByteArray& bytes) { FindWellFormedBlocks(bytes, wellFormed); };
   TransferEngine engine(
       app, link, [](int) { return QStringLiteral("fuzz"); }, kDrivenTimerPeriodMs);
   engine.SetPasswordPrompt([&] {
@@ -203,7 +227,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode != kTransferWrite) {
     // Every block the transfer buffer holds came from the radio or from a
     // well-formed reply for that address.
-    const std::multimap<int, QByteArray> forged = WellFormedBlocks(delivered);
     for (int a = 0; a < kImageSize; a += kBlockSize) {
       const auto got = app.data.image.Span(a, kBlockSize);
       const QByteArray block(reinterpret_cast<const char*>(got.data()), kBlockSize);
@@ -212,10 +235,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::equal(got.begin(), got.end(), was.begin())) continue;
       if (std::equal(got.begin(), got.end(), radioBlock.begin())) continue;
       bool carried = false;
-      for (auto [it, last] = forged.equal_range(a); it != last && !carried; ++it) {
+      for (auto [it, last] = wellFormed.equal_range(a); it != last && !carried; ++it) {
         carried = it->second == block;
       }
-      if (!carried) Fail("the transfer buffer holds bytes no well-formed reply carried");
+      if (!carried) {
+        if (Trace()) {
+          std::fprintf(stderr, "block %04x holds %s\n", a, block.toHex(' ').constData());
+        }
+        Fail("the transfer buffer holds bytes no well-formed reply carried");
+      }
     }
   }
   return 0;

@@ -52,6 +52,7 @@ void DrivenLink::DeliverNext() {
 QByteArray DrivenLink::ReadAll() {
   QByteArray all;
   all.swap(received_);
+  if (onRead && !all.isEmpty()) onRead(all);
   return all;
 }
 

@@ -57,6 +57,8 @@ class DrivenLink : public SerialLink {
   // Forgets everything still on its way.
   void DropQueued() { queue_.clear(); }
   int Writes() const { return writes_; }
+  // Sees every ReadAll's bytes: what the engine took from the line in one go.
+  std::function<void(const QByteArray&)> onRead;
 
  private:
   Responder responder_;
