@@ -43,6 +43,18 @@ namespace {
 constexpr int kWaitMs = 300;  // the programs' WaitTimer period
 constexpr int64_t kMaxSteps = 2'000'000;
 
+bool EnvNumberText(const char* name) {
+  const char* text = std::getenv(name);
+  return text && *text && std::strtoll(text, nullptr, 10) != 0;
+}
+
+// KD52L_CAMPAIGN_TRACE=1 prints every exchange and every read of the line
+// (for looking into one seed).
+bool Trace() {
+  static const bool on = EnvNumberText("KD52L_CAMPAIGN_TRACE");
+  return on;
+}
+
 int64_t EnvNumber(const char* name, int64_t fallback) {
   const char* text = std::getenv(name);
   if (!text || !*text) return fallback;
@@ -139,13 +151,13 @@ FaultMix DrawMix(std::mt19937& rng) {
 
 struct Figures {
   int64_t runs = 0, reads = 0, writes = 0, successes = 0, reportedFailures = 0,
-          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0;
+          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0, ambiguousRuns = 0;
   void Print(const char* title) const {
     std::cout << "[campaign] " << title << ": transfers " << runs << " (reads " << reads
               << ", writes " << writes << "), successes " << successes << ", reported failures "
               << reportedFailures << ", silent corruptions " << silentCorruptions << ", hangs "
               << hangs << ", wrong or missing messages " << wrongMessages << ", exchanges "
-              << exchanges << std::endl;
+              << exchanges << ", runs with undetectable faults " << ambiguousRuns << std::endl;
   }
 };
 
@@ -169,9 +181,19 @@ class CampaignRig {
     QObject::connect(engine_.get(), &TransferEngine::TransferFinished,
                      [this](int, bool success) { reported_ = success ? 1 : -1; });
     commands_ = std::make_unique<RadioCommands>(*app_, *engine_, [this] { Drive(); });
+    if (Trace()) {
+      link_.onRead = [this](const QByteArray& bytes) {
+        std::cerr << "t=" << link_.Now() << " engine reads [" << bytes.toHex(' ').toStdString()
+                  << "]" << std::endl;
+      };
+    }
   }
 
   FaultMix mix;
+  // Whether faults no program can detect on this protocol may be injected,
+  // and whether one was.
+  bool ambiguousFaults = false;
+  bool ambiguousInjected = false;
   int64_t steps = 0;
   DrivenEnd end = DrivenEnd::Finished;
   RadioImage sentImage;     // the document's image as the write started
@@ -206,7 +228,6 @@ class CampaignRig {
   QList<DrivenLink::Arrival> Respond(const QByteArray& sent) {
     const int index = writes_++;
     const bool isWrite = app_->data.transferMode == kTransferWrite;
-    const bool isWriteFrame = !sent.isEmpty() && sent.at(0) == 'W';
     const bool stopped = mix.stopAtWrite >= 0 && index >= mix.stopAtWrite &&
                          index - mix.stopAtWrite < mix.stopWrites;
     QByteArray reply;
@@ -254,14 +275,14 @@ class CampaignRig {
     QByteArray rest = sent + reply;
     const qsizetype echoSize = sent.size();
     int64_t replyStart = 1;
-    // A reply after the time-out (the request has been sent again) — except
-    // the acknowledge of a write frame: one byte naming no block, which a
-    // late arrival pairs with whatever frame was sent last; no program can
-    // tell it from the real answer on this protocol (Verify after write can).
-    if (!(isWrite && isWriteFrame) && Roll(mix.late)) {
+    // A reply after the time-out, when the request has been sent again. In a
+    // write that is ambiguous on this protocol: every reply ends in the
+    // acknowledge 06, and a late one (or its last piece) pairs with whatever
+    // write frame was sent last, which no program can tell from the real
+    // answer (Verify after write can). Such faults run only where asked for.
+    if (Roll(mix.late) && (!isWrite || ambiguousFaults)) {
       replyStart = Uniform(kWaitMs, 3 * kWaitMs);
-    } else if (isWriteFrame && Roll(mix.late)) {
-      replyStart = Uniform(kWaitMs / 2, kWaitMs - 1);
+      if (isWrite) ambiguousInjected = true;
     } else if (Roll(mix.slow)) {
       replyStart = Uniform(1, kWaitMs - 1);
     }
@@ -277,15 +298,32 @@ class CampaignRig {
       t += Roll(mix.split) ? Uniform(0, 40) : 0;
     }
     if (Roll(mix.stray)) {
-      // Line noise: a few bytes from nowhere, never the acknowledge byte,
-      // which would be indistinguishable from a real one.
+      // Line noise: a few bytes from nowhere. In a write, a stray 06 or 0A
+      // is one of the two one-byte answers to a write frame and cannot be
+      // told from the radio's own (a 0A also makes the block go again while
+      // the radio's answer is still on its way): ambiguous, as above.
       QByteArray noise;
       for (int i = Uniform(1, 4); i > 0; --i) {
         char c = static_cast<char>(Uniform(0, 255));
-        if (c == 0x06) c = 0x07;
+        if (isWrite && (c == 0x06 || c == 0x0A)) {
+          if (ambiguousFaults) {
+            ambiguousInjected = true;
+          } else {
+            c = 0x07;
+          }
+        }
         noise.append(c);
       }
       arrivals.push_back({noise, Uniform(0, 2 * kWaitMs)});
+    }
+    if (Trace()) {
+      std::cerr << "t=" << link_.Now() << " #" << index << " sent "
+                << sent.left(4).toHex(' ').toStdString() << (stopped ? " (radio stopped)" : "")
+                << " ->";
+      for (const auto& a : arrivals) {
+        std::cerr << " +" << a.delayMs << "[" << a.bytes.toHex(' ').toStdString() << "]";
+      }
+      std::cerr << std::endl;
     }
     return arrivals;
   }
@@ -353,12 +391,13 @@ void LoadRandomDocument(CampaignRig& rig) {
 }
 
 // One transfer under the run's faults; checks it and counts it.
-void RunOne(uint32_t seed, const QString& folder, Figures& figures) {
+void RunOne(uint32_t seed, const QString& folder, Figures& figures, bool ambiguousFaults = false) {
   const bool editionB = seed % 2 == 1;
-  const bool write = (seed / 2) % 2 == 1;
+  const bool write = ambiguousFaults || (seed / 2) % 2 == 1;
   const EditionProfile& profile = editionB ? kEditionB : kEditionA;
   CampaignRig rig(profile, seed, folder);
   rig.mix = DrawMix(rig.rng());
+  rig.ambiguousFaults = ambiguousFaults;
   rig.ui().retriesLeft = std::uniform_int_distribution<int>(0, 3)(rig.rng());
   const std::string where = "seed " + std::to_string(seed) + (write ? " write" : " read");
 
@@ -374,6 +413,7 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures) {
   }
   ++figures.runs;
   ++(write ? figures.writes : figures.reads);
+  if (rig.ambiguousInjected) ++figures.ambiguousRuns;
   figures.exchanges += rig.link().Writes();
 
   if (rig.end != DrivenEnd::Finished) {
@@ -416,6 +456,8 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures) {
   }
   if (actual->bytes != expectedImage.bytes) {
     ++figures.silentCorruptions;
+    // Counted, and allowed only where a fault no program can detect struck.
+    if (rig.ambiguousInjected) return;
     int first = 0;
     while ((*actual)[first] == expectedImage[first]) ++first;
     const FaultMix& m = rig.mix;
@@ -462,6 +504,24 @@ TEST_F(FaultCampaign, EveryTransferEndsAndNoSuccessHidesWrongData) {
     EXPECT_GT(figures.successes, runs / 4);
     EXPECT_GT(figures.reportedFailures, runs / 50);
   }
+}
+
+// The same mix in writes, now with the faults the protocol cannot tell from
+// proper answers — stray 06/0A bytes, write replies after the time-out. Their
+// effect is measured and printed, not hidden: every run must still end with
+// the right message, and a write reported as done with wrong data is allowed
+// only in a run where such a fault struck.
+TEST_F(FaultCampaign, UndetectableFaultsAreMeasured) {
+  const int64_t runs = EnvNumber("KD52L_CAMPAIGN_RUNS", 3000) / 3;
+  const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
+  Figures figures;
+  for (int64_t i = 0; i < runs; ++i) {
+    RunOne(firstSeed + static_cast<uint32_t>(i), Folder(), figures, true);
+    if (::testing::Test::HasFatalFailure() || figures.hangs > 20) break;
+  }
+  figures.Print("writes with undetectable faults too");
+  EXPECT_EQ(figures.hangs, 0);
+  EXPECT_EQ(figures.wrongMessages, 0);
 }
 
 // A radio that stops for good after storing block k of a write — for every k,
