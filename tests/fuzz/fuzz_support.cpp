@@ -4,17 +4,24 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace kd52l::fuzz {
 
 const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed, so the clean-up at exit can still read it.
+  static const std::string* const folder = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kd52l-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder");
-    return pattern;
+    auto* path = new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/kd52l-fuzz-XXXXXX");
+    if (!mkdtemp(path->data())) Fail("cannot make a scratch folder");
+    return path;
   }();
-  return folder;
+  static const bool cleanUp = std::atexit([] {
+                                std::error_code ignored;
+                                std::filesystem::remove_all(*folder, ignored);
+                              }) == 0;
+  (void)cleanUp;
+  return *folder;
 }
 
 void WriteWholeFile(const std::string& path, const uint8_t* data, size_t size) {

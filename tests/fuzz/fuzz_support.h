@@ -11,8 +11,8 @@
 
 namespace kd52l::fuzz {
 
-// A folder of this process, made once (removed by the system's temporary
-// folder clean-up; the files in it are rewritten by every input).
+// A folder of this process, made once and removed when the process ends
+// normally; the files in it are rewritten by every input.
 const std::string& ScratchFolder();
 
 // Writes `size` bytes to `path`, replacing what it held.
