@@ -409,8 +409,11 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures, bool ambiguo
   } else {
     LoadRandomRadio(rig, profile);
     if (::testing::Test::HasFatalFailure()) return;
-    rig.Read();
+    // The document holds channels of its own before the read.
+    SetChannelDefaults(rig.data(), 1, RandomFrequency(rig.rng(), rig.data().band));
   }
+  const ChannelTable channelsBefore = rig.data().channels;
+  if (!write) rig.Read();
   ++figures.runs;
   ++(write ? figures.writes : figures.reads);
   if (rig.ambiguousInjected) ++figures.ambiguousRuns;
@@ -434,6 +437,10 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures, bool ambiguo
   }
   if (!success) {
     ++figures.reportedFailures;
+    // A failed read decodes nothing: the document keeps its channels.
+    if (!write && !(rig.data().channels == channelsBefore)) {
+      ADD_FAILURE() << where << ": a failed read changed the document's channels";
+    }
     return;
   }
   ++figures.successes;
@@ -556,6 +563,8 @@ TEST_F(FaultCampaign, WriteCutOffAfterAnyBlockIsNeverASuccess) {
       rig.ui().retriesLeft = 1;
       rig.Write();
       ++figures.runs;
+      ++figures.writes;
+      figures.exchanges += rig.link().Writes();
       const std::string where =
           "cut after block " + std::to_string(k) + (ackLost ? ", its acknowledge lost" : "");
       ASSERT_EQ(rig.end, DrivenEnd::Finished) << where;
