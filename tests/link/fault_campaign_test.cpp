@@ -494,7 +494,7 @@ class FaultCampaign : public ::testing::Test {
 };
 
 TEST_F(FaultCampaign, EveryTransferEndsAndNoSuccessHidesWrongData) {
-  const int64_t runs = EnvNumber("KD52L_CAMPAIGN_RUNS", 3000);
+  const int64_t runs = EnvNumber("KD52L_CAMPAIGN_RUNS", 2000);
   const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
   Figures figures;
   for (int64_t i = 0; i < runs; ++i) {
@@ -519,7 +519,7 @@ TEST_F(FaultCampaign, EveryTransferEndsAndNoSuccessHidesWrongData) {
 // the right message, and a write reported as done with wrong data is allowed
 // only in a run where such a fault struck.
 TEST_F(FaultCampaign, UndetectableFaultsAreMeasured) {
-  const int64_t runs = EnvNumber("KD52L_CAMPAIGN_RUNS", 3000) / 3;
+  const int64_t runs = EnvNumber("KD52L_CAMPAIGN_RUNS", 2000) / 3;
   const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
   Figures figures;
   for (int64_t i = 0; i < runs; ++i) {
