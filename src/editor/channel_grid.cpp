@@ -710,6 +710,23 @@ std::vector<int> ChannelGrid::SelectedChannels() const {
   return NormalizeChannels(std::move(out));
 }
 
+QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+  // Extending the selection (Shift or Ctrl with a click or an arrow key)
+  // selects channels: whole rows. A plain click or arrow selects the one cell
+  // the editors open on.
+  Qt::KeyboardModifiers mods;
+  if (event && (event->type() == QEvent::KeyPress)) {
+    mods = static_cast<const QKeyEvent*>(event)->modifiers();
+  } else if (event && (event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseMove)) {
+    mods = static_cast<const QMouseEvent*>(event)->modifiers();
+  }
+  if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) flags |= QItemSelectionModel::Rows;
+  return flags;
+}
+
 void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
   if (channels.empty()) return;
   QItemSelection selection;
@@ -886,10 +903,22 @@ void ChannelGrid::keyboardSearch(const QString&) {
   // Typing on the grid does not jump to a row that starts with the letters.
 }
 
+void ChannelGrid::mousePressEvent(QMouseEvent* event) {
+  selectionBeforePress_ = SelectedChannels();
+  QTableView::mousePressEvent(event);
+}
+
 void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-    MSFlexGrid1_DblClick();
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !at.isValid()) return;
+  const std::vector<int>& before = selectionBeforePress_;
+  if (before.size() > 1 && std::find(before.begin(), before.end(), at.row()) != before.end()) {
+    QItemSelection rows;
+    for (int ch : before) rows.select(model_->index(ch, 0), model_->index(ch, model_->columnCount() - 1));
+    selectionModel()->select(rows, QItemSelectionModel::Select);
+  }
+  MSFlexGrid1_DblClick();
 }
 
 bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {

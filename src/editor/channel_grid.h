@@ -148,6 +148,9 @@ class ChannelGrid : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyboardSearch(const QString& search) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -190,6 +193,10 @@ class ChannelGrid : public QTableView {
   // The text last put on the system clipboard: pasting it back uses the
   // exact records of the program's own clipboard instead.
   QString publishedText_;
+  // The selected channels before the last mouse press: the first click of a
+  // double click on a selected row narrows the selection, the double click
+  // opens the editor for the rows selected before it.
+  std::vector<int> selectionBeforePress_;
 };
 
 }  // namespace kd52l

@@ -319,7 +319,9 @@ TEST_F(MainWindow, ToolbarButtonsByPositionWithKeysAndTips) {
     }
     EXPECT_EQ(a->property("key").toString(), QLatin1String(expected[i].key));
     EXPECT_EQ(main->ToolbarButton(QLatin1String(expected[i].key)), a);
-    EXPECT_EQ(a->toolTip(), expected[i].tip ? Msg(expected[i].tip) : QString());
+    // The tip is the menu caption without its access-key marker.
+    EXPECT_EQ(a->toolTip(),
+              expected[i].tip ? Msg(expected[i].tip).remove(QLatin1Char('&')) : QString());
     EXPECT_FALSE(a->icon().isNull());
     // Crisp when the screen asks for large pictures.
     EXPECT_FALSE(a->icon().pixmap(QSize(64, 64)).isNull());
