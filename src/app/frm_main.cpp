@@ -340,6 +340,9 @@ void FrmMain::BuildMenus() {
                                Shown::Yes, &FrmMain::Undo});
     redoAction = add(mnuEdit, {"mnuEditRedo", 6503, QKeySequence(Qt::CTRL | Qt::Key_Y),
                                Shown::Yes, &FrmMain::Redo});
+    // The captions change with the step; the language pass knows them by tag.
+    SetTag(undoAction, 6502);
+    SetTag(redoAction, 6503);
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     add(mnuEdit, {"mnuEditUndoBar", 0, none, Shown::Yes, nullptr});
