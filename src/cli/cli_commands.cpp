@@ -1,18 +1,25 @@
 #include "cli/cli_commands.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
 #include <span>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/model_information_text.h"
+#include "core/record_text.h"
 #include "core/settings_file.h"
 #include "files/channel_csv.h"
 #include "files/data_file.h"
@@ -24,8 +31,6 @@
 #include "model/edition_profile.h"
 
 namespace kd52l::cli {
-
-namespace {
 
 std::string LocalPath(const QString& path) {
   return path.toLocal8Bit().toStdString();
@@ -212,6 +217,77 @@ QString ReadLabel() {
   return Builtin(BuiltinText::ReadTitle, 1);
 }
 
+std::vector<BlockDifference> CompareWrittenBlocks(const RadioImage& written,
+                                                  const RadioImage& radio,
+                                                  const std::vector<int>& sent) {
+  std::vector<BlockDifference> differences;
+  for (int address : sent) {
+    for (int a = address; a < address + kBlockSize; ++a) {
+      if (radio[a] == written[a]) continue;
+      differences.push_back({address, a, written[a], radio[a]});
+      break;
+    }
+  }
+  return differences;
+}
+
+QString DescribeDifference(const BlockDifference& d) {
+  return QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, the "
+                        "radio holds %4)")
+      .arg(Hex4(d.block), Hex4(d.address), Hex2(d.wrote), Hex2(d.holds));
+}
+
+int ReadBlockCount(const RadioImage& image) {
+  BlockMap blocks;
+  blocks.ResetBlockMap(kTransferRead);
+  int count = 0;
+  while (blocks.NextBlock(kTransferRead, image) != kNoBlock) ++count;
+  return count;
+}
+
+namespace {
+
+void PrintJson(const CliEnvironment& env, const QJsonObject& object) {
+  if (env.out) env.out(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+// read --json: what a script needs to know of the read, whether it
+// succeeded or not.
+QJsonObject ReadJson(const CliOptions& o, RadioSession& session, bool ok, const QString& reason,
+                     double seconds) {
+  const RadioData& data = session.data();
+  QJsonObject json;
+  json[QStringLiteral("port")] = o.port;
+  json[QStringLiteral("result")] = ok ? QStringLiteral("ok") : QStringLiteral("failed");
+  json[QStringLiteral("reason")] = reason;
+  json[QStringLiteral("seconds")] = std::round(seconds * 1000.0) / 1000.0;
+  if (!data.identity.model.empty()) {
+    json[QStringLiteral("model")] = QString::fromLatin1(data.identity.model);
+    json[QStringLiteral("version")] = QString::fromLatin1(data.identity.version);
+    json[QStringLiteral("band")] = data.identity.bandVariant;
+    json[QStringLiteral("bandText")] = QString::fromStdString(
+        BandPlan(*data.profile).BandString(data.identity.bandVariant));
+  }
+  if (!ok) return json;
+  json[QStringLiteral("blocks")] = ReadBlockCount(data.image);
+  json[QStringLiteral("file")] = o.output;
+  if (!o.image.isEmpty()) json[QStringLiteral("image")] = o.image;
+  QJsonArray channels;
+  for (const ChannelRecord& c : data.channels.records) {
+    if (IsVfo(c) || c.Valid != 1) continue;
+    QJsonObject channel;
+    channel[QStringLiteral("channel")] = c.ChID;
+    channel[QStringLiteral("receive")] = QString::number(c.RxFre, 'f', 5);
+    const double transmit =
+        c.ShiftDir == 1 ? c.RxFre + c.OffsetFre : c.ShiftDir == 2 ? c.RxFre - c.OffsetFre : c.RxFre;
+    channel[QStringLiteral("transmit")] = QString::number(transmit, 'f', 5);
+    channel[QStringLiteral("name")] = CleanRecordText(c.Name);
+    channels.append(channel);
+  }
+  json[QStringLiteral("channels")] = channels;
+  return json;
+}
+
 int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
   if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
@@ -224,10 +300,25 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port, env.programFolder), password);
   StartAsTheProgram(session.data(), env.dataFolder);
-  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) return kExitRadio;
-  if (!SaveDataFile(session.data(), o.output, env, ui)) return kExitUsage;
-  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, env, ui)) return kExitUsage;
-  return kExitOk;
+  QElapsedTimer clock;
+  clock.start();
+  auto result = [&](int status, const QString& reason) {
+    if (o.json) {
+      PrintJson(env, ReadJson(o, session, status == kExitOk, reason,
+                              static_cast<double>(clock.nsecsElapsed()) / 1e9));
+    }
+    return status;
+  };
+  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
+    return result(kExitRadio, session.FailureReason());
+  }
+  if (!SaveDataFile(session.data(), o.output, env, ui)) {
+    return result(kExitUsage, QStringLiteral("cannot write the data file"));
+  }
+  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, env, ui)) {
+    return result(kExitUsage, QStringLiteral("cannot write the image"));
+  }
+  return result(kExitOk, QString());
 }
 
 int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
@@ -312,18 +403,10 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, Password
     ui.Note(QStringLiteral("verify: the written blocks could not be read back"));
     return kExitRadio;
   }
-  int differing = 0;
-  const RadioImage& radio = check.data().image;
-  for (int address : sent) {
-    for (int a = address; a < address + kBlockSize; ++a) {
-      if (radio[a] == written[a]) continue;
-      ++differing;
-      ui.Note(QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, "
-                             "the radio holds %4)")
-                  .arg(Hex4(address), Hex4(a), Hex2(written[a]), Hex2(radio[a])));
-      break;
-    }
-  }
+  const std::vector<BlockDifference> differences =
+      CompareWrittenBlocks(written, check.data().image, sent);
+  for (const BlockDifference& d : differences) ui.Note(DescribeDifference(d));
+  const size_t differing = differences.size();
   if (differing > 0) {
     ui.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
                 .arg(differing)
@@ -340,6 +423,10 @@ int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordS
                        DeviceForPort(o.port, env.programFolder), password);
   if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
   // The engine decoded the block into the model information record.
+  if (o.json) {
+    PrintJson(env, ModelInfoJson(session.data()));
+    return kExitOk;
+  }
   const QStringList lines = ModelInfoLines(session.data(), session.app().messages);
   if (env.out) env.out((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
   return kExitOk;
@@ -529,6 +616,31 @@ void DecodeAsRead(RadioData& data, int16_t band) {
   TakeSnapshot(data);
 }
 
+QJsonObject ModelInfoJson(const RadioData& data) {
+  const ModelInformationValues v = InfoValues(data.modelInfo, *data.profile);
+  QJsonObject json;
+  json[QStringLiteral("radioType")] = v.radioType;
+  json[QStringLiteral("frequency")] = InfoBandList(*data.profile).value(v.bandIndex);
+  if (data.profile->emgModeRow) {
+    const QStringList modes = InfoModeList();
+    json[QStringLiteral("mode")] = modes.value(v.bandIndex < modes.size() ? v.bandIndex : 0);
+  }
+  json[QStringLiteral("areaCode")] = v.areaCode;
+  json[QStringLiteral("serialNumber")] = v.serialNumber;
+  json[QStringLiteral("manufactureCode")] = v.manufactureCode;
+  json[QStringLiteral("userCode")] = v.userCode;
+  json[QStringLiteral("productDate")] = v.productDate;
+  json[QStringLiteral("maintainedDate")] = v.maintainDate;
+  json[QStringLiteral("maintainedDescription")] = v.maintainNote;
+  json[QStringLiteral("mcuVersion")] = v.mcuVersion;
+  json[QStringLiteral("fwVersion")] = v.fwVersion;
+  json[QStringLiteral("dealerCode")] = v.dealerCode;
+  json[QStringLiteral("stockDate")] = v.stockDate;
+  json[QStringLiteral("sellDate")] = v.sellDate;
+  json[QStringLiteral("seller")] = v.seller;
+  return json;
+}
+
 QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages) {
   return ModelInformationLines(data.modelInfo, *data.profile,
                                messages.LanguageNumber() == 1 ? 1 : 2);
@@ -549,6 +661,15 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
       return RunEncode(options, ui, env);
     case CliCommand::Decode:
       return RunDecode(options, ui, env);
+    case CliCommand::BatchWrite:
+    case CliCommand::BatchRead: {
+      BatchOutput output;
+      output.terminal = env.errorIsTerminal;
+      output.width = env.terminalWidth;
+      output.out = env.out ? env.out : [](const QByteArray&) {};
+      output.err = env.err ? env.err : [](const QByteArray&) {};
+      return RunBatch(options, env, output, env.onStopRequest);
+    }
     case CliCommand::Ports:
       return RunPorts(env, ui);
     case CliCommand::Print:

@@ -8,9 +8,11 @@
 // file write of "Save As".
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -19,6 +21,7 @@
 
 namespace kd52l {
 class MessageTable;
+struct EditionProfile;
 }
 
 namespace kd52l::cli {
@@ -35,6 +38,13 @@ struct CliEnvironment {
   bool inputIsTerminal = false;
   // Receives what the commands print on standard output.
   std::function<void(const QByteArray&)> out;
+  // Standard error, for the batch's status lines (the single commands write
+  // through their CliUi).
+  std::function<void(const QByteArray&)> err;
+  bool errorIsTerminal = false;
+  int terminalWidth = 100;
+  // Called once by a --wait batch with the function that ends it (Ctrl+C).
+  std::function<void(std::function<void()> stop)> onStopRequest;
 };
 
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env);
@@ -54,8 +64,47 @@ std::vector<int> WriteOrder(const RadioData& data);
 // reports band variant `band`; the records become the snapshot.
 void DecodeAsRead(RadioData& data, int16_t band);
 
+// Shared by the single commands and the batch.
+std::string LocalPath(const QString& path);
+QString Hex4(int address);
+const EditionProfile& ProfileOf(const CliOptions& options);
+// An output's folder must exist, and the output must not be a folder;
+// checked before the radio is touched.
+bool OutputPlaceUsable(const QString& path, CliUi& ui);
+// Opens a data file as the Open command does (model and version checked).
+bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// Damaged values are named and never encoded.
+bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// A COM name the port numbering never gives is a typing mistake.
+bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
+// Writes the snapshot to `path` as "Save As" does.
+bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env,
+               CliUi& ui);
+// A backup reads every block, the channel bitmaps first.
+void MarkWholeImage(BlockMap& blocks);
+// The check after a write reads back exactly the blocks written.
+void MarkExactly(BlockMap& blocks, const std::vector<int>& addresses);
+QString ReadLabel();
+
+// A block the radio holds otherwise than it was written: its first differing byte.
+struct BlockDifference {
+  int block = 0;
+  int address = 0;
+  uint8_t wrote = 0;
+  uint8_t holds = 0;
+};
+std::vector<BlockDifference> CompareWrittenBlocks(const RadioImage& written,
+                                                  const RadioImage& radio,
+                                                  const std::vector<int>& sent);
+QString DescribeDifference(const BlockDifference& difference);
+// The number of blocks a read of a radio holding `image` fetches.
+int ReadBlockCount(const RadioImage& image);
+
 // The embedded message window's captions and fields for `info`, one
 // "Caption: value" line each, in the window's order. Needs a QApplication.
 QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages);
+// The same fields for `info --json`, under names a script can use.
+QJsonObject ModelInfoJson(const RadioData& data);
 
 }  // namespace kd52l::cli

@@ -2,10 +2,14 @@
 // writes and backs up radios and converts between data files and memory
 // images, with the program's own transfer engine and data code.
 
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -33,6 +37,40 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
   Print(stderr, text + QLatin1Char('\n'));
 }
 
+// Ctrl+C in a --wait batch: the signal handler only writes a byte; the
+// event loop reads it and ends the batch in order. A second Ctrl+C ends the
+// program at once, as usual.
+int interruptPipe[2] = {-1, -1};
+
+void OnInterrupt(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(interruptPipe[1], &byte, 1);
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+}
+
+void CallOnInterrupt(std::function<void()> stop, QObject* owner) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, interruptPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(interruptPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier, stop] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = ::read(interruptPipe[0], &byte, 1);
+    notifier->setEnabled(false);
+    stop();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+int TerminalWidth() {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 10) return size.ws_col - 1;
+  return 100;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +83,10 @@ int main(int argc, char** argv) {
     Print(stderr, QStringLiteral("kd52l-cli: %1\n(kd52l-cli %2--help describes the usage)\n")
                       .arg(parsed.error, name.isEmpty() ? QString() : name + QLatin1Char(' ')));
     return kExitUsage;
+  }
+  if (options.version) {
+    Print(stdout, VersionText());
+    return kExitOk;
   }
   if (options.help) {
     Print(stdout, HelpText(options.command));
@@ -75,6 +117,15 @@ int main(int argc, char** argv) {
   env.out = [](const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+  };
+  env.err = [](const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+  };
+  env.errorIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  env.terminalWidth = TerminalWidth();
+  env.onStopRequest = [&application](std::function<void()> stop) {
+    CallOnInterrupt(std::move(stop), &application);
   };
 
   CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries);

@@ -26,9 +26,14 @@ Commands:
   import   make a data file from a CSV channel list
   ports    list the serial ports with their COM numbers and devices
   print    write the printout of a data file as a PDF file
+  batch write, batch read
+           program or read many radios at once, one per port (--wait:
+           each radio as it is connected, until Ctrl+C)
 
 Every command takes --edition a|b (default a) and --help.
 "kd52l-cli COMMAND --help" describes one command.
+--edition, --retries and --password may also come before the command
+(kd52l-cli --edition b read ...). kd52l-cli --version prints the version.
 
 PORT is a device path (/dev/ttyUSB0, ttyUSB0, a pseudo-terminal) or COM<n>,
 numbered as the KD52L program numbers its ports (its port map included);
@@ -132,6 +137,50 @@ Options:
   --help              show this text
 )";
 
+constexpr const char* kBatchWriteHelp =
+    R"(Usage: kd52l-cli batch write FILE.dat --port PORT [--port PORT ...] [--all-ports]
+                             [--verify] [--backup-dir DIR] [--report FILE.csv|FILE.json]
+                             [--wait] [--password PW] [--retries N] [--edition a|b]
+
+Writes FILE.dat into every radio on the ports given, all at the same time:
+each radio is checked (model, version, band, password) and written exactly
+as the write command does it, and a radio that fails does not stop the
+others. On a terminal every port has a status line; otherwise each port's
+lines start with the port. At the end a table shows each radio's port,
+model, band, result, blocks, seconds and the reason of a failure.
+
+Options:
+  --port PORT         a radio's serial port; give it once per radio. A pattern
+                      such as '/dev/ttyUSB*' (quoted) stands for every device
+                      it matches
+  --all-ports         every serial port the port list finds
+  --verify            read back each radio's written blocks and compare them
+  --backup-dir DIR    first save each radio's whole memory as DIR/PORT.img
+                      (PORT-N.img with --wait); nothing is written to a radio
+                      whose backup fails
+  --report FILE       also write the results as CSV or JSON (by the ending)
+  --wait              keep watching the ports and program every radio as it
+                      is connected (the port appears or the radio starts to
+                      answer), one result line per radio, until Ctrl+C; a
+                      radio is never written unless its model, version and
+                      band match; --report is written at the end)";
+
+constexpr const char* kBatchReadHelp =
+    R"(Usage: kd52l-cli batch read --port PORT [--port PORT ...] [--all-ports] -o DIR
+                            [--report FILE.csv|FILE.json] [--wait]
+                            [--password PW] [--retries N] [--edition a|b]
+
+Reads every radio on the ports given, all at the same time, as the read
+command does, into DIR/PORT.dat (PORT-N.dat with --wait): /dev/ttyUSB0 gives
+ttyUSB0.dat, /dev/pts/3 pts-3.dat. A summary table follows as for batch write.
+
+Options:
+  --port PORT         a radio's serial port, once per radio, or a pattern
+  --all-ports         every serial port the port list finds
+  -o DIR              the folder for the data files (it must exist)
+  --report FILE       also write the results as CSV or JSON (by the ending)
+  --wait              read each radio as it is connected, until Ctrl+C)";
+
 constexpr const char* kPortsHelp =
     R"(Usage: kd52l-cli ports
 
@@ -208,11 +257,26 @@ Examples:
 Example:
   kd52l-cli info --port /dev/ttyUSB0
 )",
+    // batch write
+    R"(
+Examples:
+  kd52l-cli batch write fleet.dat --port ttyUSB0 --port ttyUSB1 --verify
+  kd52l-cli batch write fleet.dat --port '/dev/ttyUSB*' --backup-dir before/ --report fleet.csv
+  kd52l-cli batch write fleet.dat --all-ports --wait --verify --report bench.json
+)",
+    // batch read
+    R"(
+Example:
+  kd52l-cli batch read --all-ports -o radios/
+)",
 };
 
 struct AcceptedOptions {
-  bool port, output, image, backup, password, retries, verify, blocks, band;
-  int positional;  // number of file arguments
+  bool port = false, output = false, image = false, backup = false, password = false,
+       retries = false, verify = false, blocks = false, band = false, json = false;
+  bool batch = false;  // many --port, --all-ports, --report, --wait
+  bool backupDir = false;
+  int positional = 0;  // number of file arguments
   bool language = false;
   bool into = false, append = false, keepGoing = false;
 };
@@ -220,28 +284,42 @@ struct AcceptedOptions {
 AcceptedOptions AcceptedOptionsOf(CliCommand c) {
   switch (c) {
     case CliCommand::Read:
-      return {true, true, true, false, true, true, false, false, false, 0};
+      return {.port = true, .output = true, .image = true, .password = true, .retries = true,
+              .json = true};
     case CliCommand::Write:
-      return {true, false, false, true, true, true, true, false, false, 1};
+      return {.port = true, .backup = true, .password = true, .retries = true, .verify = true,
+              .positional = 1};
     case CliCommand::Info:
-      return {true, false, false, false, true, true, false, false, false, 0};
+      return {.port = true, .password = true, .retries = true, .json = true};
     case CliCommand::Encode:
-      return {false, true, false, false, false, false, false, true, false, 1};
+      return {.output = true, .blocks = true, .positional = 1};
     case CliCommand::Decode:
-      return {false, true, false, false, false, false, false, false, true, 1};
+      return {.output = true, .band = true, .positional = 1};
+    case CliCommand::BatchWrite:
+      return {.port = true, .password = true, .retries = true, .verify = true, .batch = true,
+              .backupDir = true, .positional = 1};
+    case CliCommand::BatchRead:
+      return {.port = true, .output = true, .password = true, .retries = true, .batch = true};
     case CliCommand::Ports:
-      return {false, false, false, false, false, false, false, false, false, 0, false};
+      return {};
     case CliCommand::Print:
-      return {false, true, false, false, false, false, false, false, false, 1, true};
+      return {.output = true, .positional = 1, .language = true};
     case CliCommand::Export:
-      return {false, true, false, false, false, false, false, false, false, 1};
+      return {.output = true, .positional = 1};
     case CliCommand::Import:
-      return {false, true, false, false, false, false, false, false, true, 1,
-              false, true,  true,  true};
+      return {.output = true, .band = true, .positional = 1, .into = true, .append = true,
+              .keepGoing = true};
     case CliCommand::None:
       break;
   }
   return {};
+}
+
+// The options that may stand before the command; each takes a value.
+bool IsGlobalOption(const QString& option) {
+  const QString name = option.section(QLatin1Char('='), 0, 0);
+  return name == QLatin1String("--edition") || name == QLatin1String("--retries") ||
+         name == QLatin1String("--password");
 }
 
 std::optional<int> Number(const QString& text, int low, int high) {
@@ -263,6 +341,12 @@ CliCommand CommandOf(const QString& word) {
   if (word == QLatin1String("import")) return CliCommand::Import;
   if (word == QLatin1String("ports")) return CliCommand::Ports;
   if (word == QLatin1String("print")) return CliCommand::Print;
+  return CliCommand::None;
+}
+
+CliCommand BatchCommandOf(const QString& word) {
+  if (word == QLatin1String("write")) return CliCommand::BatchWrite;
+  if (word == QLatin1String("read")) return CliCommand::BatchRead;
   return CliCommand::None;
 }
 
@@ -290,10 +374,18 @@ QString CommandName(CliCommand command) {
       return QStringLiteral("ports");
     case CliCommand::Print:
       return QStringLiteral("print");
+    case CliCommand::BatchWrite:
+      return QStringLiteral("batch write");
+    case CliCommand::BatchRead:
+      return QStringLiteral("batch read");
     case CliCommand::None:
       break;
   }
   return QString();
+}
+
+QString VersionText() {
+  return QStringLiteral("kd52l-cli " KD52L_VERSION "\n");
 }
 
 QString HelpText(CliCommand command) {
@@ -340,6 +432,12 @@ QString CommandHelp(CliCommand command) {
     case CliCommand::Print:
       return QString::fromLatin1(kPrintHelp) +
              QStringLiteral("\nExample:\n  kd52l-cli print fleet.dat -o fleet.pdf --language chinese\n");
+    case CliCommand::BatchWrite:
+      return QString::fromLatin1(kBatchWriteHelp) + QString::fromLatin1(kRadioOptions) +
+             QString::fromLatin1(kExamples[3]);
+    case CliCommand::BatchRead:
+      return QString::fromLatin1(kBatchReadHelp) + QString::fromLatin1(kRadioOptions) +
+             QString::fromLatin1(kExamples[4]);
     case CliCommand::None:
       break;
   }
@@ -355,15 +453,72 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     result.error = QStringLiteral("a command is missing");
     return result;
   }
-  const QString& first = arguments.first();
+  // Options before the command: only those every radio command shares. They
+  // are read as if they followed the command, so each command still refuses
+  // what it does not take.
+  QStringList globals;
+  qsizetype at = 0;
+  for (; at < arguments.size(); ++at) {
+    const QString& word = arguments.at(at);
+    if (word == QLatin1String("--version")) {
+      o.version = true;
+      return result;
+    }
+    if (word == QLatin1String("--help") || word == QLatin1String("-h") ||
+        word == QLatin1String("help")) {
+      break;
+    }
+    if (!word.startsWith(QLatin1Char('-'))) break;
+    if (!IsGlobalOption(word)) {
+      result.error = QStringLiteral(
+                         "%1 goes after the command (only --edition, --retries and --password "
+                         "may come before it)")
+                         .arg(word.section(QLatin1Char('='), 0, 0));
+      return result;
+    }
+    globals << word;
+    if (!word.contains(QLatin1Char('='))) {
+      if (at + 1 >= arguments.size()) {
+        result.error = word + QStringLiteral(" needs a value");
+        return result;
+      }
+      globals << arguments.at(++at);
+    }
+  }
+  if (at >= arguments.size()) {
+    result.error = QStringLiteral("a command is missing");
+    return result;
+  }
+  const QString& first = arguments.at(at);
   if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
       first == QLatin1String("help")) {
     o.help = true;
-    if (arguments.size() > 1) o.command = CommandOf(arguments.at(1));
+    if (at + 1 < arguments.size()) {
+      o.command = CommandOf(arguments.at(at + 1));
+      if (arguments.at(at + 1) == QLatin1String("batch")) {
+        o.command = at + 2 < arguments.size() ? BatchCommandOf(arguments.at(at + 2))
+                                              : CliCommand::BatchWrite;
+      }
+    }
     return result;
   }
   o.command = CommandOf(first);
-  if (o.command == CliCommand::None) {
+  if (first == QLatin1String("batch")) {
+    ++at;
+    const QString what = at < arguments.size() ? arguments.at(at) : QString();
+    o.command = BatchCommandOf(what);
+    if (o.command == CliCommand::None) {
+      if (what == QLatin1String("--help") || what == QLatin1String("-h")) {
+        o.help = true;
+        o.command = CliCommand::BatchWrite;
+        return result;
+      }
+      result.error = what.isEmpty()
+                         ? QStringLiteral("batch needs write or read")
+                         : QStringLiteral("batch needs write or read, not \"%1\"").arg(what);
+      return result;
+    }
+  } else if (o.command == CliCommand::None) {
     result.error = QStringLiteral("unknown command \"%1\"").arg(first);
     return result;
   }
@@ -371,9 +526,10 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
   const QString name = CommandName(o.command);
   QStringList files;
   bool bandGiven = false;
+  const QStringList words = globals + arguments.mid(at + 1);
 
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    QString option = arguments.at(i);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    QString option = words.at(i);
     std::optional<QString> attached;  // "--option=value"
     if (option.startsWith(QLatin1String("--")) && option.contains(QLatin1Char('='))) {
       const qsizetype eq = option.indexOf(QLatin1Char('='));
@@ -382,11 +538,11 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     }
     auto value = [&]() -> std::optional<QString> {
       if (attached) return attached;
-      if (i + 1 >= arguments.size()) {
+      if (i + 1 >= words.size()) {
         result.error = option + QStringLiteral(" needs a value");
         return std::nullopt;
       }
-      return arguments.at(++i);
+      return words.at(++i);
     };
     auto refuse = [&] { result.error = QStringLiteral("%1 does not take %2").arg(name, option); };
     auto text = [&](bool allowed, QString& target) {
@@ -416,6 +572,21 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       o.edition = e == QLatin1String("a") ? 'A' : 'B';
     } else if (option == QLatin1String("--port")) {
       text(accepted.port, o.port);
+      if (accepted.batch && result.ok()) o.ports << o.port;
+    } else if (option == QLatin1String("--all-ports")) {
+      flag(accepted.batch, o.allPorts);
+    } else if (option == QLatin1String("--wait")) {
+      flag(accepted.batch, o.wait);
+    } else if (option == QLatin1String("--json")) {
+      flag(accepted.json, o.json);
+    } else if (option == QLatin1String("--report")) {
+      text(accepted.batch, o.report);
+      if (result.ok() && !o.report.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) &&
+          !o.report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
+        result.error = QStringLiteral("--report needs a file ending in .csv or .json");
+      }
+    } else if (option == QLatin1String("--backup-dir")) {
+      text(accepted.backupDir, o.backupDir);
     } else if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
       text(accepted.output, o.output);
     } else if (option == QLatin1String("--image")) {
@@ -516,7 +687,9 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
     }
     o.input = files.first();
   }
-  if (accepted.port && o.port.isEmpty()) {
+  if (accepted.batch && o.ports.isEmpty() && !o.allPorts) {
+    result.error = QStringLiteral("--port or --all-ports is missing");
+  } else if (accepted.port && !accepted.batch && o.port.isEmpty()) {
     result.error = QStringLiteral("--port is missing");
   } else if (accepted.output && o.output.isEmpty()) {
     result.error = QStringLiteral("-o is missing");

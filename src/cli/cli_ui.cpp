@@ -56,6 +56,7 @@ QString WithoutWindowPrompts(const QString& text) {
 }
 
 UiAnswer CliUi::Show(const QString& text, UiButtons buttons, UiIcon icon, const QString&) {
+  shownTexts_ << text;
   const UiAnswer answer = Answer(WithoutWindowPrompts(text), buttons, icon);
   if (onShow) onShow(text);
   return answer;

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "core/ui.h"
@@ -45,15 +46,21 @@ class CliUi : public Ui {
   // Text as it stands, one line per line of `text`.
   void Lines(const QString& text);
 
-  // Progress of one transfer phase, shown as "<label>: <n>%".
-  void BeginProgress(const QString& label);
-  void Progress(int percent);
-  void EndProgress();
+  // Progress of one transfer phase, shown as "<label>: <n>%". A batch of
+  // radios shows it in its own way, one status line per port.
+  virtual void BeginProgress(const QString& label);
+  virtual void Progress(int percent);
+  virtual void EndProgress();
   // Ends the progress line on a terminal (before a prompt); the next
   // percentage starts a new one.
   void BreakProgressLine();
 
   int RetriesLeft() const { return retriesLeft_; }
+
+  // The texts of the message boxes shown since ForgetShownTexts, in order:
+  // what a summary line draws the reason of a failure from.
+  const QStringList& ShownTexts() const { return shownTexts_; }
+  void ForgetShownTexts() { shownTexts_.clear(); }
 
   // Sees every text a message box would show, once it is written out; the
   // commands add what a batch user needs to know after it.
@@ -66,6 +73,7 @@ class CliUi : public Ui {
   bool terminal_;
   int retriesLeft_;
   Sink sink_;
+  QStringList shownTexts_;
   QString label_;
   int lastPercent_ = -1;
   int lastTenth_ = 0;      // 10 % steps already reported (not a terminal)

@@ -53,14 +53,36 @@ class RadioSession {
   Outcome Run(int16_t mode, const QString& progressLabel,
               const std::function<bool()>& prepare = {});
 
+  // The same transfer without waiting for it: `finished` is called once,
+  // from the event loop (never from inside Start), when it has ended. Several
+  // sessions on different ports run side by side in one event loop this way.
+  void Start(int16_t mode, const QString& progressLabel, const std::function<bool()>& prepare,
+             std::function<void(Outcome)> finished);
+  bool Running() const { return running_; }
+
+  // The last transfer stopped at the password: the radio's differs from the
+  // one given, or none was given for a protected radio.
+  bool PasswordRefused() const { return passwordRefused_; }
+
+  // Why the last transfer failed, in a few words for a summary line: the
+  // port, a silent radio, the model, version or band it reports, the
+  // password.
+  QString FailureReason() const;
+
  private:
   bool AskPassword();  // the engine's password prompt
+  void Finish(Outcome outcome);
 
   CliUi& ui_;
   AppContext app_;
   QtSerialLink link_;
   TransferEngine engine_;
   PasswordSource& password_;
+  std::function<void(Outcome)> finished_;
+  QMetaObject::Connection doneConnection_, progressConnection_;
+  bool showsProgress_ = false;
+  bool running_ = false;
+  bool passwordRefused_ = false;
 };
 
 }  // namespace kd52l::cli

@@ -113,6 +113,7 @@ bool TransferEngine::OpenCommPort() {
   app_.data.blocks.ResetBlockMap(Mode());
   WaitTimer->stop();
   linkState_ = LinkState::Idle;
+  heardRadio_ = false;
   ResetRetryCounters();
   if (!OpenPort()) return false;
   shownProgress_ = 0;
@@ -261,6 +262,7 @@ void TransferEngine::NextStep() {
   WaitTimer->stop();
   switch (linkState_) {
     case LinkState::Program:
+      heardRadio_ = true;
       linkState_ = LinkState::Ident;
       if (Mode() == kTransferRead || Mode() == kTransferWrite) emit ProgressChanged(0);
       SendIdentRequest();

@@ -85,6 +85,9 @@ class TransferEngine : public QObject {
 
   LinkState State() const { return linkState_; }
   bool Busy() const { return linkState_ != LinkState::Idle; }
+  // The radio acknowledged "PROGRAM" during the current (or last) transfer:
+  // something is connected and speaks the protocol, whatever went wrong later.
+  bool HeardRadio() const { return heardRadio_; }
   // Whether the radio of this transfer holds a programming password (known
   // once the password block has arrived).
   bool RadioHasPassword() const { return radioHasPassword_; }
@@ -148,6 +151,7 @@ class TransferEngine : public QObject {
   int16_t shownProgress_ = 0;
   bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
+  bool heardRadio_ = false;
 };
 
 }  // namespace kd52l

@@ -1,6 +1,8 @@
 #include "print/print_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -8,16 +10,17 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <span>
 #include <vector>
 
 #include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
 #include "core/message_table.h"
 #include "core/setting_texts.h"
+#include "files/safe_file.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
 #include "model/edition_profile.h"
@@ -394,25 +397,29 @@ PdfResult WritePrintPdf(const PrintSource& source, const QString& path, const QP
     result.error = QStringLiteral("%1 is a folder").arg(path);
     return result;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    result.error = file.errorString();
-    return result;
-  }
+  // The PDF is made in memory and saved through the program's one save
+  // routine, so a PDF over an existing file keeps that file's identity (links,
+  // owner, permissions) and a device or FIFO is written to, never replaced.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&buffer);
     writer.setCreator(FromView(source.data.profile->programTitle));
     writer.setTitle(QFileInfo(FromLocal(source.data.dataFileName)).fileName());
     SetUpPrintPage(writer, size);
     result.pages = PrintRadioData(source, writer);
   }
   if (result.pages <= 0) {
-    file.cancelWriting();
     result.error = QStringLiteral("the PDF could not be drawn");
     return result;
   }
-  if (!file.commit()) {
-    result.error = file.errorString();
+  const QByteArray& bytes = buffer.data();
+  FileFailure failure;
+  if (!ReplaceFile(QFile::encodeName(path).toStdString(),
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                            static_cast<size_t>(bytes.size())),
+                   &failure)) {
+    result.error = QString::fromLocal8Bit(failure.text.c_str());
     result.pages = 0;
     return result;
   }

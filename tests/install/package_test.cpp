@@ -38,6 +38,7 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
            "./usr/share/icons/hicolor/scalable/apps/org.kd52l.KD52L.svg",
            "./usr/share/icons/hicolor/48x48/apps/org.kd52l.KD52L.png",
            "./usr/lib/udev/rules.d/60-kd52l-cable.rules", "./usr/share/man/man1/kd52l-cli.1",
+           "./usr/share/bash-completion/completions/kd52l-cli",
            "./usr/share/kd52l/language/english.ini", "./usr/share/kd52l/language/chinese.ini",
            "./usr/share/kd52l/Init/KD52L_0.dat", "./usr/share/kd52l/Init/MR-412K_1.dat",
            "./usr/share/kd52l/StartE.jpg", "./usr/share/kd52l/StartC.jpg"}) {

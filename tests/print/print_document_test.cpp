@@ -4,12 +4,15 @@
 // And the PDF of a full file reads back: every channel's frequency and name,
 // Chinese captions as Chinese, page numbers, the table within the page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <set>
 
@@ -264,6 +267,28 @@ TEST(PrintDocument, DataWithoutChannelsInUseSaySo) {
   const auto document = BuildPrintDocument({data, messages});
   EXPECT_TRUE(document->toPlainText().contains(messages.Message(6222)));
   for (QTextTable* t : Tables(*document)) EXPECT_LE(t->columns(), 4) << "no channel table";
+}
+
+// The PDF goes through the program's one save routine: a link stays a link
+// and its target gets the PDF, and a device is written to, never replaced.
+TEST(PrintPdf, KeepsTheIdentityOfTheFileItReplaces) {
+  MessageTable messages(QStringLiteral(KD52L_BIN_DIR), 1);
+  RadioData data(kEditionA);
+  QTemporaryDir dir;
+  const QString target = dir.filePath("printout.pdf");
+  ASSERT_TRUE(QFile::link(target, dir.filePath("link.pdf")));
+  PdfResult result = WritePrintPdf({data, messages}, dir.filePath("link.pdf"));
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_TRUE(QFileInfo(dir.filePath("link.pdf")).isSymLink());
+  QFile pdf(target);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+  result = WritePrintPdf({data, messages}, QStringLiteral("/dev/null"));
+  EXPECT_TRUE(result.ok) << result.error.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(PrintPdf, AFailedWriteSaysWhyAndLeavesNothingBehind) {
