@@ -54,8 +54,8 @@ DocumentHistory::DocumentHistory(RadioData& data, QObject* parent)
   stack_->setUndoLimit(kUndoLimit);
 }
 
-bool DocumentHistory::Push(const QString& name, const DocumentState& before,
-                           const QString& openKey, const QString& joinKey) {
+bool DocumentHistory::Push(const QString& name, const DocumentState& before, const QString& openKey,
+                           const QString& joinKey) {
   DocumentChange change = DiffDocument(before, CaptureDocument(data_));
   if (change.IsEmpty()) return false;
   stack_->push(new DocumentStep(*this, name, std::move(change), openKey, joinKey));

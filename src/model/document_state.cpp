@@ -62,8 +62,8 @@ void MergeChange(DocumentChange& first, const DocumentChange& next) {
   for (size_t i = 0; i < first.channels.size(); ++i)
     merged.emplace(first.channels[i], std::pair{first.channelsBefore[i], first.channelsAfter[i]});
   for (size_t i = 0; i < next.channels.size(); ++i) {
-    auto [it, inserted] = merged.emplace(next.channels[i],
-                                         std::pair{next.channelsBefore[i], next.channelsAfter[i]});
+    auto [it, inserted] =
+        merged.emplace(next.channels[i], std::pair{next.channelsBefore[i], next.channelsAfter[i]});
     if (!inserted) it->second.second = next.channelsAfter[i];
   }
   DocumentChange out;
@@ -73,7 +73,8 @@ void MergeChange(DocumentChange& first, const DocumentChange& next) {
     out.channelsBefore.push_back(records.first);
     out.channelsAfter.push_back(records.second);
   }
-  const std::optional<DocumentRest> restBefore = first.restBefore ? first.restBefore : next.restBefore;
+  const std::optional<DocumentRest> restBefore =
+      first.restBefore ? first.restBefore : next.restBefore;
   const std::optional<DocumentRest> restAfter = next.restAfter ? next.restAfter : first.restAfter;
   if (restBefore && restAfter && !(*restBefore == *restAfter)) {
     out.restBefore = restBefore;

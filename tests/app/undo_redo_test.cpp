@@ -48,8 +48,7 @@ TEST_F(UndoRedo, MenuEntriesNameTheStepInEitherLanguage) {
     const char* redo;
     const char* optTip;
   } cases[] = {
-      {1, "&Undo", "&Undo Edit channel 5 power", "&Redo Edit channel 5 power",
-       "Function Settings"},
+      {1, "&Undo", "&Undo Edit channel 5 power", "&Redo Edit channel 5 power", "Function Settings"},
       {2, "撤销(&U)", "撤销 编辑信道 5 的功率(&U)", "重做 编辑信道 5 的功率(&R)", "功能设置"},
   };
   for (const auto& c : cases) {

@@ -60,8 +60,7 @@ void SetRefs(RadioData& data, int mem, int p1, int p2) {
 }
 
 // Runs `command` as one undo step and checks the step both ways.
-void CheckStep(RadioData& data, const std::function<void(RadioData&)>& command,
-               const char* what) {
+void CheckStep(RadioData& data, const std::function<void(RadioData&)>& command, const char* what) {
   SCOPED_TRACE(what);
   const DocumentState before = CaptureDocument(data);
   const std::vector<uint8_t> imageBefore = Image(data);
@@ -90,24 +89,39 @@ TEST(UndoSteps, EveryCommandUndoesByteForByteAndRedoes) {
       {"transmit frequency", [](RadioData& d) { SetTransmitFrequency(d, 3, "145.0"); }},
       {"name", [](RadioData& d) { SetName(d, 4, "ABC"); }},
       {"list field", [](RadioData& d) { SetListField(d, 5, ChannelField::Power, 0); }},
-      {"tone", [](RadioData& d) {
+      {"tone",
+       [](RadioData& d) {
          SetToneType(d, 6, ToneSide::Rx, kToneDcs);
          SetDcsTone(d, 6, ToneSide::Rx, 512 + 300);
        }},
-      {"copy and paste", [](RadioData& d) {
+      {"copy and paste",
+       [](RadioData& d) {
          CopyChannels(d, {1, 2, 3});
          PasteChannels(d, 20);
        }},
-      {"cut", [](RadioData& d) { CutChannels(d, {7, 8}); }},
-      {"delete", [](RadioData& d) { DeleteChannels(d, {9, 10}); }},
-      {"move up", [](RadioData& d) { MoveChannels(d, {4, 5}, -1); }},
+      {"cut",
+       [](RadioData& d) {
+         CutChannels(d, {7, 8});
+       }},
+      {"delete",
+       [](RadioData& d) {
+         DeleteChannels(d, {9, 10});
+       }},
+      {"move up",
+       [](RadioData& d) {
+         MoveChannels(d, {4, 5}, -1);
+       }},
       {"move down", [](RadioData& d) { MoveChannels(d, {2}, 1); }},
       {"insert", [](RadioData& d) { InsertEmptyChannel(d, 3); }},
-      {"delete closing the gap", [](RadioData& d) { DeleteChannelsClosingGap(d, {1, 2}); }},
+      {"delete closing the gap",
+       [](RadioData& d) {
+         DeleteChannelsClosingGap(d, {1, 2});
+       }},
       {"sort by name", [](RadioData& d) { SortChannels(d, {}, ChannelSortKey::Name); }},
       {"sort by frequency", [](RadioData& d) { SortChannels(d, {}, ChannelSortKey::RxFrequency); }},
       {"options", [](RadioData& d) { d.header.Option.Tot = 3; }},
-      {"band change", [](RadioData& d) {
+      {"band change",
+       [](RadioData& d) {
          SetBand(d, 1);
          DefaultChannelTable(d);
        }},
@@ -248,7 +262,9 @@ TEST(UndoSteps, ThousandRandomStepsUndoToTheStartAndRedoToTheEnd) {
   RadioData data = Filled(30);
   SetRefs(data, 10, 20, 30);
   std::mt19937 random(18);
-  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   // Mostly where the channels in use are, now and then anywhere.
   auto somewhere = [&] { return pick(0, 3) == 0 ? pick(0, 199) : pick(0, 40); };
   auto someChannels = [&] {
