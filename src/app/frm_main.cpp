@@ -328,18 +328,19 @@ void FrmMain::BuildMenus() {
                            [this] { MSFlexGrid1->MoveSelectedChannels(1); });
     insertChannelAction = entry("MnuCHInsert", 6506, QKeySequence(Qt::Key_Insert),
                                 [this] { MSFlexGrid1->InsertEmptyChannelAtCurrent(); });
-    deleteCloseGapAction = entry("MnuCHDeleteCloseGap", 6507, QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                 [this] { MSFlexGrid1->DeleteSelectedClosingGap(); });
+    deleteCloseGapAction =
+        entry("MnuCHDeleteCloseGap", 6507, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+              [this] { MSFlexGrid1->DeleteSelectedClosingGap(); });
     sortByFrequencyAction = entry("MnuCHSortFrequency", 6508, none, [this] {
       MSFlexGrid1->SortChannels(ChannelSortKey::RxFrequency);
     });
     sortByNameAction = entry("MnuCHSortName", 6509, none,
                              [this] { MSFlexGrid1->SortChannels(ChannelSortKey::Name); });
     // Undo and Redo head the Edit menu.
-    undoAction = add(mnuEdit, {"mnuEditUndo", 6502, QKeySequence(Qt::CTRL | Qt::Key_Z),
-                               Shown::Yes, &FrmMain::Undo});
-    redoAction = add(mnuEdit, {"mnuEditRedo", 6503, QKeySequence(Qt::CTRL | Qt::Key_Y),
-                               Shown::Yes, &FrmMain::Redo});
+    undoAction = add(mnuEdit, {"mnuEditUndo", 6502, QKeySequence(Qt::CTRL | Qt::Key_Z), Shown::Yes,
+                               &FrmMain::Undo});
+    redoAction = add(mnuEdit, {"mnuEditRedo", 6503, QKeySequence(Qt::CTRL | Qt::Key_Y), Shown::Yes,
+                               &FrmMain::Redo});
     // The captions change with the step; the language pass knows them by tag.
     SetTag(undoAction, 6502);
     SetTag(redoAction, 6503);
@@ -571,9 +572,9 @@ void FrmMain::SetCHEdit(ChannelGrid::RowCommand rType) {
 }
 
 void FrmMain::EnableChannelCommands(bool flag) {
-  for (QAction* a : {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete, moveUpAction, moveDownAction,
-                     insertChannelAction, deleteCloseGapAction, sortByFrequencyAction,
-                     sortByNameAction})
+  for (QAction* a :
+       {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete, moveUpAction, moveDownAction,
+        insertChannelAction, deleteCloseGapAction, sortByFrequencyAction, sortByNameAction})
     a->setEnabled(flag);
   for (const char* key : {"CHCut", "CHCopy", "CHPaste", "CHDelete"}) {
     if (QAction* a = toolbarButtons_.value(QLatin1String(key))) a->setEnabled(flag);

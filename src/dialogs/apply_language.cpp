@@ -80,7 +80,8 @@ void TranslateToolTip(QObject* o, const MessageTable& m) {
 }  // namespace
 
 QString ToolTipText(const QString& caption) {
-  static const QRegularExpression kTrailingKey(QStringLiteral("\\s*[(（]&[^&][)）](?=\\s*(…|\\.\\.\\.)?\\s*$)"));
+  static const QRegularExpression kTrailingKey(
+      QStringLiteral("\\s*[(（]&[^&][)）](?=\\s*(…|\\.\\.\\.)?\\s*$)"));
   QString text = caption;
   text.remove(kTrailingKey);
   QString out;

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -339,8 +339,7 @@ int ChannelGrid::CurrentCol() const {
 void ChannelGrid::SetCurrentCell(int row, int col) {
   const QModelIndex i = model_->index(ChannelOfRow(row), ChannelTableModel::ModelColumnOf(col));
   // Moving to a cell selects it alone, as a click does.
-  if (i.isValid())
-    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  if (i.isValid()) selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
 
 QString ChannelGrid::CellText(int row, int col) const {
@@ -719,8 +718,8 @@ QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIn
   Qt::KeyboardModifiers mods;
   if (event && (event->type() == QEvent::KeyPress)) {
     mods = static_cast<const QKeyEvent*>(event)->modifiers();
-  } else if (event && (event->type() == QEvent::MouseButtonPress ||
-                       event->type() == QEvent::MouseMove)) {
+  } else if (event &&
+             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
     mods = static_cast<const QMouseEvent*>(event)->modifiers();
   }
   if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) flags |= QItemSelectionModel::Rows;
@@ -732,11 +731,11 @@ void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
   QItemSelection selection;
   const int last = model_->columnCount() - 1;
   for (int ch : channels) {
-    if (ch >= 0 && ch < kChannelCount) selection.select(model_->index(ch, 0), model_->index(ch, last));
+    if (ch >= 0 && ch < kChannelCount)
+      selection.select(model_->index(ch, 0), model_->index(ch, last));
   }
-  const int column = currentIndex().isValid()
-                         ? currentIndex().column()
-                         : ChannelTableModel::ModelColumnOf(kColRxFre);
+  const int column = currentIndex().isValid() ? currentIndex().column()
+                                              : ChannelTableModel::ModelColumnOf(kColRxFre);
   const QModelIndex first = model_->index(channels.front(), column);
   selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -915,7 +914,8 @@ void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const std::vector<int>& before = selectionBeforePress_;
   if (before.size() > 1 && std::find(before.begin(), before.end(), at.row()) != before.end()) {
     QItemSelection rows;
-    for (int ch : before) rows.select(model_->index(ch, 0), model_->index(ch, model_->columnCount() - 1));
+    for (int ch : before)
+      rows.select(model_->index(ch, 0), model_->index(ch, model_->columnCount() - 1));
     selectionModel()->select(rows, QItemSelectionModel::Select);
   }
   MSFlexGrid1_DblClick();

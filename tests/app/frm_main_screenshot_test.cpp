@@ -152,9 +152,9 @@ TEST_F(MainWindowLookEditing, SeveralSelectedRowsAreHighlighted) {
   for (int i = 0; i < 3; ++i) QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
   // Ctrl+click on channel 8's label adds its row.
   QHeaderView* labels = grid()->verticalHeader();
-  QTest::mouseClick(labels->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                    QPoint(labels->width() / 2,
-                           labels->sectionViewportPosition(8) + labels->sectionSize(8) / 2));
+  QTest::mouseClick(
+      labels->viewport(), Qt::LeftButton, Qt::ControlModifier,
+      QPoint(labels->width() / 2, labels->sectionViewportPosition(8) + labels->sectionSize(8) / 2));
   ASSERT_EQ(grid()->SelectedChannels(), (std::vector<int>{3, 4, 5, 6, 8}));
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   const QImage grid_ = grid()->viewport()->grab().toImage();
