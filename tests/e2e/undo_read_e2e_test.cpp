@@ -4,7 +4,12 @@
 
 #include "app/frm_main.h"
 #include "core/channel_grid_texts.h"
+// GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
+// possibly uninitialised once everything is inlined; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
+#pragma GCC diagnostic pop
 #include "e2e/e2e_radio_memory.h"
 #include "editor/channel_grid.h"
 #include "gtest/gtest.h"
