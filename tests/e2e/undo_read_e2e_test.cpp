@@ -1,6 +1,7 @@
 // A read from the radio through the main window over unsaved work is one
 // undo step: undone, the work is back exactly; redone, the radio's data.
 #include <QAction>
+#include <QSignalSpy>
 
 #include "app/frm_main.h"
 #include "core/channel_grid_texts.h"
@@ -13,6 +14,8 @@
 #include "e2e/e2e_radio_memory.h"
 #include "editor/channel_grid.h"
 #include "gtest/gtest.h"
+#include "link/transfer_engine.h"
+#include "support/dialog_closer.h"
 #include "model/document_state.h"
 
 namespace kd52l::e2e {
@@ -44,6 +47,34 @@ TEST(EndToEnd, AReadOverUnsavedWorkCanBeUndone) {
   undo->trigger();
   EXPECT_TRUE(CaptureDocument(data) == before);
   EXPECT_EQ(main.MSFlexGrid1->CellText(RowOfChannel(150), kColName), QStringLiteral("MINE"));
+  main.findChild<QAction*>(QStringLiteral("mnuEditRedo"))->trigger();
+  EXPECT_TRUE(CaptureDocument(data) == read);
+}
+
+// The model-information read ends on its own; its result is one step too.
+TEST(EndToEnd, AModelInformationReadIsAStepOfItsOwn) {
+  PtyRadio radio(SimulatedRadio::OptionsFor(kEditionA));
+  radio.radio.memory() = EditionAMemory();
+  std::string error;
+  ASSERT_TRUE(radio.Start(&error)) << error;
+  ProgramUnderTest program(kEditionA, radio.Device(), 3000);
+  RadioData& data = program.app->data;
+  FrmMain main(*program.app);
+  main.show();
+  test::DialogCloser closer;  // the information window that follows the read
+
+  const DocumentState before = CaptureDocument(data);
+  QSignalSpy finished(&main.Engine(), &TransferEngine::TransferFinished);
+  main.findChild<QAction*>(QStringLiteral("MnuEMg"))->trigger();
+  ASSERT_TRUE(finished.count() > 0 || finished.wait(30000));
+  ASSERT_TRUE(finished.first().at(1).toBool());
+  ASSERT_EQ(data.modelInfo.ModelText, "KD52L");
+  EXPECT_TRUE(data.modelInfoRead);
+  const DocumentState read = CaptureDocument(data);
+
+  main.findChild<QAction*>(QStringLiteral("mnuEditUndo"))->trigger();
+  EXPECT_TRUE(CaptureDocument(data) == before);
+  EXPECT_FALSE(data.modelInfoRead);
   main.findChild<QAction*>(QStringLiteral("mnuEditRedo"))->trigger();
   EXPECT_TRUE(CaptureDocument(data) == read);
 }
