@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QUndoStack>
 
 #include "core/channel_grid_texts.h"
@@ -145,6 +146,31 @@ TEST_F(MultiRow, ChoosingInAListEditorSetsEverySelectedChannelInUse) {
   Stack()->undo();
   EXPECT_TRUE(data().channels == before);
   EXPECT_EQ(Cell(3, kColPower), Msg(1204));
+}
+
+TEST_F(MultiRow, ADoubleClickOnASelectedRowEditsAllSelectedRows) {
+  Start(kEditionB);
+  Fill(6);
+  Focus();
+  ClickLabel(2, Qt::NoModifier);
+  ClickLabel(4, Qt::ControlModifier);
+  ClickLabel(6, Qt::ControlModifier);
+  ASSERT_EQ(grid()->SelectedChannels(), (std::vector<int>{2, 4, 6}));
+  // A double click as the window system delivers it: press, release (which
+  // narrows the selection to the clicked cell), double click, release.
+  QWidget* viewport = grid()->viewport();
+  const QPoint at = grid()->visualRect(grid()->model()->index(4, kColScan - 1)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent dblClick(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &dblClick);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(EditorName(), QStringLiteral("Combo_Scan"));
+  grid()->Combo_Scan->setCurrentIndex(0);
+  QTest::keyClick(grid()->Combo_Scan, Qt::Key_Return);
+  for (int ch : {2, 4, 6}) EXPECT_EQ(rec(ch).Scan, 0) << ch;
+  for (int ch : {1, 3, 5}) EXPECT_EQ(rec(ch).Scan, 1) << ch;
 }
 
 TEST_F(MultiRow, ToneTypeAndToneOnSeveralChannelsAreOneStep) {
