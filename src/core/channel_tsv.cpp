@@ -34,9 +34,12 @@ void PasteCell(RadioData& data, const ChannelGridTexts& texts, int ch, int col, 
     case kColTxFre:
       Count(out, SetTransmitFrequency(data, ch, Latin1(text)));
       return;
-    case kColName:
-      Count(out, SetName(data, ch, Latin1(text.toUpper())));
+    case kColName: {
+      // What the name editor lets through: capitals, digits and "-".
+      static const QRegularExpression kNotInName(QStringLiteral("[^A-Z0-9-]"));
+      Count(out, SetName(data, ch, Latin1(text.toUpper().remove(kNotInName))));
       return;
+    }
     case kColRxTone:
     case kColTxTone: {
       const ToneSide side = col == kColRxTone ? ToneSide::Rx : ToneSide::Tx;
@@ -73,10 +76,11 @@ void PasteCell(RadioData& data, const ChannelGridTexts& texts, int ch, int col, 
   }
 }
 
+// A frequency as the frequency editor lets it be typed: digits and ".".
 bool ReadsAsNumber(const QString& text) {
-  bool ok = false;
-  text.trimmed().toDouble(&ok);
-  return ok;
+  static const QRegularExpression kFrequency(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+  const QString t = text.trimmed();
+  return !t.isEmpty() && t != QLatin1String(".") && kFrequency.match(t).hasMatch();
 }
 
 }  // namespace
@@ -105,6 +109,11 @@ std::vector<QStringList> ParseTsv(const QString& text) {
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\n|\r"));
   QStringList lines = text.split(kLineEnd);
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  // A spreadsheet's heading line (its first cell no frequency) is not a channel.
+  if (!lines.isEmpty()) {
+    const QString first = lines.front().section(QLatin1Char('\t'), 0, 0).trimmed();
+    if (!first.isEmpty() && !ReadsAsNumber(first)) lines.removeFirst();
+  }
   std::vector<QStringList> rows;
   bool tabular = text.contains(QLatin1Char('\t'));
   for (const QString& line : lines) {
@@ -124,6 +133,11 @@ TsvPasteResult PasteChannelTsv(RadioData& data, const ChannelGridTexts& texts, i
     if (ch < 0 || ch >= kChannelCount) break;
     out.channels.push_back(ch);
     const QString rx = cells.value(0).trimmed();
+    if (!rx.isEmpty() && !ReadsAsNumber(rx)) {
+      ++out.refused;  // no frequency: the row leaves its channel alone
+      ++ch;
+      continue;
+    }
     const ChannelRecord& r = data.channels[ch];
     // An empty receive frequency on an empty channel leaves it empty.
     if (!(rx.isEmpty() && r.Valid != 1)) Count(out, SetReceiveFrequency(data, ch, Latin1(rx)));

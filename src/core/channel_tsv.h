@@ -22,8 +22,9 @@ QString ChannelRowsTsv(const RadioData& data, const ChannelGridTexts& texts,
                        const std::vector<int>& channels);
 
 // Splits clipboard text into rows of cells (tabs, CR LF/LF/CR line ends; a
-// last empty line is dropped). Empty when the text is not tabular: no tab and
-// no line whose first cell reads as a number.
+// last empty line is dropped, and so is a heading line: a first line whose
+// first cell is not a frequency). Empty when the text is not tabular: no tab
+// and no line whose first cell is a frequency.
 std::vector<QStringList> ParseTsv(const QString& text);
 
 struct TsvPasteResult {
@@ -36,7 +37,9 @@ struct TsvPasteResult {
 // frequency first (empty text takes the channel out of use, with the usual
 // refusals; a frequency on an empty channel creates it with the defaults),
 // then, for a channel in use, the other cells in the columns' order. An
-// empty cell past the receive frequency leaves its field as it is.
+// empty cell past the receive frequency leaves its field as it is; a row
+// whose receive frequency is not a number leaves its channel alone. Names
+// keep what the name editor allows (capitals, digits, "-").
 TsvPasteResult PasteChannelTsv(RadioData& data, const ChannelGridTexts& texts, int first,
                                const std::vector<QStringList>& rows);
 
