@@ -215,6 +215,10 @@ FrmMain::~FrmMain() {
   // Closing the window moves the focus one last time; nothing may call back
   // into a half-destroyed window.
   MSFlexGrid1->onChannelCommandsEnabled = nullptr;
+  // The undo stack empties itself as it goes, with signals.
+  MSFlexGrid1->History().Stack()->disconnect(this);
+  MSFlexGrid1->History().disconnect(this);
+  engine_->disconnect(this);
   clock_->stop();
   Form_Unload();
 }
