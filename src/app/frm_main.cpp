@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QUrl>
 #include <cmath>
 
@@ -41,12 +42,14 @@
 #include "dialogs/frm_scan.h"
 #include "dialogs/transfer_windows.h"
 #include "editor/channel_grid.h"
+#include "editor/document_history.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
 #include "model/band_plan.h"
+#include "model/channel_rows.h"
 #include "print/print_commands.h"
 
 namespace kd52l {
@@ -123,7 +126,10 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
 void FrmMain::WireCommands() {
   FileCommandHooks fileHooks;
   fileHooks.commitGridEdit = [this] { SaveOldGridData(); };
-  fileHooks.showListByData = [this] { ShowListByData(); };
+  fileHooks.showListByData = [this] {
+    if (replacingDocument_) MSFlexGrid1->History().Clear();
+    ShowListByData();
+  };
   files_ = std::make_unique<FileCommands>(app_, fileHooks);
 
   link_ = new QtSerialLink(this);
@@ -143,8 +149,62 @@ void FrmMain::WireCommands() {
   };
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   radio_->SetVerifyAfterWrite(MnuProVerify->isChecked());
+  radio_->SetBackupFolder(BackupFolder());
   factoryTest_ = std::make_unique<FactoryTest>();
   print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
+
+  // Undo and redo: a step that changed more than channel records (band,
+  // options, information) needs the full refresh; then the grid shows and
+  // selects what changed.
+  DocumentHistory& history = MSFlexGrid1->History();
+  connect(&history, &DocumentHistory::Restored, this, [this](const DocumentChange& change, bool) {
+    if (change.OnlyChannels()) {
+      MSFlexGrid1->ShowChannels(change.channels);
+    } else {
+      ShowListByData();
+    }
+    MSFlexGrid1->SelectChannels(change.channels);
+  });
+  QUndoStack* stack = history.Stack();
+  connect(stack, &QUndoStack::indexChanged, this, &FrmMain::UpdateUndoActions);
+  connect(stack, &QUndoStack::cleanChanged, this, &FrmMain::UpdateUndoActions);
+  // The model-information read ends on its own while the window stays usable:
+  // only what it changed outside the channels becomes its step.
+  connect(engine_, &TransferEngine::TransferFinished, this, [this](int mode, bool) {
+    if (mode != kTransferInfo || !infoReadStart_) return;
+    DocumentState before = std::move(*infoReadStart_);
+    infoReadStart_.reset();
+    before.channels = app_.data.channels;
+    MSFlexGrid1->History().RecordSince(MSFlexGrid1->StepName(6524), before);
+  });
+  UpdateUndoActions();
+}
+
+void FrmMain::UpdateUndoActions() {
+  if (!undoAction) return;
+  const QUndoStack* stack = MSFlexGrid1->History().Stack();
+  auto caption = [this](bool can, const QString& step, int withStep, int plain) {
+    return can ? app_.messages.Message(withStep).replace(QLatin1String("%1"), step)
+               : app_.messages.Message(plain);
+  };
+  undoAction->setText(caption(stack->canUndo(), stack->undoText(), 6500, 6502));
+  redoAction->setText(caption(stack->canRedo(), stack->redoText(), 6501, 6503));
+  undoAction->setEnabled(stack->canUndo());
+  redoAction->setEnabled(stack->canRedo());
+}
+
+void FrmMain::Undo() {
+  // An open editor closes without storing: its choice was never a step.
+  if (MSFlexGrid1->OpenEditor()) {
+    MSFlexGrid1->CancelEdit();
+    return;
+  }
+  MSFlexGrid1->History().Undo();
+}
+
+void FrmMain::Redo() {
+  MSFlexGrid1->CancelEdit();
+  MSFlexGrid1->History().Redo();
 }
 
 void FrmMain::AskUnsavedChanges() {
@@ -159,6 +219,10 @@ FrmMain::~FrmMain() {
   // Closing the window moves the focus one last time; nothing may call back
   // into a half-destroyed window.
   MSFlexGrid1->onChannelCommandsEnabled = nullptr;
+  // The undo stack empties itself as it goes, with signals.
+  MSFlexGrid1->History().Stack()->disconnect(this);
+  MSFlexGrid1->History().disconnect(this);
+  engine_->disconnect(this);
   clock_->stop();
   Form_Unload();
 }
@@ -259,6 +323,41 @@ void FrmMain::BuildMenus() {
   MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), Shown::Yes,
                                 &FrmMain::MnuCHDelete_Click});
 
+  {
+    // Reordering and sorting, with the row commands they belong to.
+    add(MnuCHEdit, {"MnuCHOrderBar", 0, none, Shown::Yes, nullptr});
+    auto entry = [&](const char* name, int caption, QKeySequence keys,
+                     std::function<void()> command) {
+      QAction* a = add(MnuCHEdit, {name, caption, keys, Shown::Yes, nullptr});
+      connect(a, &QAction::triggered, this, command);
+      return a;
+    };
+    moveUpAction = entry("MnuCHMoveUp", 6504, QKeySequence(Qt::ALT | Qt::Key_Up),
+                         [this] { MSFlexGrid1->MoveSelectedChannels(-1); });
+    moveDownAction = entry("MnuCHMoveDown", 6505, QKeySequence(Qt::ALT | Qt::Key_Down),
+                           [this] { MSFlexGrid1->MoveSelectedChannels(1); });
+    insertChannelAction = entry("MnuCHInsert", 6506, QKeySequence(Qt::Key_Insert),
+                                [this] { MSFlexGrid1->InsertEmptyChannelAtCurrent(); });
+    deleteCloseGapAction =
+        entry("MnuCHDeleteCloseGap", 6507, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+              [this] { MSFlexGrid1->DeleteSelectedClosingGap(); });
+    sortByFrequencyAction = entry("MnuCHSortFrequency", 6508, none, [this] {
+      MSFlexGrid1->SortChannels(ChannelSortKey::RxFrequency);
+    });
+    sortByNameAction = entry("MnuCHSortName", 6509, none,
+                             [this] { MSFlexGrid1->SortChannels(ChannelSortKey::Name); });
+    // Undo and Redo head the Edit menu.
+    undoAction = add(mnuEdit, {"mnuEditUndo", 6502, QKeySequence(Qt::CTRL | Qt::Key_Z), Shown::Yes,
+                               &FrmMain::Undo});
+    redoAction = add(mnuEdit, {"mnuEditRedo", 6503, QKeySequence(Qt::CTRL | Qt::Key_Y), Shown::Yes,
+                               &FrmMain::Redo});
+    // The captions change with the step; the language pass knows them by tag.
+    SetTag(undoAction, 6502);
+    SetTag(redoAction, 6503);
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    add(mnuEdit, {"mnuEditUndoBar", 0, none, Shown::Yes, nullptr});
+  }
   mnuEditCH = add(mnuEdit, {"mnuEditCH", 1011, none, Shown::Hidden, nullptr});
   MnuViewSetMode =
       add(mnuEdit, {"MnuViewSetMode", 1021, none, Shown::Yes, &FrmMain::MnuViewSetMode_Click});
@@ -384,6 +483,7 @@ void FrmMain::Form_Load() {
   Image1->lower();
 
   ApplyLanguage(this, app_.messages);
+  UpdateUndoActions();
   MnuViewToolBar->setChecked(true);
   MnuViewStatusBar->setChecked(true);
 
@@ -440,6 +540,7 @@ void FrmMain::SetLanguage(int languageNumber) {
 
 void FrmMain::Form_ReLoad() {
   ApplyLanguage(this, app_.messages);
+  UpdateUndoActions();
   ShowListByData();
   SizeControls();
 }
@@ -489,7 +590,10 @@ void FrmMain::SetCHEdit(ChannelGrid::RowCommand rType) {
 }
 
 void FrmMain::EnableChannelCommands(bool flag) {
-  for (QAction* a : {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete}) a->setEnabled(flag);
+  for (QAction* a :
+       {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete, moveUpAction, moveDownAction,
+        insertChannelAction, deleteCloseGapAction, sortByFrequencyAction, sortByNameAction})
+    a->setEnabled(flag);
   for (const char* key : {"CHCut", "CHCopy", "CHPaste", "CHDelete"}) {
     if (QAction* a = toolbarButtons_.value(QLatin1String(key))) a->setEnabled(flag);
   }
@@ -564,12 +668,16 @@ void FrmMain::Form_Deactivate() {
 
 void FrmMain::mnuFileNew_Click() {
   SaveOldGridData();
+  replacingDocument_ = true;
   files_->mnuFileNew_Click();
+  replacingDocument_ = false;
 }
 
 void FrmMain::mnuFileOpen_Click() {
   SaveOldGridData();
+  replacingDocument_ = true;
   files_->mnuFileOpen_Click();
+  replacingDocument_ = false;
 }
 
 void FrmMain::mnuFileSave_Click() {
@@ -584,7 +692,10 @@ void FrmMain::mnuFileSaveAs_Click() {
 
 void FrmMain::mnuFileImport_Click() {
   SaveOldGridData();
-  if (ImportChannelList(app_, this)) ShowListByData();
+  bool imported = false;
+  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6523),
+                                [&] { imported = ImportChannelList(app_, this); });
+  if (imported) ShowListByData();
 }
 
 void FrmMain::mnuFileExport_Click() {
@@ -612,9 +723,12 @@ void FrmMain::mnuFileExit_Click() {
 
 void FrmMain::MnuModelInfo_Click() {
   SaveOldGridData();
-  FrmModel dialog(
-      app_, [this] { files_->ResetData(); }, this);
-  dialog.exec();
+  // A band change resets the data: one step, so it can be taken back.
+  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6525), [this] {
+    FrmModel dialog(
+        app_, [this] { files_->ResetData(); }, this);
+    dialog.exec();
+  });
 }
 
 void FrmMain::MnuCHCut_Click() {
@@ -631,14 +745,19 @@ void FrmMain::MnuCHDelete_Click() {
 }
 
 void FrmMain::MnuViewSetMode_Click() {
-  FrmOption dialog(app_, this);
-  dialog.exec();
+  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6521), [this] {
+    FrmOption dialog(app_, this);
+    dialog.exec();
+  });
 }
 void FrmMain::MnuViewScan_Click() {
-  FrmScan dialog(app_, this);
-  dialog.exec();
+  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6522), [this] {
+    FrmScan dialog(app_, this);
+    dialog.exec();
+  });
 }
 void FrmMain::MnuEMg_Click() {
+  infoReadStart_ = CaptureDocument(app_.data);
   radio_->ReadRMGDataFromRadio();
 }
 void FrmMain::MnuSetCom_Click() {
@@ -654,12 +773,16 @@ void FrmMain::MnuSetLanguage_Click() {
 
 void FrmMain::MnuSetInit_Click() {
   SaveOldGridData();
+  replacingDocument_ = true;
   files_->MnuSetInit_Click();
+  replacingDocument_ = false;
 }
 
 void FrmMain::mnuProRead_Click() {
   SaveOldGridData();
-  radio_->mnuProRead_Click();
+  // A read over unsaved work can be taken back.
+  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6526),
+                                [this] { radio_->mnuProRead_Click(); });
 }
 
 void FrmMain::MnuProWrite_Click() {

@@ -10,9 +10,11 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "editor/channel_grid.h"
 #include "editor/main_window_layout.h"
+#include "model/document_state.h"
 
 class QAction;
 class QLabel;
@@ -140,6 +142,16 @@ class FrmMain : public QMainWindow {
   QAction* MnuHelpContent;
   QAction* MnuHelpAbout;
   QAction* MnuHelpAutoTest;
+  // Edit menu: undo and redo, with the name of the step they act on.
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
+  // Channel menu: reordering and sorting the channels.
+  QAction* moveUpAction = nullptr;
+  QAction* moveDownAction = nullptr;
+  QAction* insertChannelAction = nullptr;
+  QAction* deleteCloseGapAction = nullptr;
+  QAction* sortByFrequencyAction = nullptr;
+  QAction* sortByNameAction = nullptr;
 
   // Toolbar buttons by key ("TNewFile", ..., "TAbout"); separators are not listed.
   QAction* ToolbarButton(const QString& key) const;
@@ -193,6 +205,10 @@ class FrmMain : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void BuildStatusBar();
+  // Undo and Redo: captions with the step names, enabled when there is a step.
+  void UpdateUndoActions();
+  void Undo();
+  void Redo();
   void UpdateDateTime();
   void WireCommands();
   void AskUnsavedChanges();
@@ -201,6 +217,11 @@ class FrmMain : public QMainWindow {
 
   AppContext& app_;
   bool unloaded_ = false;
+  // Set while New, Open or Initialize runs: the data they load replace the
+  // document, and its undo history goes with it.
+  bool replacingDocument_ = false;
+  // The document when a model-information read started (it ends on its own).
+  std::optional<DocumentState> infoReadStart_;
   LayoutFigures layout_;
   QHash<QString, QAction*> toolbarButtons_;
   QLabel* statusPanel_ = nullptr;

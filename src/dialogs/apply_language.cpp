@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidget>
@@ -68,14 +69,33 @@ void TranslateToolTip(QObject* o, const MessageTable& m) {
     o->setProperty(kTipTagProperty, n);
   }
   if (n <= 0) return;
+  // Tool tips share their numbers with menu captions, access keys and all.
   if (auto* a = qobject_cast<QAction*>(o)) {
-    a->setToolTip(m.Message(n));
+    a->setToolTip(ToolTipText(m.Message(n)));
   } else if (auto* w = qobject_cast<QWidget*>(o)) {
-    w->setToolTip(m.Message(n));
+    w->setToolTip(ToolTipText(m.Message(n)));
   }
 }
 
 }  // namespace
+
+QString ToolTipText(const QString& caption) {
+  static const QRegularExpression kTrailingKey(
+      QStringLiteral("\\s*[(（]&[^&][)）](?=\\s*(…|\\.\\.\\.)?\\s*$)"));
+  QString text = caption;
+  text.remove(kTrailingKey);
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+      ++i;  // "&&" is one "&", "&x" is "x"
+    } else if (text[i] == QLatin1Char('&')) {
+      continue;  // a marker with nothing after it
+    }
+    out += text[i];
+  }
+  return out;
+}
 
 int LeadingNumber(const QString& text) {
   const QString t = text.trimmed();

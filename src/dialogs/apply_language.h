@@ -19,6 +19,10 @@ class MessageTable;
 inline constexpr const char* kTagProperty = "tag";
 inline constexpr const char* kTipTagProperty = "tipTag";
 
+// A caption as a tool tip shows it: without its access-key marker ("Cu&t" ->
+// "Cut", "&&" -> "&") and without a trailing "(&F)" of the Chinese captions.
+QString ToolTipText(const QString& caption);
+
 // Leading decimal digits of `text` as a number, 0 when there are none.
 int LeadingNumber(const QString& text);
 

@@ -1,8 +1,10 @@
 #include "editor/channel_grid.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,11 +18,14 @@
 
 #include "core/app_context.h"
 #include "core/channel_cell_text.h"
+#include "core/channel_tsv.h"
 #include "core/ui.h"
 #include "editor/channel_cell_delegate.h"
 #include "editor/channel_table_model.h"
+#include "editor/document_history.h"
 #include "editor/main_window_layout.h"
 #include "model/channel_edit.h"
+#include "model/channel_rows.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
 
@@ -83,11 +88,15 @@ bool IsEnterKey(int key) {
 ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent), app_(app) {
   setObjectName("MSFlexGrid1");
   model_ = new ChannelTableModel(app.data, texts_, this);
+  history_ = new DocumentHistory(app.data, this);
   setModel(model_);
   setItemDelegate(new ChannelCellDelegate(this));
 
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several rows at once: Shift/Ctrl click and Shift+arrows on the cells, a
+  // click on the channel labels selects whole rows. A single selected cell is
+  // the current cell that the editors open on.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
   setTabKeyNavigation(true);
@@ -107,8 +116,8 @@ ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent),
   QHeaderView* v = verticalHeader();
   v->setSectionResizeMode(QHeaderView::Fixed);
   v->setDefaultAlignment(Qt::AlignCenter);
-  v->setHighlightSections(false);
-  v->setSectionsClickable(false);
+  v->setHighlightSections(true);
+  v->setSectionsClickable(true);
   v->setMinimumSectionSize(0);
 
   // The top-left corner carries the caption of the label column.
@@ -329,7 +338,8 @@ int ChannelGrid::CurrentCol() const {
 
 void ChannelGrid::SetCurrentCell(int row, int col) {
   const QModelIndex i = model_->index(ChannelOfRow(row), ChannelTableModel::ModelColumnOf(col));
-  if (i.isValid()) setCurrentIndex(i);
+  // Moving to a cell selects it alone, as a click does.
+  if (i.isValid()) selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
 
 QString ChannelGrid::CellText(int row, int col) const {
@@ -371,6 +381,13 @@ void ChannelGrid::MSFlexGrid1_DblClick() {
 
   editRow_ = r;
   editCol_ = c;
+  // A list or tone value chosen with several rows selected goes to all of them.
+  editTargets_ = {ch};
+  if (c != kColRxFre && c != kColTxFre && c != kColName) {
+    const std::vector<int> selected = SelectedChannels();
+    if (selected.size() > 1 && std::find(selected.begin(), selected.end(), ch) != selected.end())
+      editTargets_ = selected;
+  }
   const QRect cell = EditCellRect();
   editorTop_ = cell.top();
   const QString text = CellText(r, c);
@@ -454,7 +471,7 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
   const bool hadFocus = Combo_CodeType->hasFocus();
   Combo_CodeType->hide();
   // The type is stored at once; the second stage stores only the tone.
-  ModifyFreData(ch, editCol_, QString::number(p), kToneStageType);
+  StoreOnTargets(editCol_, QString::number(p), kToneStageType);
   if (p != kToneCtcss && p != kToneDcs) {
     // "None" needs no second stage: show the result and the fields it reset.
     ShowCH_Data(ch);
@@ -540,13 +557,17 @@ void ChannelGrid::SaveOldGridData() {
   HideCellEditors();
 
   const bool valid = ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1;
+  std::vector<int> shown{ch};
   switch (from) {
     case From::Nothing:
       break;
     case From::Text1:
     case From::ComboRx:
       if (col == kColRxFre) {
-        StoreReceive(ch, text, from == From::ComboRx);
+        EditResult result;
+        history_->Record(EditStepName(col, {ch}),
+                         [&] { result = StoreReceive(ch, text, from == From::ComboRx); });
+        ShowWarnings(result);
       } else if (valid) {
         ModifyFreData(ch, kColTxFre, text, 0);
       }
@@ -555,26 +576,25 @@ void ChannelGrid::SaveOldGridData() {
       if (valid) ModifyFreData(ch, kColName, text, 0);
       break;
     case From::List:
-      if (valid) ModifyFreData(ch, col, QString::number(position), 0);
-      break;
     case From::ToneType:
-      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageType);
-      break;
     case From::Ctcss:
-      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageCtcss);
+    case From::Dcs: {
+      const int stage = from == From::Ctcss ? kToneStageCtcss
+                        : from == From::Dcs ? kToneStageDcs
+                                            : kToneStageType;
+      StoreOnTargets(col, QString::number(position), from == From::List ? 0 : stage);
+      shown = editTargets_;
       break;
-    case From::Dcs:
-      if (valid) ModifyFreData(ch, col, QString::number(position), kToneStageDcs);
-      break;
+    }
   }
-  ShowCH_Data(ch);
+  ShowChannels(shown);
   committing_ = false;
 }
 
-void ChannelGrid::StoreReceive(int ch, const QString& text, bool fromList) {
+EditResult ChannelGrid::StoreReceive(int ch, const QString& text, bool fromList) {
   const std::string bytes = Latin1(text);
-  ShowWarnings(fromList ? SetReceiveFrequencyFromList(app_.data, ch, bytes)
-                        : SetReceiveFrequency(app_.data, ch, bytes));
+  return fromList ? SetReceiveFrequencyFromList(app_.data, ch, bytes)
+                  : SetReceiveFrequency(app_.data, ch, bytes);
 }
 
 void ChannelGrid::ShowWarnings(const EditResult& result) {
@@ -583,36 +603,79 @@ void ChannelGrid::ShowWarnings(const EditResult& result) {
 
 void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, int rType) {
   if (rID < 0 || rID >= kChannelCount) return;
+  EditResult result;
+  history_->Record(EditStepName(rCol, {rID}),
+                   [&] { result = ApplyFieldEdit(rID, rCol, rValue, rType); });
+  ShowWarnings(result);
+}
+
+EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue, int rType) {
   RadioData& data = app_.data;
   const ChannelField field = static_cast<ChannelField>(rCol);
   switch (field) {
     case ChannelField::RxFre:
-      StoreReceive(rID, rValue, false);
-      return;
+      return StoreReceive(rID, rValue, false);
     case ChannelField::TxFre:
-      ShowWarnings(SetTransmitFrequency(data, rID, Latin1(rValue)));
-      return;
+      return SetTransmitFrequency(data, rID, Latin1(rValue));
     case ChannelField::Name:
-      ShowWarnings(SetName(data, rID, Latin1(rValue)));
-      return;
+      return SetName(data, rID, Latin1(rValue));
     case ChannelField::RxTone:
     case ChannelField::TxTone: {
       const ToneSide side = field == ChannelField::RxTone ? ToneSide::Rx : ToneSide::Tx;
       const int value = ToInt16(rValue);
-      if (rType == kToneStageType) {
-        ShowWarnings(SetToneType(data, rID, side, value));
-      } else if (rType == kToneStageCtcss) {
-        ShowWarnings(SetCtcssTone(data, rID, side, value));
-      } else if (rType == kToneStageDcs) {
-        ShowWarnings(SetDcsTone(data, rID, side, value));
-      }
-      return;
+      if (rType == kToneStageType) return SetToneType(data, rID, side, value);
+      if (rType == kToneStageCtcss) return SetCtcssTone(data, rID, side, value);
+      if (rType == kToneStageDcs) return SetDcsTone(data, rID, side, value);
+      return {};
     }
     default:
       if (rCol >= kColWN && rCol <= kColSqlCon)
-        ShowWarnings(SetListField(data, rID, field, ToInt16(rValue)));
-      return;
+        return SetListField(data, rID, field, ToInt16(rValue));
+      return {};
   }
+}
+
+void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
+  std::vector<int> targets;
+  for (int ch : editTargets_) {
+    if (ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1) targets.push_back(ch);
+  }
+  if (targets.empty()) return;
+  // The tone editor's type and tone are one step.
+  const bool tone = col == kColRxTone || col == kColTxTone;
+  QStringList list;
+  for (int ch : targets) list << QString::number(ch);
+  const QString key = QStringLiteral("tone %1: ").arg(col) + list.join(QLatin1Char(' '));
+  const QString openKey = tone && stage == kToneStageType ? key : QString();
+  const QString joinKey = tone && stage != kToneStageType ? key : QString();
+  int warnings = 0;
+  history_->Record(
+      EditStepName(col, targets),
+      [&] {
+        for (int ch : targets) warnings += ApplyFieldEdit(ch, col, value, stage).warnings;
+      },
+      openKey, joinKey);
+  // One channel shows each warning as it always did; a bulk edit says it once.
+  if (targets.size() == 1) {
+    for (int i = 0; i < warnings; ++i) Warn();
+  } else if (warnings > 0) {
+    Warn();
+  }
+}
+
+QString ChannelGrid::StepName(int number, const QString& a1, const QString& a2) const {
+  QString text = app_.messages.Message(number);
+  text.replace(QLatin1String("%1"), a1);
+  text.replace(QLatin1String("%2"), a2);
+  return text;
+}
+
+QString ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
+  // Field names 6540.. follow the grid's columns 1..13.
+  const QString field = app_.messages.Message(6540 + col - 1);
+  if (targets.size() == 1)
+    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), field);
+  return StepName(6511, QString::number(targets.size()), field);
 }
 
 // ---- Scrolling ------------------------------------------------------------
@@ -637,30 +700,170 @@ void ChannelGrid::MSFlexGrid1_Scroll() {
 
 // ---- Row commands -----------------------------------------------------------
 
+std::vector<int> ChannelGrid::SelectedChannels() const {
+  std::vector<int> out;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+    if (!isRowHidden(i.row()) && (out.empty() || out.back() != i.row())) out.push_back(i.row());
+  }
+  if (out.empty() && currentIndex().isValid()) out.push_back(currentIndex().row());
+  return NormalizeChannels(std::move(out));
+}
+
+QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+  // Extending the selection (Shift or Ctrl with a click or an arrow key)
+  // selects channels: whole rows. A plain click or arrow selects the one cell
+  // the editors open on.
+  Qt::KeyboardModifiers mods;
+  if (event && (event->type() == QEvent::KeyPress)) {
+    mods = static_cast<const QKeyEvent*>(event)->modifiers();
+  } else if (event &&
+             (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    mods = static_cast<const QMouseEvent*>(event)->modifiers();
+  }
+  if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) flags |= QItemSelectionModel::Rows;
+  return flags;
+}
+
+void ChannelGrid::SelectChannels(const std::vector<int>& channels) {
+  if (channels.empty()) return;
+  QItemSelection selection;
+  const int last = model_->columnCount() - 1;
+  for (int ch : channels) {
+    if (ch >= 0 && ch < kChannelCount)
+      selection.select(model_->index(ch, 0), model_->index(ch, last));
+  }
+  const int column = currentIndex().isValid() ? currentIndex().column()
+                                              : ChannelTableModel::ModelColumnOf(kColRxFre);
+  const QModelIndex first = model_->index(channels.front(), column);
+  selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  scrollTo(first);
+}
+
+void ChannelGrid::ShowChannels(const std::vector<int>& channels) {
+  // A few rows redraw one by one; beyond that one signal is cheaper.
+  if (channels.size() > 16) {
+    ShowAll_CH_Data();
+    return;
+  }
+  for (int ch : channels) {
+    if (ch >= 0 && ch < kChannelCount) ShowCH_Data(ch);
+  }
+}
+
+void ChannelGrid::PublishRows(const std::vector<int>& channels) {
+  publishedText_ = ChannelRowsTsv(app_.data, texts_, channels);
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(publishedText_);
+}
+
 void ChannelGrid::SetCHEdit(RowCommand rType) {
   const int ch = ChannelOfRow(CurrentRow());
   if (ch < 0 || ch >= kChannelCount) return;
   RadioData& data = app_.data;
+  const std::vector<int> selected = SelectedChannels();
+  const bool one = selected.size() == 1;
+  const QString count = QString::number(selected.size());
+  const QString label = QString::fromStdString(ChannelLabel(selected.front()));
   switch (rType) {
     case RowCommand::Copy:
-      CopyChannel(data, ch);
+      CopyChannels(data, selected);
+      PublishRows(selected);
       break;
     case RowCommand::Cut:
-      CutChannel(data, ch);
-      ShowCH_Data(ch);
+      PublishRows(selected);
+      history_->Record(one ? StepName(6528, label) : StepName(6512, count),
+                       [&] { CutChannels(data, selected); });
+      ShowChannels(selected);
       break;
-    case RowCommand::Paste:
-      if (!data.clipboardFilled) return;
-      PasteChannel(data, ch);
-      ShowCH_Data(ch);
+    case RowCommand::Paste: {
+      // Text another program put on the clipboard (rows from a spreadsheet)
+      // is newer than the program's own rows.
+      const QClipboard* clipboard = QGuiApplication::clipboard();
+      const QString text = clipboard ? clipboard->text() : QString();
+      if (!text.isEmpty() && text != publishedText_) {
+        const std::vector<QStringList> rows = ParseTsv(text);
+        if (!rows.empty()) {
+          TsvPasteResult result;
+          history_->Record(StepName(6527, QString::number(rows.size())),
+                           [&] { result = PasteChannelTsv(data, texts_, ch, rows); });
+          ShowChannels(result.channels);
+          if (result.channels.size() > 1) SelectChannels(result.channels);
+          if (result.warnings > 0) Warn();
+          return;
+        }
+      }
+      if (!data.clipboardFilled || data.clipboard.empty()) return;
+      const size_t rows = data.clipboard.size();
+      RowsResult result;
+      history_->Record(rows == 1 ? StepName(6529, QString::fromStdString(ChannelLabel(ch)))
+                                 : StepName(6513, QString::number(rows)),
+                       [&] { result = PasteChannels(data, ch); });
+      ShowChannels(result.channels);
+      if (result.channels.size() > 1) SelectChannels(result.channels);
       break;
+    }
     case RowCommand::Delete:
-      DeleteChannel(data, ch);
-      ShowCH_Data(ch);
+      history_->Record(one ? StepName(6530, label) : StepName(6514, count),
+                       [&] { DeleteChannels(data, selected); });
+      ShowChannels(selected);
       break;
     default:
       break;
   }
+}
+
+// ---- Reordering -------------------------------------------------------------
+
+void ChannelGrid::MoveSelectedChannels(int direction) {
+  SaveOldGridData();
+  const std::vector<int> selected = SelectedChannels();
+  RowsResult result;
+  history_->Record(StepName(direction < 0 ? 6515 : 6516, QString::number(selected.size())),
+                   [&] { result = MoveChannels(app_.data, selected, direction); });
+  if (result.blocked) return;
+  ShowAll_CH_Data();
+  SelectChannels(result.channels);
+}
+
+void ChannelGrid::InsertEmptyChannelAtCurrent() {
+  SaveOldGridData();
+  const int ch = ChannelOfRow(CurrentRow());
+  if (ch < 1 || ch > kMemoryChannelCount) return;
+  RowsResult result;
+  history_->Record(StepName(6517, QString::number(ch)),
+                   [&] { result = InsertEmptyChannel(app_.data, ch); });
+  if (result.blocked) {
+    // Channel 199 would be pushed off the end of the radio's memory.
+    app_.ui.Show(app_.messages.Message(6560), UiButtons::Ok, UiIcon::Information);
+    return;
+  }
+  ShowAll_CH_Data();
+  SelectChannels({ch});
+}
+
+void ChannelGrid::DeleteSelectedClosingGap() {
+  SaveOldGridData();
+  const std::vector<int> selected = SelectedChannels();
+  RowsResult result;
+  history_->Record(StepName(6518, QString::number(selected.size())),
+                   [&] { result = DeleteChannelsClosingGap(app_.data, selected); });
+  if (result.done == 0) return;
+  ShowAll_CH_Data();
+  SelectChannels({selected.front()});
+}
+
+void ChannelGrid::SortChannels(ChannelSortKey key) {
+  SaveOldGridData();
+  std::vector<int> selected = SelectedChannels();
+  std::erase(selected, 0);
+  if (selected.size() < 2) selected.clear();  // one row or none: the whole list
+  RowsResult result;
+  history_->Record(StepName(key == ChannelSortKey::Name ? 6520 : 6519),
+                   [&] { result = kd52l::SortChannels(app_.data, selected, key); });
+  ShowAll_CH_Data();
+  if (!selected.empty()) SelectChannels(result.channels);
 }
 
 // ---- Events -----------------------------------------------------------------
@@ -699,10 +902,23 @@ void ChannelGrid::keyboardSearch(const QString&) {
   // Typing on the grid does not jump to a row that starts with the letters.
 }
 
+void ChannelGrid::mousePressEvent(QMouseEvent* event) {
+  selectionBeforePress_ = SelectedChannels();
+  QTableView::mousePressEvent(event);
+}
+
 void ChannelGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   QTableView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-    MSFlexGrid1_DblClick();
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !at.isValid()) return;
+  const std::vector<int>& before = selectionBeforePress_;
+  if (before.size() > 1 && std::find(before.begin(), before.end(), at.row()) != before.end()) {
+    QItemSelection rows;
+    for (int ch : before)
+      rows.select(model_->index(ch, 0), model_->index(ch, model_->columnCount() - 1));
+    selectionModel()->select(rows, QItemSelectionModel::Select);
+  }
+  MSFlexGrid1_DblClick();
 }
 
 bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {

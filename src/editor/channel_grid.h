@@ -8,6 +8,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "core/channel_grid_texts.h"
 
@@ -19,6 +20,8 @@ namespace kd52l {
 class AppContext;
 struct EditResult;
 class ChannelTableModel;
+class DocumentHistory;
+enum class ChannelSortKey;
 
 class ChannelGrid : public QTableView {
   Q_OBJECT
@@ -63,9 +66,37 @@ class ChannelGrid : public QTableView {
   void CancelEdit();
 
   // ---- Row commands -------------------------------------------------------
-  // The row commands on the channel of the current row, by their historic letters.
+  // The row commands on the selected channels (the current row's when no row
+  // is selected), by their historic letters. Copy and Cut also put the rows
+  // on the system clipboard as tab-separated text; Paste takes text another
+  // program put there (a spreadsheet) before the program's own clipboard.
   enum class RowCommand : char { Cut = 'X', Copy = 'C', Paste = 'V', Delete = 'D' };
   void SetCHEdit(RowCommand rType);
+
+  // ---- Reordering (each one undo step) ---------------------------------------
+  // Moves the selected channels one place up (-1) or down (+1).
+  void MoveSelectedChannels(int direction);
+  // An empty channel at the current row; refused with a message while
+  // channel 199 is in use.
+  void InsertEmptyChannelAtCurrent();
+  // Deletes the selected channels and closes the gap.
+  void DeleteSelectedClosingGap();
+  // Sorts the selected channels, or all when at most one is selected.
+  void SortChannels(ChannelSortKey key);
+
+  // ---- Selection and history -------------------------------------------------
+  // Table indices of the selected rows, ascending; the current row's channel
+  // when nothing is selected.
+  std::vector<int> SelectedChannels() const;
+  // Selects the rows of `channels` (the current cell moves to the first, in
+  // the current column) and scrolls to them.
+  void SelectChannels(const std::vector<int>& channels);
+  // Re-renders the rows of `channels`.
+  void ShowChannels(const std::vector<int>& channels);
+  // The document's undo history: every change the grid makes is a step there.
+  DocumentHistory& History() const { return *history_; }
+  // The name of an undo step from message `number` with %1, %2 filled.
+  QString StepName(int number, const QString& a1 = QString(), const QString& a2 = QString()) const;
 
   // ---- State --------------------------------------------------------------
   int EditRow() const { return editRow_; }
@@ -117,6 +148,9 @@ class ChannelGrid : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyboardSearch(const QString& search) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -131,8 +165,17 @@ class ChannelGrid : public QTableView {
   QRect EditCellRect() const;
   bool IsFreeNetLayout() const;
   void Warn();
-  void StoreReceive(int ch, const QString& text, bool fromList);
+  EditResult StoreReceive(int ch, const QString& text, bool fromList);
   void ShowWarnings(const EditResult& result);
+  // Applies one value to one record without showing anything.
+  EditResult ApplyFieldEdit(int rID, int rCol, const QString& rValue, int rType);
+  // A list or tone value for the channel being edited and, in a bulk edit,
+  // every other selected channel in use; one undo step.
+  void StoreOnTargets(int col, const QString& value, int stage);
+  // Puts `channels` as text on the system clipboard.
+  void PublishRows(const std::vector<int>& channels);
+  // The undo step name for editing `col` of the targets.
+  QString EditStepName(int col, const std::vector<int>& targets) const;
 
   AppContext& app_;
   ChannelGridTexts texts_;
@@ -144,6 +187,16 @@ class ChannelGrid : public QTableView {
   bool committing_ = false;
   int lastColumnPx_ = 0;
   QWidget* cornerButton_ = nullptr;
+  DocumentHistory* history_ = nullptr;
+  // The channels an open list or tone editor applies to (bulk edit).
+  std::vector<int> editTargets_;
+  // The text last put on the system clipboard: pasting it back uses the
+  // exact records of the program's own clipboard instead.
+  QString publishedText_;
+  // The selected channels before the last mouse press: the first click of a
+  // double click on a selected row narrows the selection, the double click
+  // opens the editor for the rows selected before it.
+  std::vector<int> selectionBeforePress_;
 };
 
 }  // namespace kd52l

@@ -89,6 +89,7 @@ std::string InitFilePath(const RadioData& data, const std::string& programFolder
 
 void NewData(RadioData& data, const std::string& programFolder) {
   data.clipboardFilled = false;
+  data.clipboard.clear();
   data.untitled = true;
   data.dataFileName = "new.dat";
   data.header.Model = PadRight(data.modelString, kHeaderModelLength);

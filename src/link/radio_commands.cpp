@@ -40,7 +40,8 @@ bool RadioCommands::RunTransfer() {
 }
 
 void RadioCommands::KeepBackup() {
-  const QString folder = backupFolder_.isEmpty() ? BackupFolder() : backupFolder_;
+  if (backupFolder_.isEmpty()) return;
+  const QString folder = backupFolder_;
   const BackupResult backup = WriteReadBackup(app_.data, folder);
   if (backup.ok) return;
   // The read itself went well and its data stay in the program; only the

@@ -43,8 +43,11 @@ class RadioCommands {
   // addresses and the write is not reported as a success.
   void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
   bool VerifyAfterWrite() const { return verifyAfterWrite_; }
-  // Where a read keeps its backup (the per-user backups folder by default).
+  // Where every successful read keeps its backup (core/radio_backup.h). The
+  // programs set the per-user backups folder; empty, the default, keeps none
+  // (test rigs and fault campaigns that read thousands of times).
   void SetBackupFolder(const QString& folder) { backupFolder_ = folder; }
+  const QString& KeptBackupsFolder() const { return backupFolder_; }
   // Read the model information block. Returns at once; the main window stays
   // usable while the engine's handlers finish the transfer.
   void ReadRMGDataFromRadio();

@@ -449,6 +449,10 @@ void TransferEngine::RetryOrCancel(bool reopenPort) {
   }
 }
 
+void TransferEngine::ExpireWaitTimer() {
+  if (WaitTimer->isActive()) WaitTimer_Timer();
+}
+
 void TransferEngine::WaitTimer_Timer() {
   WaitTimer->stop();
   if (modalDepth_ > 0) {

@@ -95,6 +95,12 @@ class TransferEngine : public QObject {
   // once the password block has arrived).
   bool RadioHasPassword() const { return radioHasPassword_; }
   QTimer* WaitTimer;
+  // Runs WaitTimer's time-out now when the timer is running, as if its period
+  // had passed. For drivers that keep a clock of their own (the fault
+  // campaign and the fuzz target give the engine a period it never reaches and
+  // decide themselves when silence has lasted long enough); the programs let
+  // the timer fire.
+  void ExpireWaitTimer();
 
  signals:
   // The shown progress of a read or write in percent: 0 when the radio has

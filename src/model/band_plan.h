@@ -20,6 +20,8 @@ struct BandState {
   std::string rxRangeText;
   std::string txRangeText;
   double rxMin = 0, rxMax = 0, txMin = 0, txMax = 0;
+
+  bool operator==(const BandState&) const = default;
 };
 
 // The band table of one edition.

@@ -61,7 +61,7 @@ int CountValidChannels(const ChannelTable& table) {
 }
 
 void CopyChannel(RadioData& data, int channel) {
-  data.clipboard = data.channels[channel];
+  data.clipboard.assign(1, data.channels[channel]);
   data.clipboardFilled = true;
 }
 
@@ -73,11 +73,15 @@ ChannelEdit CutChannel(RadioData& data, int channel) {
 }
 
 ChannelEdit PasteChannel(RadioData& data, int channel) {
-  if (!data.clipboardFilled) return ChannelEdit::ClipboardEmpty;
+  if (!data.clipboardFilled || data.clipboard.empty()) return ChannelEdit::ClipboardEmpty;
+  return PasteChannelRecord(data, channel, data.clipboard.front());
+}
+
+ChannelEdit PasteChannelRecord(RadioData& data, int channel, const ChannelRecord& record) {
   ChannelEdit result = ChannelEdit::Done;
-  if (data.clipboard.Valid != 0) {
+  if (record.Valid != 0) {
     ChannelRecord& r = data.channels[channel];
-    r = data.clipboard;
+    r = record;
     r.ChID = static_cast<int16_t>(channel);
   } else {
     result = DeleteChannel(data, channel);

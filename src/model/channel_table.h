@@ -53,15 +53,17 @@ void SetChannelDefaults(RadioData& data, int channel, double fre);
 // Memory channels (not the VFO) in use.
 int CountValidChannels(const ChannelTable& table);
 
-// The clipboard gets the whole record and counts as filled.
+// The clipboard gets the whole record (and only it) and counts as filled.
 void CopyChannel(RadioData& data, int channel);
 // CopyChannel, then DeleteChannel; the clipboard is filled even when the delete
 // is refused.
 ChannelEdit CutChannel(RadioData& data, int channel);
-// The clipboard record into `channel` under that channel's ChID; a clipboard
-// holding an empty record deletes the channel instead (with the delete's
-// refusals). Does nothing while the clipboard is not filled.
+// The (first) clipboard record into `channel` under that channel's ChID; a
+// clipboard holding an empty record deletes the channel instead (with the
+// delete's refusals). Does nothing while the clipboard is not filled.
 ChannelEdit PasteChannel(RadioData& data, int channel);
+// The same with `record` in place of the clipboard's.
+ChannelEdit PasteChannelRecord(RadioData& data, int channel, const ChannelRecord& record);
 // Takes `channel` out of use (Valid 0, Scan 0, other fields kept), except the
 // VFO and the last memory channel in use.
 ChannelEdit DeleteChannel(RadioData& data, int channel);

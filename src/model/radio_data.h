@@ -3,6 +3,7 @@
 // main() creates one and hands it to the windows and commands by reference.
 
 #include <string>
+#include <vector>
 
 #include "model/band_plan.h"
 #include "model/channel_record.h"
@@ -21,6 +22,8 @@ struct RadioIdentity {
   std::string model;
   int16_t bandVariant = 0;
   std::string version = "V100";
+
+  bool operator==(const RadioIdentity&) const = default;
 };
 
 struct RadioData {
@@ -46,8 +49,9 @@ struct RadioData {
   // then it holds only the start-up defaults.
   bool modelInfoRead = false;
 
-  // The one-record channel clipboard; filled once something was copied or cut.
-  ChannelRecord clipboard;
+  // The channel clipboard: the records last copied or cut, in channel order
+  // (one record for a single row). Filled once something was copied or cut.
+  std::vector<ChannelRecord> clipboard;
   bool clipboardFilled = false;
 
   // The snapshot that data files are written from and read into, and that

@@ -142,6 +142,41 @@ TEST_F(MainWindowLookEditing, EditorSitsOverItsCell) {
   }
 }
 
+TEST_F(MainWindowLookEditing, SeveralSelectedRowsAreHighlighted) {
+  Start(kEditionB, 1);
+  FillChannels(data());
+  main->resize(1180, 520);
+  main->ShowListByData();
+  Focus();
+  grid()->SetCurrentCell(3 + 1, kColName);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+  // Ctrl+click on channel 8's label adds its row.
+  QHeaderView* labels = grid()->verticalHeader();
+  QTest::mouseClick(
+      labels->viewport(), Qt::LeftButton, Qt::ControlModifier,
+      QPoint(labels->width() / 2, labels->sectionViewportPosition(8) + labels->sectionSize(8) / 2));
+  ASSERT_EQ(grid()->SelectedChannels(), (std::vector<int>{3, 4, 5, 6, 8}));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QImage grid_ = grid()->viewport()->grab().toImage();
+  const QColor highlight = grid()->palette().color(QPalette::Active, QPalette::Highlight);
+  auto cellColour = [&](int ch, int col) {
+    const QRect cell = grid()->visualRect(grid()->model()->index(ch, col - 1));
+    return grid_.pixelColor(cell.left() + 2, cell.top() + 2);
+  };
+  for (int ch : {3, 4, 5, 6, 8}) {
+    EXPECT_EQ(cellColour(ch, kColRxFre), highlight) << ch;
+    EXPECT_EQ(cellColour(ch, kColSqlCon), highlight) << ch;
+  }
+  EXPECT_NE(cellColour(7, kColRxFre), highlight);
+  EXPECT_NE(cellColour(2, kColRxFre), highlight);
+  const QImage shot = main->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  const QString dir = qEnvironmentVariable("KD52L_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(dir + QStringLiteral("/screenshot-b-en-rows.png")));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, MainWindowLook,
                          ::testing::Values(ShotCase{&kEditionA, 1, 1, "screenshot-a-en.png"},
                                            ShotCase{&kEditionA, 1, 2, "screenshot-a-zh.png"},

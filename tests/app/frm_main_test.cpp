@@ -67,9 +67,19 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
        {{"MnuCHCut", 1071, "Ctrl+X", true, true},
         {"MnuCHCopy", 1072, "Ctrl+C", true, true},
         {"MnuCHPaste", 1073, "Ctrl+V", true, true},
-        {"MnuCHDelete", 1074, "Del", true, true}}},
+        {"MnuCHDelete", 1074, "Del", true, true},
+        {"MnuCHOrderBar", 0, "", true, true},
+        {"MnuCHMoveUp", 6504, "Alt+Up", true, true},
+        {"MnuCHMoveDown", 6505, "Alt+Down", true, true},
+        {"MnuCHInsert", 6506, "Ins", true, true},
+        {"MnuCHDeleteCloseGap", 6507, "Ctrl+Del", true, true},
+        {"MnuCHSortFrequency", 6508, "", true, true},
+        {"MnuCHSortName", 6509, "", true, true}}},
       {"mnuEdit",
-       {{"mnuEditCH", 1011, "", false, false},
+       {{"mnuEditUndo", 6502, "Ctrl+Z", true, true},
+        {"mnuEditRedo", 6503, "Ctrl+Y", true, true},
+        {"mnuEditUndoBar", 0, "", true, true},
+        {"mnuEditCH", 1011, "", false, false},
         {"MnuViewSetMode", 1021, "", true, true},
         {"MnuViewRadio", 1022, "", false, false},
         {"MnuViewDTMF", 1023, "", false, false},
@@ -322,7 +332,9 @@ TEST_F(MainWindow, ToolbarButtonsByPositionWithKeysAndTips) {
     }
     EXPECT_EQ(a->property("key").toString(), QLatin1String(expected[i].key));
     EXPECT_EQ(main->ToolbarButton(QLatin1String(expected[i].key)), a);
-    EXPECT_EQ(a->toolTip(), expected[i].tip ? Msg(expected[i].tip) : QString());
+    // The tip is the menu caption without its access-key marker.
+    EXPECT_EQ(a->toolTip(),
+              expected[i].tip ? Msg(expected[i].tip).remove(QLatin1Char('&')) : QString());
     EXPECT_FALSE(a->icon().isNull());
     // Crisp when the screen asks for large pictures.
     EXPECT_FALSE(a->icon().pixmap(QSize(64, 64)).isNull());

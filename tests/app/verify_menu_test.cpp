@@ -6,6 +6,7 @@
 
 #include "app/frm_main.h"
 #include "app/window_position.h"
+#include "core/radio_backup.h"
 #include "editor/main_window_fixture.h"
 #include "link/radio_commands.h"
 
@@ -37,6 +38,12 @@ TEST_F(VerifyMenu, OffAtFirstThenRememberedAcrossStartsAndHandedToWrite) {
   EXPECT_FALSE(Action("MnuProVerify")->isChecked());
   EXPECT_FALSE(main->Radio().VerifyAfterWrite());
   OpenUserSettings()->remove(kVerifyAfterWriteKey);
+}
+
+TEST_F(VerifyMenu, TheProgramsReadsKeepTheirBackupsInThePerUserFolder) {
+  Start(kEditionB);
+  EXPECT_EQ(main->Radio().KeptBackupsFolder(), BackupFolder());
+  EXPECT_TRUE(BackupFolder().endsWith("/KD52L/backups"));
 }
 
 }  // namespace

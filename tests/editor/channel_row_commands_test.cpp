@@ -125,7 +125,7 @@ TEST_F(RowRefusals, DeleteAndCutOfTheVfoAreRefused) {
 
 TEST_F(RowRefusals, PasteWithoutAFilledClipboardDoesNothing) {
   Start(kEditionB);
-  data().clipboard = rec(1);  // a record is there, but nothing was copied since the reset
+  data().clipboard = {rec(1)};  // a record is there, but nothing was copied since the reset
   data().clipboardFilled = false;
   Run(QLatin1Char('V'), 30);
   EXPECT_EQ(rec(30).Valid, 0);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +32,8 @@ class MainWindowFixture {
   // edition's start band when negative) and new data of that band.
   void Start(const EditionProfile& profile, int band = -1) {
     main.reset();
+    // Text an earlier test left on the system clipboard would be pasted as rows.
+    QGuiApplication::clipboard()->clear();
     app = std::make_unique<AppContext>(profile, QStringLiteral(KD52L_BIN_DIR), ui);
     if (band >= 0 && band != app->data.band.variant) {
       SetBand(app->data, static_cast<int16_t>(band));

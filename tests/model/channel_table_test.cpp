@@ -462,7 +462,7 @@ TEST(ChannelOperations, CutMovesAChannel) {
   EXPECT_EQ(data.channels[5].Valid, 0);
   EXPECT_EQ(data.channels[5].Scan, 0);
   EXPECT_EQ(data.channels[5].RxFre, 145.5);  // fields stay behind
-  EXPECT_EQ(data.clipboard.Valid, 1);
+  EXPECT_EQ(data.clipboard.front().Valid, 1);
   EXPECT_EQ(PasteChannel(data, 12), ChannelEdit::Done);
   EXPECT_EQ(data.channels[12].Valid, 1);
   EXPECT_EQ(data.channels[12].ChID, 12);
@@ -478,7 +478,7 @@ TEST(ChannelOperations, RefusalsKeepTheVfoAndTheLastChannel) {
   // Cut of the only channel still fills the clipboard.
   EXPECT_EQ(CutChannel(data, 1), ChannelEdit::RefusedLastChannel);
   EXPECT_TRUE(data.clipboardFilled);
-  EXPECT_EQ(data.clipboard.ChID, 1);
+  EXPECT_EQ(data.clipboard.front().ChID, 1);
   EXPECT_EQ(data.channels[1].Valid, 1);
   EXPECT_EQ(CutChannel(data, 0), ChannelEdit::RefusedVfo);
   EXPECT_EQ(data.channels[0].Valid, 1);

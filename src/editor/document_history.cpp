@@ -1,0 +1,104 @@
+#include "editor/document_history.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "model/radio_data.h"
+
+namespace kd52l {
+
+// One step: the change both ways. The first redo is the push itself, which
+// happens after the change was made, so it does nothing.
+class DocumentStep : public QUndoCommand {
+ public:
+  DocumentStep(DocumentHistory& history, const QString& name, DocumentChange change,
+               const QString& openKey, const QString& joinKey)
+      : QUndoCommand(name),
+        history_(history),
+        change_(std::move(change)),
+        openKey_(openKey),
+        joinKey_(joinKey) {}
+
+  void undo() override {
+    ApplyBefore(history_.data_, change_);
+    emit history_.Restored(change_, true);
+  }
+  void redo() override {
+    if (pushed_) {
+      pushed_ = false;
+      return;
+    }
+    ApplyAfter(history_.data_, change_);
+    emit history_.Restored(change_, false);
+  }
+  int id() const override { return openKey_.isEmpty() && joinKey_.isEmpty() ? -1 : 1; }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* next = static_cast<const DocumentStep*>(other);
+    if (openKey_.isEmpty() || next->joinKey_ != openKey_) return false;
+    MergeChange(change_, next->change_);
+    // The second stage finishes the step.
+    openKey_.clear();
+    return true;
+  }
+
+ private:
+  DocumentHistory& history_;
+  DocumentChange change_;
+  QString openKey_;
+  QString joinKey_;
+  bool pushed_ = true;
+};
+
+DocumentHistory::DocumentHistory(RadioData& data, QObject* parent)
+    : QObject(parent), data_(data), stack_(new QUndoStack(this)) {
+  stack_->setUndoLimit(kUndoLimit);
+}
+
+bool DocumentHistory::Push(const QString& name, const DocumentState& before, const QString& openKey,
+                           const QString& joinKey) {
+  DocumentChange change = DiffDocument(before, CaptureDocument(data_));
+  if (change.IsEmpty()) return false;
+  stack_->push(new DocumentStep(*this, name, std::move(change), openKey, joinKey));
+  return true;
+}
+
+bool DocumentHistory::Record(const QString& name, const std::function<void()>& change,
+                             const QString& openKey, const QString& joinKey) {
+  if (depth_ > 0) {
+    change();
+    return false;
+  }
+  const DocumentState before = CaptureDocument(data_);
+  ++depth_;
+  try {
+    change();
+  } catch (...) {
+    --depth_;
+    Push(name, before, QString(), QString());
+    throw;
+  }
+  --depth_;
+  return Push(name, before, openKey, joinKey);
+}
+
+bool DocumentHistory::RecordSince(const QString& name, const DocumentState& before) {
+  if (depth_ > 0) return false;
+  return Push(name, before, QString(), QString());
+}
+
+void DocumentHistory::Clear() {
+  stack_->clear();
+}
+
+void DocumentHistory::Undo() {
+  // Never in the middle of recording a step (a dialog of the step is open).
+  if (depth_ > 0) return;
+  stack_->undo();
+}
+
+void DocumentHistory::Redo() {
+  if (depth_ > 0) return;
+  stack_->redo();
+}
+
+}  // namespace kd52l
