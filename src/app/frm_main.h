@@ -72,11 +72,6 @@ class FrmMain : public QMainWindow {
   // Filter for the data-file dialogs in the current language ("Data File (*.dat)").
   QString DataFileFilter() const;
 
-  // Wires a command into a menu handler, by the handler's name
-  // ("mnuFileNew_Click"); an empty function unwires it. A wired handler runs
-  // instead of the window's own command for that entry. "ShowModelInfo" is
-  // run after a completed model-information read.
-
   // The commands the window runs: the file commands and the radio transfers
   // over the serial link of the program.
   FileCommands& Files() const { return *files_; }

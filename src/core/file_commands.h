@@ -19,7 +19,6 @@ struct FileCommandHooks {
 class FileCommands {
  public:
   explicit FileCommands(AppContext& app, FileCommandHooks hooks = {});
-  void SetHooks(FileCommandHooks hooks) { hooks_ = std::move(hooks); }
 
   void mnuFileNew_Click();
   void MnuSetInit_Click();

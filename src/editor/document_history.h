@@ -42,7 +42,6 @@ class DocumentHistory : public QObject {
   // For work that ends later on its own (a transfer): records what changed
   // since `before` was captured as one step.
   bool RecordSince(const QString& name, const DocumentState& before);
-  bool IsRecording() const { return depth_ > 0; }
 
   // Forgets every step (the document was replaced).
   void Clear();
