@@ -139,8 +139,10 @@ CsvText ParseCsv(std::string_view text, char separator) {
       }
     }
     const bool blank = record.fields.size() == 1 && Trim(record.fields[0]).empty();
-    if (blank) out.blankLines.push_back(record.line);
-    else out.records.push_back(std::move(record));
+    if (blank)
+      out.blankLines.push_back(record.line);
+    else
+      out.records.push_back(std::move(record));
   }
   return out;
 }
@@ -554,8 +556,9 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
                        : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                          : r.RxFre;
     if (outside)
-      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got) + ": outside the transmit band " +
-               BandText(band.txMin, band.txMax) + ", set to its nearest limit as the grid does");
+      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got) +
+               ": outside the transmit band " + BandText(band.txMin, band.txMax) +
+               ", set to its nearest limit as the grid does");
     else if (!SameFre(got, tx))
       adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got));
   } else if (!freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
@@ -711,7 +714,7 @@ std::string HeaderNames(const std::vector<std::string>& header) {
 
 // Columns that hold numbers: a list saved with ';' as the separator usually
 // comes from a spreadsheet that writes a decimal comma.
-constexpr Column kNumberColumns[] = {kFrequency, kOffset, kRToneFreq, kCToneFreq,
+constexpr Column kNumberColumns[] = {kFrequency, kOffset,    kRToneFreq, kCToneFreq,
                                      kPower,     kBandwidth, kTStep};
 
 void DecimalCommaToPoint(std::string& field) {
@@ -775,8 +778,8 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
     const CsvRecord* rec;
     std::vector<std::string> fields;
     std::string fieldError;
-    bool given = false;                // the row has a Location
-    std::optional<int> location;       // ...and it is a whole number
+    bool given = false;           // the row has a Location
+    std::optional<int> location;  // ...and it is a whole number
   };
   std::vector<Pending> pending;
   pending.reserve(csv.records.size());
@@ -799,7 +802,8 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
         have > want && std::all_of(rec.fields.begin() + static_cast<long>(want), rec.fields.end(),
                                    [](const std::string& f) { return Trim(f).empty(); });
     if (have != want && !extraEmpty) {
-      row.fieldError = std::to_string(have) + " fields where the header has " + std::to_string(want);
+      row.fieldError =
+          std::to_string(have) + " fields where the header has " + std::to_string(want);
     } else {
       if (sep != ',') {
         for (Column c : kNumberColumns)
@@ -968,8 +972,9 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
     r.outcome = ImportOutcome::Skipped;
     plan.results.push_back(std::move(r));
   }
-  std::stable_sort(plan.results.begin(), plan.results.end(),
-                   [](const ImportRowResult& a, const ImportRowResult& b) { return a.line < b.line; });
+  std::stable_sort(
+      plan.results.begin(), plan.results.end(),
+      [](const ImportRowResult& a, const ImportRowResult& b) { return a.line < b.line; });
   for (const ImportRowResult& r : plan.results) plan.refused += r.outcome == ImportOutcome::Refused;
   plan.skipped = static_cast<int>(import.skipped.size());
   plan.rowsRead = import.rowsRead;

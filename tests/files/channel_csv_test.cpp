@@ -296,8 +296,8 @@ TEST(ChannelCsv, HandWritten21ColumnFile) {
     } else if (row.location == 1) {
       EXPECT_EQ(row.adjustments, (std::vector<std::string>{"power 50W -> 5.0W"}));
     } else if (row.location == 2) {
-      EXPECT_EQ(row.adjustments, (std::vector<std::string>{"name \"Simplex\" -> \"SIMPLE\"",
-                                                           "power 50W -> 5.0W"}));
+      EXPECT_EQ(row.adjustments,
+                (std::vector<std::string>{"name \"Simplex\" -> \"SIMPLE\"", "power 50W -> 5.0W"}));
     } else if (row.location == 4) {
       EXPECT_TRUE(row.adjustments.empty());
     }
@@ -537,10 +537,9 @@ std::string NamesInUse(const ChannelTable& t) {
 void ExpectRowsAddUp(const ChannelImportPlan& plan) {
   EXPECT_EQ(plan.rowsRead, plan.accepted + plan.refused + plan.skipped);
   EXPECT_EQ(plan.results.size(), static_cast<size_t>(plan.rowsRead));
-  EXPECT_TRUE(std::is_sorted(plan.results.begin(), plan.results.end(),
-                             [](const ImportRowResult& a, const ImportRowResult& b) {
-                               return a.line < b.line;
-                             }));
+  EXPECT_TRUE(std::is_sorted(
+      plan.results.begin(), plan.results.end(),
+      [](const ImportRowResult& a, const ImportRowResult& b) { return a.line < b.line; }));
 }
 
 TEST(ChannelCsv, WhatSpreadsheetsAndOtherProgramsWriteIsRead) {
@@ -554,16 +553,17 @@ TEST(ChannelCsv, WhatSpreadsheetsAndOtherProgramsWriteIsRead) {
   const Case cases[] = {
       {"ExtraEmptyFields", "Location,Name,Frequency,Mode\n1,A,146.52,FM,,,\n2,B,146.55,FM,,,\n",
        "1:A 2:B ", 0, 0},
-      {"TrailingCommaNoFinalNewline", "Location,Name,Frequency\n1,A,146.52\n2,B,146.55,", "1:A 2:B ",
-       0, 0},
+      {"TrailingCommaNoFinalNewline", "Location,Name,Frequency\n1,A,146.52\n2,B,146.55,",
+       "1:A 2:B ", 0, 0},
       {"HeaderWithEmptyColumnsCrlf", "Location,Name,Frequency,,\r\n1,A,146.52,,\r\n2,B,146.55\r\n",
        "1:A 2:B ", 0, 0},
-      {"BlankAndEmptyRows", "Location,Name,Frequency\n1,A,146.52\n\n,,\n \t, ,\n100,,\n2,B,146.55\n",
-       "1:A 2:B ", 4, 0},
+      {"BlankAndEmptyRows",
+       "Location,Name,Frequency\n1,A,146.52\n\n,,\n \t, ,\n100,,\n2,B,146.55\n", "1:A 2:B ", 4, 0},
       // Without a Location column a skipped row takes no channel number.
       {"EmptyRowsWithoutLocation", "Name,Frequency\nA,146.52\n,\n\nB,146.55\n", "1:A 2:B ", 2, 0},
-      {"Semicolons", "Location;Name;Frequency;Duplex;Offset\n1;\"A;B\";146,52;+;0,6\n2;C;146.55;;\n",
-       "1:AB 2:C ", 0, 0},
+      {"Semicolons",
+       "Location;Name;Frequency;Duplex;Offset\n1;\"A;B\";146,52;+;0,6\n2;C;146.55;;\n", "1:AB 2:C ",
+       0, 0},
       {"Tabs", "Location\tName\tFrequency\n1\tA, B\t146.52\n2\tC\t146.55\n", "1:AB 2:C ", 0, 0},
       {"HeaderInAnyCase", " location ,NAME,  FREQUENCY \n1,A,146.52\n2,B,146.55\n", "1:A 2:B ", 0,
        0},
@@ -616,17 +616,28 @@ TEST(ChannelCsv, PlacementTakesEveryRowItCan) {
   const std::string zeroTo199 = "Location,Name,Frequency\n0,A,146.52\n199,B,146.55\n";
   const Case cases[] = {
       {"AppendIgnoresLocation", mixed, P::WholeListInOrder, "1:A 2:B 3:C 4:D ", {}, false},
-      {"ByLocation", mixed, P::WholeList, "5:B ",
+      {"ByLocation",
+       mixed,
+       P::WholeList,
+       "5:B ",
        {{2, "location 0 is outside the channels 1-199"},
         {4, "location 5 is already given on line 3"},
         {5, "location 300 is outside the channels 1-199"}},
        false},
       {"NumberedFromZero", fromZero, P::WholeList, "1:A 2:B 199:C ", {}, true},
       {"NumberedFromZeroAppended", fromZero, P::WholeListInOrder, "1:A 2:B 3:C ", {}, false},
-      {"FromZeroButTooLong", zeroTo199, P::WholeList, "199:B ",
-       {{2, "location 0 is outside the channels 1-199"}}, false},
-      {"LocationNotANumber", "Location,Name,Frequency\nA1,A,146.52\n2,B,146.55\n", P::WholeList,
-       "2:B ", {{2, "location \"A1\" is not a channel number"}}, false},
+      {"FromZeroButTooLong",
+       zeroTo199,
+       P::WholeList,
+       "199:B ",
+       {{2, "location 0 is outside the channels 1-199"}},
+       false},
+      {"LocationNotANumber",
+       "Location,Name,Frequency\nA1,A,146.52\n2,B,146.55\n",
+       P::WholeList,
+       "2:B ",
+       {{2, "location \"A1\" is not a channel number"}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -710,22 +721,44 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
   };
   const Case cases[] = {
       // Band 0 of edition B transmits only on 144-145.9975 MHz.
-      {"SimplexOutsideTransmitBand", &kEditionB, 0, "146.52,,,", "", {},
+      {"SimplexOutsideTransmitBand",
+       &kEditionB,
+       0,
+       "146.52,,,",
+       "",
+       {},
        {"transmit frequency 146.520000 MHz is outside the transmit band 144.0000-145.9975 MHz: "
         "kept equal to the receive frequency, as for a channel made in the grid"},
        146.52},
-      {"RepeaterOutsideTransmitBand", &kEditionB, 0, "146.96,-,0.6,", "",
+      {"RepeaterOutsideTransmitBand",
+       &kEditionB,
+       0,
+       "146.96,-,0.6,",
+       "",
        {"transmit frequency 146.360000 -> 145.997500: outside the transmit band "
         "144.0000-145.9975 MHz, set to its nearest limit as the grid does"},
-       {}, 145.9975},
-      {"SplitFarOutsideTransmitBand", &kEditionB, 1, "145.5,split,440,", "",
+       {},
+       145.9975},
+      {"SplitFarOutsideTransmitBand",
+       &kEditionB,
+       1,
+       "145.5,split,440,",
+       "",
        {"transmit frequency 440.000000 -> 173.997500: outside the transmit band "
         "136.0000-173.9975 MHz, set to its nearest limit as the grid does"},
-       {}, 173.9975},
+       {},
+       173.9975},
       {"ReceiveOnlyOutsideTransmitBand", &kEditionB, 0, "162.55,off,,", "", {}, {}, 162.55},
       {"RepeaterInsideTransmitBand", &kEditionB, 0, "145.6,-,0.6,", "", {}, {}, 145.0},
-      {"SplitWithoutTransmit", &kEditionB, 1, "145.5,split,,", "duplex split needs the transmit "
-       "frequency in the Offset column, which is empty", {}, {}, 0},
+      {"SplitWithoutTransmit",
+       &kEditionB,
+       1,
+       "145.5,split,,",
+       "duplex split needs the transmit "
+       "frequency in the Offset column, which is empty",
+       {},
+       {},
+       0},
       {"PowerTheRadioHasNot", &kEditionB, 1, "145.5,,,50W", "", {"power 50W -> 5.0W"}, {}, 145.5},
       {"PowerBetweenLevels", &kEditionA, 1, "145.5,,,1.0W", "", {"power 1.0W -> 0.5W"}, {}, 145.5},
       {"PowerItHas", &kEditionB, 1, "145.5,,,2.5W", "", {}, {}, 145.5},
@@ -748,7 +781,7 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
     EXPECT_EQ(row.adjustments, c.adjustments);
     EXPECT_EQ(row.notes, c.notes);
     const ChannelRecord& r = row.record;
-    const double tx = r.ShiftDir == 1 ? r.RxFre + r.OffsetFre
+    const double tx = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
                       : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                         : r.RxFre;
     EXPECT_EQ(CompareFre(tx, c.tx, 5), 0) << tx;
