@@ -882,7 +882,10 @@ std::vector<BandFit> RowsPerBand(std::string_view text, const RadioData& data) {
     BandFit fit;
     fit.variant = v;
     fit.rows = static_cast<int>(import.rows.size());
-    for (const CsvImportRow& row : import.rows) fit.adjusted += !row.adjustments.empty();
+    for (const CsvImportRow& row : import.rows) {
+      fit.adjusted += !row.adjustments.empty();
+      fit.noted += !row.notes.empty();
+    }
     fits.push_back(fit);
   }
   return fits;
@@ -891,7 +894,7 @@ std::vector<BandFit> RowsPerBand(std::string_view text, const RadioData& data) {
 int BestBand(const std::vector<BandFit>& fits, int currentVariant) {
   const BandFit* best = nullptr;
   auto rank = [&](const BandFit& f) {
-    return std::tuple(f.rows, -f.adjusted, f.variant == currentVariant, -f.variant);
+    return std::tuple(f.rows, -f.adjusted, -f.noted, f.variant == currentVariant, -f.variant);
   };
   for (const BandFit& f : fits)
     if (!best || rank(f) > rank(*best)) best = &f;

@@ -114,12 +114,14 @@ struct BandFit {
   int variant = 0;
   int rows = 0;      // rows whose values the band can hold
   int adjusted = 0;  // of those, rows with an adjusted value
+  int noted = 0;     // ...and rows with a note (a transmit frequency outside the band)
 };
 // Every band of `data`'s edition, in variant order; empty when the file is
 // no channel list. `data` is not changed.
 std::vector<BandFit> RowsPerBand(std::string_view text, const RadioData& data);
 // The band that takes the most rows; of equals, the one with the fewest
-// adjusted rows, then `data`'s own band, then the lowest variant.
+// adjusted rows, then with the fewest noted rows, then `currentVariant`, then
+// the lowest variant.
 int BestBand(const std::vector<BandFit>& fits, int currentVariant);
 
 enum class ImportPlacement {
