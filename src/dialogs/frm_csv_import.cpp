@@ -244,15 +244,14 @@ void FrmCsvImport::ShowPlan() {
       add(r.line, text);
       continue;
     }
-    const QString channel =
-        messages_.Message(kMsgChannel) + QLatin1Char(' ') + QString::number(r.channel) +
-        QStringLiteral(": ");
+    const QString channel = messages_.Message(kMsgChannel) + QLatin1Char(' ') +
+                            QString::number(r.channel) + QStringLiteral(": ");
     for (const std::string& a : r.adjustments)
       add(r.line, channel + messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
                       QString::fromStdString(a));
     for (const std::string& n : r.notes)
-      add(r.line, channel + messages_.Message(kMsgNote) + QLatin1Char(' ') +
-                      QString::fromStdString(n));
+      add(r.line,
+          channel + messages_.Message(kMsgNote) + QLatin1Char(' ') + QString::fromStdString(n));
   }
   TextDetails->setPlainText(lines.join(QLatin1Char('\n')));
 }
