@@ -236,10 +236,14 @@ std::string DcsText(int code) {
 std::optional<int> CtcssIndexOf(std::string_view text) {
   const auto hz = ParseDecimal(Trim(text));
   if (!hz) return std::nullopt;
-  for (int i = 0; i < kCtcssCount; ++i) {
-    const double t = *ParseDecimal(kCtcssTable[static_cast<size_t>(i)]);
-    if (std::fabs(t - *hz) < 0.05) return i;
-  }
+  // Every row asks twice: the table's texts are read as numbers once.
+  static const std::array<double, kCtcssCount> kHz = [] {
+    std::array<double, kCtcssCount> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = ParseDecimal(kCtcssTable[i]).value_or(0);
+    return out;
+  }();
+  for (int i = 0; i < kCtcssCount; ++i)
+    if (std::fabs(kHz[static_cast<size_t>(i)] - *hz) < 0.05) return i;
   return std::nullopt;
 }
 
@@ -776,7 +780,7 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
   // list) are skipped.
   struct Pending {
     const CsvRecord* rec;
-    std::vector<std::string> fields;
+    std::vector<std::string> fields;  // only when a value had to be rewritten
     std::string fieldError;
     bool given = false;           // the row has a Location
     std::optional<int> location;  // ...and it is a whole number
@@ -793,7 +797,7 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
       continue;
     }
     ++ordinal;
-    Pending row{&rec, rec.fields, {}, false, ordinal};
+    Pending row{&rec, {}, {}, false, ordinal};
     const size_t want = map.headerFields;
     const size_t have = rec.fields.size();
     // Fields beyond the header's are fine when empty: spreadsheets and older
@@ -806,11 +810,12 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
           std::to_string(have) + " fields where the header has " + std::to_string(want);
     } else {
       if (sep != ',') {
+        row.fields = rec.fields;
         for (Column c : kNumberColumns)
           if (map.has(c) && static_cast<size_t>(map.at[c]) < row.fields.size())
             DecimalCommaToPoint(row.fields[static_cast<size_t>(map.at[c])]);
       }
-      const Row view{&map, &row.fields};
+      const Row view{&map, sep != ',' ? &row.fields : &rec.fields};
       if (map.has(kLocation) && !view[kLocation].empty()) {
         row.given = true;
         row.location = LocationNumber(view[kLocation]);
@@ -831,13 +836,14 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
   RadioData scratch = data;
   constexpr int kSlot = 1;
   std::map<int, int> lineOfLocation;
+  result.rows.reserve(pending.size());
   for (Pending& p : pending) {
     const CsvRecord& rec = *p.rec;
     if (!p.fieldError.empty()) {
       result.refused.push_back({rec.line, p.fieldError});
       continue;
     }
-    const Row row{&map, &p.fields};
+    const Row row{&map, sep != ',' ? &p.fields : &rec.fields};
     CsvImportRow out;
     out.line = rec.line;
     if (const std::string reason = BuildRow(scratch, kSlot, row, out); !reason.empty()) {
@@ -918,6 +924,8 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
     }
   }
   int nextFree = 1;
+  plan.results.reserve(static_cast<size_t>(import.rowsRead));
+  plan.placedChannels.reserve(import.rows.size());
   for (const CsvImportRow& row : import.rows) {
     int ch = row.location;
     if (inOrder) {
