@@ -808,7 +808,10 @@ TEST(ChannelCsv, TheBandThatTakesTheMostRowsIsNamed) {
       // Bands 1 and 3 of edition B take every row; 1 changes none of them.
       {"TwoMetresEditionB", &kEditionB, twoMetres, 0, 1},
       // Of equal bands the open one stays.
-      {"EqualBandsKeepTheOpenOne", &kEditionB, service, 3, 3},
+      {"EqualBandsKeepTheOpenOne", &kEditionA, service, 2, 2},
+      // Band 3 transmits on 144-147.9975 MHz only: its simplex channels at
+      // 149 MHz would carry a note, band 1's none.
+      {"NotesCountAgainstABand", &kEditionB, service, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
