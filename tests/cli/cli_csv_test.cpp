@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "cli/cli_process.h"
 #include "files/data_file.h"
@@ -125,34 +125,54 @@ TEST_F(CliCsv, PublishedListsLandInFileOrderWithTotals) {
     QByteArray csv;
     QStringList options;
     int exitCode;
-    QString names;  // channels in use in the file written ("" nothing written)
+    QString names;    // channels in use in the file written ("" nothing written)
     QStringList err;  // lines standard error holds, in this order
   };
   const QString hint = " (--append places the rows in the free channels in file order)";
   const Case cases[] = {
-      {"AppendIgnoresLocation", mixed, {"--band", "1", "--append", "--keep-going"}, 0,
+      {"AppendIgnoresLocation",
+       mixed,
+       {"--band", "1", "--append", "--keep-going"},
+       0,
        "1:A 2:B 3:C 4:D ",
        {"rows read 4, imported 4, adjusted 0, refused 0, skipped 0; channels replaced: none"}},
-      {"ByLocation", mixed, {"--band", "1", "--keep-going"}, 1, "5:B ",
+      {"ByLocation",
+       mixed,
+       {"--band", "1", "--keep-going"},
+       1,
+       "5:B ",
        {"line 2: location 0 is outside the channels 1-199" + hint,
         "line 4: location 5 is already given on line 3" + hint,
         "line 5: location 300 is outside the channels 1-199" + hint,
         "rows read 4, imported 1, adjusted 0, refused 3, skipped 0; channels replaced: none"}},
-      {"NumberedFromZero", "Location,Name,Frequency\n0,A,146.52\n1,B,146.55\n", {"--band", "1"},
-       0, "1:A 2:B ",
+      {"NumberedFromZero",
+       "Location,Name,Frequency\n0,A,146.52\n1,B,146.55\n",
+       {"--band", "1"},
+       0,
+       "1:A 2:B ",
        {"the list numbers its channels from 0: each row goes to the channel after its Location"}},
       {"SemicolonsBlankRowsExtraFields",
        "Location;Name;Frequency;Power\n1;A;146,52;50W;;\n\n;;;\n2;B;146,55;5W;;",
-       {"--band", "1"}, 0, "1:A 2:B ",
+       {"--band", "1"},
+       0,
+       "1:A 2:B ",
        {"line 2: adjusted power 50W -> 5.0W",
         "rows read 4, imported 2, adjusted 1, refused 0, skipped 2; channels replaced: none"}},
       // Edition A starts on the 149 MHz service: a 2 m list goes to the band
       // that takes it, and the command says which.
-      {"BandChosen", "Name,Frequency\nA,146.52\nB,145.5\n", {}, 0, "1:A 2:B ",
+      {"BandChosen",
+       "Name,Frequency\nA,146.52\nB,145.5\n",
+       {},
+       0,
+       "1:A 2:B ",
        {"band 1, Rx(136 - 174 MHz) Tx(136 - 174 MHz), chosen: it takes the most rows (2); "
         "--band chooses another",
         "rows read 2, imported 2, adjusted 0, refused 0, skipped 0; channels replaced: none"}},
-      {"BandForced", "Name,Frequency\nA,146.52\nB,145.5\n", {"--band", "0"}, 1, "",
+      {"BandForced",
+       "Name,Frequency\nA,146.52\nB,145.5\n",
+       {"--band", "0"},
+       1,
+       "",
        {"line 2: frequency 146.520000 MHz is not one of the 149 MHz service's channels",
         "rows read 2, imported 0, adjusted 0, refused 2, skipped 0; channels replaced: none",
         "nothing written"}},
@@ -176,7 +196,8 @@ TEST_F(CliCsv, PublishedListsLandInFileOrderWithTotals) {
     QString names;
     for (int ch = 1; ch < kChannelCount; ++ch)
       if (d.channels[ch].Valid == 1)
-        names += QString("%1:%2 ").arg(ch).arg(QString::fromStdString(TrimName(d.channels[ch].Name)));
+        names +=
+            QString("%1:%2 ").arg(ch).arg(QString::fromStdString(TrimName(d.channels[ch].Name)));
     EXPECT_EQ(names, c.names);
   }
 }
@@ -185,16 +206,17 @@ TEST_F(CliCsv, JsonGivesTheTotalsAndEveryRowAndTheChannelsReplaced) {
   ASSERT_TRUE(WriteBytes(Path("list.csv"),
                          "Location,Name,Frequency,Mode\n1,ONE,145.503,FM\n\n3,AIR,121.5,AM\n"
                          "2,TWO,145.525,FM\n"));
-  const CliRun run = RunCli({"import", "--edition", "b", Path("list.csv"), "--into",
-                             Init("MR-412K_1.dat"), "--keep-going", "--json", "-o",
-                             Path("out.dat")});
+  const CliRun run =
+      RunCli({"import", "--edition", "b", Path("list.csv"), "--into", Init("MR-412K_1.dat"),
+              "--keep-going", "--json", "-o", Path("out.dat")});
   EXPECT_EQ(run.exitCode, 1) << Describe(run);
   const RadioData base = Open(kEditionB, Init("MR-412K_1.dat"));
   ASSERT_EQ(base.channels[1].Valid, 1);
   const QString replaced = base.channels[2].Valid == 1 ? "1, 2" : "1";
-  EXPECT_TRUE(run.err.contains("rows read 4, imported 2, adjusted 1, refused 1, skipped 1; "
-                               "channels replaced: " +
-                               replaced + "\n"))
+  EXPECT_TRUE(
+      run.err.contains("rows read 4, imported 2, adjusted 1, refused 1, skipped 1; "
+                       "channels replaced: " +
+                       replaced + "\n"))
       << Describe(run);
 
   QJsonParseError error;
@@ -229,8 +251,8 @@ TEST_F(CliCsv, ExportOfAnInputThatCannotBeReadSaysSoOnce) {
     QString input;
     QString cause;
   };
-  for (const Case& c : {Case{Path("none.dat"), "it does not exist"},
-                        Case{Path("folder.dat"), "it is a folder"}}) {
+  for (const Case& c :
+       {Case{Path("none.dat"), "it does not exist"}, Case{Path("folder.dat"), "it is a folder"}}) {
     const CliRun run = RunCli({"export", c.input, "-o", Path("out.csv")});
     EXPECT_EQ(run.exitCode, 2) << Describe(run);
     EXPECT_EQ(run.err, "kd52l-cli: cannot read the data file " + c.input + ": " + c.cause +

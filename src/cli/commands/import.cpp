@@ -55,9 +55,8 @@ QJsonObject ImportJson(const CliOptions& o, const RadioData& data, const Channel
   json[QStringLiteral("written")] = written;
   json[QStringLiteral("band")] = data.band.variant;
   json[QStringLiteral("bandText")] = QString::fromStdString(data.band.bandString);
-  json[QStringLiteral("placement")] = PlacesInFileOrder(plan.placement)
-                                          ? QStringLiteral("file order")
-                                          : QStringLiteral("location");
+  json[QStringLiteral("placement")] =
+      PlacesInFileOrder(plan.placement) ? QStringLiteral("file order") : QStringLiteral("location");
   json[QStringLiteral("numberedFromZero")] = plan.locationsMoved;
   json[QStringLiteral("rowsRead")] = plan.rowsRead;
   json[QStringLiteral("imported")] = plan.accepted;
@@ -152,8 +151,9 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   const ChannelImportPlan plan = PlanChannelImport(data, import, placement);
 
   if (plan.locationsMoved)
-    ui.Lines(QStringLiteral("the list numbers its channels from 0: each row goes to the channel "
-                            "after its Location"));
+    ui.Lines(
+        QStringLiteral("the list numbers its channels from 0: each row goes to the channel "
+                       "after its Location"));
   for (const ImportRowResult& r : plan.results) {
     const QString line = QStringLiteral("line %1: ").arg(r.line);
     if (r.outcome == ImportOutcome::Refused) {
