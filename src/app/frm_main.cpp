@@ -490,6 +490,7 @@ void FrmMain::Form_Load() {
   Image1->lower();
 
   ApplyLanguage(this, app_.messages);
+  NameControls();
   UpdateUndoActions();
   MnuViewToolBar->setChecked(true);
   MnuViewStatusBar->setChecked(true);

@@ -198,7 +198,8 @@ class WindowNames : public Accessibility, public ::testing::WithParamInterface<W
 TEST_P(WindowNames, EveryVisibleControlHasAName) {
   const WindowCase& c = GetParam();
   Start(*c.profile);
-  main->SetLanguage(c.language);
+  // As the window starts (English), or after a switch of language.
+  if (c.language != 1) main->SetLanguage(c.language);
   // The main window with an editor open as well.
   if (!c.menuEntry && !c.build) {
     EXPECT_EQ(Unnamed(main.get()), QStringList());
@@ -289,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Accessibility, ToolbarButtonsAreNamedByTheirMenuEntriesAndThePortButtonHasNoTip) {
   Start(kEditionB);
   for (int language : {1, 2}) {
-    main->SetLanguage(language);
+    if (language != 1) main->SetLanguage(language);
     const QAction* port = main->findChild<QAction*>(QStringLiteral("TCommPort"));
     ASSERT_NE(port, nullptr);
     QWidget* portButton = main->tbToolBar->widgetForAction(const_cast<QAction*>(port));
@@ -485,7 +486,7 @@ class EditorNames : public Accessibility, public ::testing::WithParamInterface<E
 TEST_P(EditorNames, EditorIsNamedByColumnAndChannelAndSitsUnderTheTable) {
   const EditorCase& c = GetParam();
   Start(*c.profile, c.band);
-  main->SetLanguage(c.language);
+  if (c.language != 1) main->SetLanguage(c.language);
   if (c.ch > 0 && c.col != kColRxFre) Use(c.ch, app->data.band.rxMin);
   Open(c.ch, c.col);
   QWidget* editor = Editor();

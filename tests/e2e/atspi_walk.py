@@ -160,7 +160,7 @@ def run_checks(program, home):
     try:
         import pyatspi
     except ImportError:
-        return skip("python3-pyatspi is not installed")
+        return skip("python3-pyatspi is not installed for " + sys.executable)
 
     messages = read_messages(home)
     env = dict(os.environ)
