@@ -971,6 +971,7 @@ void ChannelGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
   // A cell whose text a screen reader holds tells it the new value: a stored
   // edit, the fields that followed it, a paste or an undo. (The notices cost
   // nothing while no reader listens; they are what the bridge passes on.)
+  std::vector<std::pair<int, QString>> changed;
   for (auto it = spokenText_.begin(); it != spokenText_.end(); ++it) {
     const int r = it.key() / 64;
     const int c = it.key() % 64;
@@ -980,8 +981,10 @@ void ChannelGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     const QString now = model_->index(r, c).data(Qt::DisplayRole).toString();
     if (now == it.value()) continue;
     it.value() = now;
-    NotifyCellChanged(this, r, c, now);
+    changed.emplace_back(it.key(), now);
   }
+  // Told after the walk: a listener reading the cells back updates the texts.
+  for (const auto& [key, text] : changed) NotifyCellChanged(this, key / 64, key % 64, text);
 }
 
 void ChannelGrid::focusOutEvent(QFocusEvent* event) {

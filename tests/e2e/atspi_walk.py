@@ -234,8 +234,15 @@ def run_checks(program, home):
         print("table: %d rows x %d columns" % (t.nRows, t.nColumns), flush=True)
 
         # 3. Keyboard: focus the grid, move with the arrows, hear each cell.
-        table.queryComponent().grabFocus()
-        session.wait_for(lambda: any(r == "table cell" for r, _, _ in session.focus_events), 10)
+        # There is no window manager on this X server: a click activates the
+        # window (as it would on a desktop) and puts the cursor on a cell.
+        first = t.getAccessibleAt(0, 0)
+        x, y, w, h = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "b1c")
+        if not session.wait_for(
+                lambda: any(r == "table cell" for r, _, _ in session.focus_events), 10):
+            return fail("a click on the grid put the focus on no cell: %r"
+                        % (session.focus_events,))
 
         def last_focus():
             return session.focus_events[-1] if session.focus_events else (None, None, None)
@@ -259,7 +266,18 @@ def run_checks(program, home):
         _, _, right = last_focus()
         if t.getColumnAtIndex(right.getIndexInParent()) != column + 1:
             return fail("Right did not move one column")
-        session.key("Left")
+        # End stops on the last column with data, under a caption, never on an
+        # empty spare column.
+        session.focus_events.clear()
+        session.key("End")
+        if not session.wait_for(lambda: last_focus()[0] == "table cell", 10):
+            return fail("End said nothing")
+        end_column = t.getColumnAtIndex(last_focus()[2].getIndexInParent())
+        if end_column != t.nColumns - 1 or not t.getColumnDescription(end_column):
+            return fail("End went to column %d of %d" % (end_column, t.nColumns))
+        print("End: %r under %r" % (last_focus()[1], t.getColumnDescription(end_column)),
+              flush=True)
+        session.key("Home")
         session.wait_for(lambda: last_focus()[2] is not None and
                          t.getColumnAtIndex(last_focus()[2].getIndexInParent()) == column, 10)
 
@@ -277,6 +295,14 @@ def run_checks(program, home):
         print("Enter: %s %r" % (role, name), flush=True)
         if name != expected:
             return fail("the editor is named %r, not %r" % (name, expected))
+        # What it holds is readable too: the text, or the chosen entry.
+        if role == "text":
+            held = node.queryText().getText(0, -1)
+        else:
+            held = node.description
+        cell_text = t.getAccessibleAt(row, column).name
+        if held != cell_text:
+            return fail("the editor holds %r, the cell shows %r" % (held, cell_text))
         parent = node.parent
         if parent is None or parent.name != messages[6800] or parent.getRoleName() != "table":
             return fail("the editor's parent is %r, not the table" % (parent,))
@@ -309,20 +335,6 @@ def run_checks(program, home):
         log.close()
 
 
-def inner(program, home):
-    xvfb, display = start_xvfb()
-    if xvfb is None:
-        return skip(display)
-    os.environ["DISPLAY"] = display
-    try:
-        return run_checks(program, home)
-    finally:
-        xvfb.terminate()
-        try:
-            xvfb.wait(5)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-            xvfb.wait()
 
 
 def make_home(folder, home):
@@ -342,13 +354,30 @@ def main():
         return 2
     program, folder = sys.argv[1], sys.argv[2]
     if os.environ.get("KD52L_ATSPI_INNER") == "1":
-        return inner(program, os.environ["KD52L_ATSPI_HOME"])
+        return run_checks(program, os.environ["KD52L_ATSPI_HOME"])
     runner = shutil.which("dbus-run-session")
     if not runner:
         return skip("dbus-run-session is not installed")
+    # The X server first: the session bus and the accessibility services it
+    # starts (the registry sends the test's key presses) need its display.
+    xvfb, display = start_xvfb()
+    if xvfb is None:
+        return skip(display)
+    try:
+        return in_session(runner, program, folder, display)
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+
+
+def in_session(runner, program, folder, display):
     with tempfile.TemporaryDirectory() as home:
         make_home(folder, home)
-        env = dict(os.environ, KD52L_ATSPI_INNER="1", KD52L_ATSPI_HOME=home)
+        env = dict(os.environ, KD52L_ATSPI_INNER="1", KD52L_ATSPI_HOME=home, DISPLAY=display)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
         proc = subprocess.Popen([runner, "--", sys.executable, os.path.abspath(__file__),
