@@ -562,7 +562,8 @@ void FrmMain::NameControls() {
     QAction* button = toolbarButtons_.value(QLatin1String(item.key));
     auto* entry = findChild<QAction*>(QLatin1String(item.menu));
     if (!button || !entry) continue;
-    if (QWidget* w = tbToolBar->widgetForAction(button)) w->setAccessibleName(PlainCaption(entry->text()));
+    if (QWidget* w = tbToolBar->widgetForAction(button))
+      w->setAccessibleName(PlainCaption(entry->text()));
   }
   tbToolBar->setAccessibleName(m.Message(kMsgToolbarName));
   tbToolBar->setWindowTitle(m.Message(kMsgToolbarName));

@@ -17,7 +17,8 @@ constexpr const char* kQuietLabelProperty = "kd52lQuietLabel";
 // nothing; the name it reports carries the current text.
 class QuietLabelAccessible : public QAccessibleWidget {
  public:
-  explicit QuietLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  explicit QuietLabelAccessible(QLabel* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
     auto* label = static_cast<QLabel*>(widget());

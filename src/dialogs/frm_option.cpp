@@ -1,5 +1,5 @@
-#include "dialogs/accessibility.h"
 #include "dialogs/frm_option.h"
+#include "dialogs/accessibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,10 +10,9 @@ int16_t FillPortList(QComboBox* list, const QList<ComPort>& ports) {
     list->addItem(port.Text());
     const int row = list->count() - 1;
     list->setItemData(row, port.devicePath, kPortDeviceRole);
-    const QString device = port.description.isEmpty()
-                               ? port.devicePath
-                               : port.devicePath + QStringLiteral(" (") + port.description +
-                                     QLatin1Char(')');
+    const QString device = port.description.isEmpty() ? port.devicePath
+                                                      : port.devicePath + QStringLiteral(" (") +
+                                                            port.description + QLatin1Char(')');
     list->setItemData(row, device, Qt::ToolTipRole);
     // A screen reader says the device with the port's number.
     list->setItemData(row, device, Qt::AccessibleDescriptionRole);

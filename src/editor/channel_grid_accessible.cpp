@@ -25,9 +25,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 
   bool isValid() const override { return !grid_.isNull(); }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return grid_ ? grid_->window()->windowHandle() : nullptr;
-  }
+  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
     return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
   }
@@ -130,8 +128,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
            grid_->selectionModel()->isSelected(grid_->Model()->index(row_, column_));
   }
   QList<QAccessibleInterface*> columnHeaderCells() const override {
-    if (ChannelGridAccessible* t = Table())
-      return {t->Cached(Kind::ColumnHeader, -1, column_)};
+    if (ChannelGridAccessible* t = Table()) return {t->Cached(Kind::ColumnHeader, -1, column_)};
     return {};
   }
   QList<QAccessibleInterface*> rowHeaderCells() const override {
@@ -168,7 +165,8 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 // is named by column and channel, and the entry is its value and description.
 class GridComboAccessible : public QAccessibleWidget {
  public:
-  explicit GridComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  explicit GridComboAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
   QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 
@@ -470,8 +468,7 @@ void SendGridNotice(QAccessibleEvent* event) {
 }
 
 void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const QString& text) {
-  auto* table =
-      static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
   QAccessibleInterface* cell = table ? table->CellOfModel(modelRow, modelColumn) : nullptr;
   if (!cell) return;
   QAccessibleValueChangeEvent value(cell, text);
@@ -481,8 +478,7 @@ void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const Q
 }
 
 void NotifyCurrentCellFocus(ChannelGrid* grid) {
-  auto* table =
-      static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
   const QModelIndex current = grid->currentIndex();
   if (!table || !current.isValid()) return;
   if (QAccessibleInterface* cell = table->CellOfModel(current.row(), current.column())) {

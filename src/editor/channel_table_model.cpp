@@ -94,9 +94,8 @@ GridColours GridColoursFor(const QPalette& palette) {
   const QColor button = palette.color(QPalette::Active, QPalette::Button);
   const QColor buttonText = palette.color(QPalette::Active, QPalette::ButtonText);
   if (ContrastRatio(kHeaderInk, button) >= kReadable &&
-      ContrastRatio(kLabelInk, button) >= kReadable &&
-      ContrastRatio(text, kShade) >= kReadable && ContrastRatio(text, kDamaged) >= kReadable &&
-      ContrastRatio(text, base) >= kReadable)
+      ContrastRatio(kLabelInk, button) >= kReadable && ContrastRatio(text, kShade) >= kReadable &&
+      ContrastRatio(text, kDamaged) >= kReadable && ContrastRatio(text, base) >= kReadable)
     return light;
 
   GridColours c;

@@ -24,7 +24,6 @@
 
 #include "core/channel_grid_texts.h"
 #include "core/factory_test.h"
-#include "model/channel_edit.h"
 #include "dialogs/accessibility.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
@@ -38,6 +37,7 @@
 #include "editor/main_window_fixture.h"
 #include "files/channel_csv.h"
 #include "link/port_list.h"
+#include "model/channel_edit.h"
 #include "support/dialog_closer.h"
 
 namespace kd52l::test {
@@ -94,11 +94,9 @@ void CollectUnnamed(QAccessibleInterface* iface, QStringList& out, int depth = 0
   if (!iface || !iface->isValid() || depth > 20) return;
   if (iface->state().invisible) return;
   const QAccessible::Role role = iface->role();
-  if (IsInteractive(role) && SpokenName(iface).isEmpty())
-    out << Describe(iface);
+  if (IsInteractive(role) && SpokenName(iface).isEmpty()) out << Describe(iface);
   // The cells of tables and lists are their texts; the grid has its own tests.
-  if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree)
-    return;
+  if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree) return;
   for (int i = 0; i < iface->childCount(); ++i) CollectUnnamed(iface->child(i), out, depth + 1);
 }
 
@@ -148,8 +146,12 @@ class EventLog {
   static void Handle(QAccessibleEvent* event) {
     if (!current_) return;
     QAccessibleInterface* iface = event->accessibleInterface();
-    Seen s{event->type(), iface ? iface->role() : QAccessible::NoRole,
-           iface ? iface->text(QAccessible::Name) : QString(), -1, -1, event->object()};
+    Seen s{event->type(),
+           iface ? iface->role() : QAccessible::NoRole,
+           iface ? iface->text(QAccessible::Name) : QString(),
+           -1,
+           -1,
+           event->object()};
     if (iface && iface->tableCellInterface()) {
       s.row = iface->tableCellInterface()->rowIndex();
       s.column = iface->tableCellInterface()->columnIndex();
@@ -164,9 +166,7 @@ class EventLog {
 class Accessibility : public ::testing::Test, public MainWindowFixture {
  protected:
   QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(grid()); }
-  ChannelGridAccessible* GridIface() const {
-    return static_cast<ChannelGridAccessible*>(Table());
-  }
+  ChannelGridAccessible* GridIface() const { return static_cast<ChannelGridAccessible*>(Table()); }
   // The exposed (row, column) of channel `ch`, grid column `col`.
   std::pair<int, int> Exposed(int ch, int col) const {
     return {GridIface()->ExposedRow(ch),
@@ -258,28 +258,27 @@ std::unique_ptr<QWidget> BuildAutoTest(Accessibility& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllWindows, WindowNames,
-    ::testing::Values(
-        WindowCase{"main A", &kEditionA, 1, nullptr, {}},
-        WindowCase{"main B", &kEditionB, 1, nullptr, {}},
-        WindowCase{"main B Chinese", &kEditionB, 2, nullptr, {}},
-        WindowCase{"options A", &kEditionA, 1, "MnuViewSetMode", {}},
-        WindowCase{"options B Chinese", &kEditionB, 2, "MnuViewSetMode", {}},
-        WindowCase{"scan list", &kEditionB, 1, "MnuViewScan", {}},
-        WindowCase{"model and band", &kEditionA, 1, "MnuModelInfo", {}},
-        WindowCase{"serial port", &kEditionA, 1, "MnuSetCom", {}},
-        WindowCase{"password", &kEditionB, 1, "MnuProPassWord", {}},
-        WindowCase{"language", &kEditionB, 2, "MnuSetLanguage", {}},
-        WindowCase{"about", &kEditionA, 1, "MnuHelpAbout", {}},
-        WindowCase{"backups", &kEditionA, 1, "mnuFileBackups", {}},
-        WindowCase{"print selection", &kEditionB, 1, "mnuFilePrint", {}},
-        WindowCase{"embedded message A", &kEditionA, 1, nullptr, BuildEmg},
-        WindowCase{"embedded message B Chinese", &kEditionB, 2, nullptr, BuildEmg},
-        WindowCase{"password built", &kEditionA, 2, nullptr, BuildPassword},
-        WindowCase{"ports with a device", &kEditionA, 1, nullptr, BuildPorts},
-        WindowCase{"CSV import", &kEditionB, 1, nullptr, BuildCsvImport},
-        WindowCase{"backups built", &kEditionB, 2, nullptr, BuildBackups},
-        WindowCase{"progress", &kEditionA, 1, nullptr, BuildProgress},
-        WindowCase{"factory test", &kEditionA, 1, nullptr, BuildAutoTest}),
+    ::testing::Values(WindowCase{"main A", &kEditionA, 1, nullptr, {}},
+                      WindowCase{"main B", &kEditionB, 1, nullptr, {}},
+                      WindowCase{"main B Chinese", &kEditionB, 2, nullptr, {}},
+                      WindowCase{"options A", &kEditionA, 1, "MnuViewSetMode", {}},
+                      WindowCase{"options B Chinese", &kEditionB, 2, "MnuViewSetMode", {}},
+                      WindowCase{"scan list", &kEditionB, 1, "MnuViewScan", {}},
+                      WindowCase{"model and band", &kEditionA, 1, "MnuModelInfo", {}},
+                      WindowCase{"serial port", &kEditionA, 1, "MnuSetCom", {}},
+                      WindowCase{"password", &kEditionB, 1, "MnuProPassWord", {}},
+                      WindowCase{"language", &kEditionB, 2, "MnuSetLanguage", {}},
+                      WindowCase{"about", &kEditionA, 1, "MnuHelpAbout", {}},
+                      WindowCase{"backups", &kEditionA, 1, "mnuFileBackups", {}},
+                      WindowCase{"print selection", &kEditionB, 1, "mnuFilePrint", {}},
+                      WindowCase{"embedded message A", &kEditionA, 1, nullptr, BuildEmg},
+                      WindowCase{"embedded message B Chinese", &kEditionB, 2, nullptr, BuildEmg},
+                      WindowCase{"password built", &kEditionA, 2, nullptr, BuildPassword},
+                      WindowCase{"ports with a device", &kEditionA, 1, nullptr, BuildPorts},
+                      WindowCase{"CSV import", &kEditionB, 1, nullptr, BuildCsvImport},
+                      WindowCase{"backups built", &kEditionB, 2, nullptr, BuildBackups},
+                      WindowCase{"progress", &kEditionA, 1, nullptr, BuildProgress},
+                      WindowCase{"factory test", &kEditionA, 1, nullptr, BuildAutoTest}),
     [](const ::testing::TestParamInfo<WindowCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)
@@ -299,8 +298,8 @@ TEST_F(Accessibility, ToolbarButtonsAreNamedByTheirMenuEntriesAndThePortButtonHa
               PlainCaption(Action("MnuSetCom")->text()));
     EXPECT_TRUE(port->toolTip().isEmpty() || port->toolTip() == port->text());
     EXPECT_TRUE(portButton->toolTip().isEmpty());
-    QWidget* open = main->tbToolBar->widgetForAction(
-        main->findChild<QAction*>(QStringLiteral("TOpenFile")));
+    QWidget* open =
+        main->tbToolBar->widgetForAction(main->findChild<QAction*>(QStringLiteral("TOpenFile")));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(open)->text(QAccessible::Name),
               PlainCaption(Action("mnuFileOpen")->text()));
     EXPECT_FALSE(PlainCaption(Action("mnuFileOpen")->text()).contains(QLatin1Char('&')));
@@ -309,9 +308,8 @@ TEST_F(Accessibility, ToolbarButtonsAreNamedByTheirMenuEntriesAndThePortButtonHa
 
 TEST(PlainCaption, DropsAccessKeys) {
   const std::pair<const char*, const char*> cases[] = {
-      {"&Open", "Open"},          {"Save &As…", "Save As…"},
-      {"打开(&O)", "打开"},       {"R&&D", "R&D"},
-      {"Serial &Port", "Serial Port"}, {"No key", "No key"},
+      {"&Open", "Open"}, {"Save &As…", "Save As…"},       {"打开(&O)", "打开"},
+      {"R&&D", "R&D"},   {"Serial &Port", "Serial Port"}, {"No key", "No key"},
   };
   for (const auto& [in, out] : cases)
     EXPECT_EQ(PlainCaption(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -355,9 +353,8 @@ TEST_F(Accessibility, PortListIsNamedByItsCaptionAndItsItemsDescribeTheDevice) {
   EXPECT_TRUE(SpokenName(listIface).startsWith(PlainCaption(app->messages.Message(1402))));
   QAccessibleInterface* items = QAccessible::queryAccessibleInterface(list->view());
   ASSERT_NE(items, nullptr);
-  QAccessibleInterface* item = items->tableInterface()
-                                   ? items->tableInterface()->cellAt(0, 0)
-                                   : items->child(0);
+  QAccessibleInterface* item =
+      items->tableInterface() ? items->tableInterface()->cellAt(0, 0) : items->child(0);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(QAccessible::Name), list->itemText(0));
   EXPECT_EQ(item->text(QAccessible::Description), QStringLiteral("/dev/ttyUSB0 (USB serial)"));
@@ -540,8 +537,7 @@ TEST_F(Accessibility, SecondToneStageKeepsTheNameOfTheCell) {
   Start(kEditionB);
   Use(5, 145.5);
   Open(5, kColRxTone);
-  const QString name =
-      QAccessible::queryAccessibleInterface(Editor())->text(QAccessible::Name);
+  const QString name = QAccessible::queryAccessibleInterface(Editor())->text(QAccessible::Name);
   Pick(kToneCtcss);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->objectName(), QStringLiteral("ComboCTCSS"));
@@ -731,10 +727,9 @@ TEST_F(Accessibility, GridFollowsAPaletteChangeAndADarkScreenshotIsKept) {
   main->setPalette(DarkPalette());
   const GridColours dark = GridColoursFor(grid()->palette());
   EXPECT_EQ(shaded.data(Qt::BackgroundRole).value<QBrush>().color(), dark.shade);
-  EXPECT_EQ(grid()->Model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole)
-                .value<QBrush>()
-                .color(),
-            dark.headerInk);
+  EXPECT_EQ(
+      grid()->Model()->headerData(0, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+      dark.headerInk);
   QApplication::processEvents();
   const QImage shot = main->grab().toImage();
   const QByteArray folder = qgetenv("KD52L_SCREENSHOT_DIR");
