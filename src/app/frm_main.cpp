@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "core/file_commands.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
@@ -101,6 +103,7 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   // The toolbar and status bar are the window's own: no context menu may hide
   // them behind the View menu's back.
   setContextMenuPolicy(Qt::NoContextMenu);
+  InstallAccessibleCheckMarks();
 
   clientArea = new QWidget(this);
   clientArea->setObjectName("clientArea");
@@ -444,6 +447,10 @@ void FrmMain::BuildStatusBar() {
   timePanel_ = new QLabel(sbStatusBar);
   timePanel_->setObjectName("sbStatusBarPanel3");
   for (QLabel* l : {statusPanel_, datePanel_, timePanel_}) l->setContentsMargins(6, 0, 6, 0);
+  // The clock ticks every second; a screen reader reads it when asked rather
+  // than hearing every tick.
+  MakeQuietLabel(datePanel_, app_.messages.Message(kMsgDatePanel));
+  MakeQuietLabel(timePanel_, app_.messages.Message(kMsgTimePanel));
   datePanel_->setAlignment(Qt::AlignCenter);
   timePanel_->setAlignment(Qt::AlignCenter);
   sbStatusBar->addWidget(statusPanel_, 1);
@@ -483,6 +490,7 @@ void FrmMain::Form_Load() {
   Image1->lower();
 
   ApplyLanguage(this, app_.messages);
+  NameControls();
   UpdateUndoActions();
   MnuViewToolBar->setChecked(true);
   MnuViewStatusBar->setChecked(true);
@@ -540,9 +548,30 @@ void FrmMain::SetLanguage(int languageNumber) {
 
 void FrmMain::Form_ReLoad() {
   ApplyLanguage(this, app_.messages);
+  NameControls();
   UpdateUndoActions();
   ShowListByData();
   SizeControls();
+}
+
+void FrmMain::NameControls() {
+  const MessageTable& m = app_.messages;
+  // The toolbar buttons show only pictures: each is named by its menu entry.
+  for (const ToolbarItem& item : kToolbar) {
+    if (!item.key) continue;
+    QAction* button = toolbarButtons_.value(QLatin1String(item.key));
+    auto* entry = findChild<QAction*>(QLatin1String(item.menu));
+    if (!button || !entry) continue;
+    if (QWidget* w = tbToolBar->widgetForAction(button))
+      w->setAccessibleName(PlainCaption(entry->text()));
+  }
+  tbToolBar->setAccessibleName(m.Message(kMsgToolbarName));
+  tbToolBar->setWindowTitle(m.Message(kMsgToolbarName));
+  // The button that shows the buttons a narrow window has no room for.
+  if (auto* more = tbToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(m.Message(kMsgToolbarMore));
+  MakeQuietLabel(datePanel_, m.Message(kMsgDatePanel));
+  MakeQuietLabel(timePanel_, m.Message(kMsgTimePanel));
 }
 
 QString FrmMain::CaptionText() const {

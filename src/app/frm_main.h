@@ -37,6 +37,12 @@ class TransferEngine;
 // The per-user setting (QSettings) that remembers "Verify after write".
 inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
 
+// Names a screen reader hears in the main window.
+inline constexpr int kMsgDatePanel = 6806;
+inline constexpr int kMsgTimePanel = 6807;
+inline constexpr int kMsgToolbarName = 6811;
+inline constexpr int kMsgToolbarMore = 6812;
+
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -205,6 +211,9 @@ class FrmMain : public QMainWindow {
   void Undo();
   void Redo();
   void UpdateDateTime();
+  // Names for a screen reader in the current language: toolbar buttons,
+  // clock panels.
+  void NameControls();
   void WireCommands();
   void AskUnsavedChanges();
   double Twips(int pixels) const;

@@ -30,6 +30,7 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
 
   ListBackups = new QTreeWidget(this);
   ListBackups->setObjectName("ListBackups");
+  ListBackups->setAccessibleName(messages.Message(kMsgBackupsList));
   ListBackups->setRootIsDecorated(false);
   ListBackups->setUniformRowHeights(true);
   ListBackups->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -30,6 +30,7 @@ enum BackupWindowMessage : int {
   kMsgBackupFolderNotShown = 6418,
   kMsgBackupsKept = 6419,
   kMsgBackupsClose = 6420,
+  kMsgBackupsList = 6809,  // the list's name for a screen reader
 };
 
 class FrmBackups : public QDialog {

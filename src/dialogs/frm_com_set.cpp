@@ -79,6 +79,8 @@ FrmComSet::FrmComSet(AppContext& app, PortList ports, QWidget* parent)
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0);
+  // The caption names the list for a screen reader.
+  Label1->setBuddy(Combo1);
   grid->addWidget(Combo1, 0, 1);
   grid->addWidget(LabelDevice, 1, 1);
   auto* buttons = new QHBoxLayout;

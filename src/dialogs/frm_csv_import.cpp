@@ -39,6 +39,8 @@ enum : int {
   kMsgLine = 6115,
   kMsgAdjustedNote = 6116,
   kMsgNone = 6118,
+  kMsgExported = 6808,
+  kMsgDetails = 6810,
   kMsgChannel = 6119,
   kMsgSkipped = 6600,
   kMsgChooseAppend = 6601,
@@ -106,7 +108,11 @@ void ExportChannelList(AppContext& app) {
     app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
                     QString::fromLocal8Bit(failure.text.c_str()),
                 UiButtons::Ok, UiIcon::Warning);
+    return;
   }
+  // Nothing on the screen changes after an export: say where the list went.
+  app.ui.Show(m.Message(kMsgExported).replace(QLatin1String("%1"), *path), UiButtons::Ok,
+              UiIcon::Information);
 }
 
 FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import,
@@ -168,6 +174,7 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   options->addWidget(OptionAppend);
 
   TextDetails = new QPlainTextEdit(this);
+  TextDetails->setAccessibleName(messages.Message(kMsgDetails));
   TextDetails->setObjectName("TextDetails");
   TextDetails->setReadOnly(true);
   TextDetails->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -10,11 +10,12 @@ int16_t FillPortList(QComboBox* list, const QList<ComPort>& ports) {
     list->addItem(port.Text());
     const int row = list->count() - 1;
     list->setItemData(row, port.devicePath, kPortDeviceRole);
-    list->setItemData(row,
-                      port.description.isEmpty() ? port.devicePath
-                                                 : port.devicePath + QStringLiteral(" (") +
-                                                       port.description + QLatin1Char(')'),
-                      Qt::ToolTipRole);
+    const QString device = port.description.isEmpty() ? port.devicePath
+                                                      : port.devicePath + QStringLiteral(" (") +
+                                                            port.description + QLatin1Char(')');
+    list->setItemData(row, device, Qt::ToolTipRole);
+    // A screen reader says the device with the port's number.
+    list->setItemData(row, device, Qt::AccessibleDescriptionRole);
   }
   return ports.isEmpty() ? 0 : ports.first().number;
 }

@@ -6,6 +6,7 @@
 // or Tab leaves a text box, and first thing in every command that needs the
 // data.
 
+#include <QHash>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -19,6 +20,13 @@ namespace kd52l {
 
 class AppContext;
 struct EditResult;
+
+// Texts a screen reader hears from the grid.
+inline constexpr int kMsgGridName = 6800;         // the table's name
+inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
+inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
+inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
+inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
 class ChannelTableModel;
 class DocumentHistory;
 enum class ChannelSortKey;
@@ -111,6 +119,18 @@ class ChannelGrid : public QTableView {
   ChannelTableModel* Model() const { return model_; }
   const ChannelGridTexts& Texts() const { return texts_; }
 
+  // ---- Screen reader ------------------------------------------------------------
+  // Message `number` in the current language.
+  QString AccessibleMessage(int number) const;
+  // The caption of a model column on one line.
+  QString ColumnCaption(int modelColumn) const;
+  // The name an editor has while it edits grid cell (row, col): the column's
+  // caption and the channel, "Power, channel 5".
+  QString EditorName(int row, int col) const;
+  // The text a screen reader was last given for a cell: a later change of the
+  // cell is announced to it.
+  void RememberSpokenText(int modelRow, int modelColumn, const QString& text) const;
+
   // Whole data rows that fit, kept by the main window's layout.
   int VisibleRowCount() const { return visibleRows_; }
   void SetVisibleRowCount(int rows) { visibleRows_ = rows; }
@@ -153,8 +173,13 @@ class ChannelGrid : public QTableView {
                                                        const QEvent* event) const override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyboardSearch(const QString& search) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
   QComboBox* MakeCombo(const char* name);
@@ -197,6 +222,8 @@ class ChannelGrid : public QTableView {
   // double click on a selected row narrows the selection, the double click
   // opens the editor for the rows selected before it.
   std::vector<int> selectionBeforePress_;
+  // What a screen reader was last given per cell (key: row * 64 + column).
+  mutable QHash<int, QString> spokenText_;
 };
 
 }  // namespace kd52l

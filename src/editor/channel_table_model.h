@@ -5,11 +5,31 @@
 // header row are the model's vertical and horizontal headers.
 
 #include <QAbstractTableModel>
+#include <QColor>
+
+class QPalette;
 
 namespace kd52l {
 
 struct ChannelGridTexts;
 struct RadioData;
+
+// The grid's own colours: captions, channel labels, the shaded rows and the
+// damaged cells.
+struct GridColours {
+  QColor headerInk;
+  QColor labelInk;
+  QColor shade;
+  QColor damaged;
+};
+
+// On a light palette the grid keeps its dark blue captions and beige rows;
+// where they would not stand out against the palette (a dark or high-contrast
+// theme) every colour is taken from the palette instead, so text stays
+// readable.
+GridColours GridColoursFor(const QPalette& palette);
+// WCAG contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
 
 class ChannelTableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -30,6 +50,10 @@ class ChannelTableModel : public QAbstractTableModel {
   // file); such cells are drawn on a red background.
   bool IsDamaged(int tableIndex, int gridColumn) const;
 
+  // The colours the cells and headers are drawn in (the light colours until set).
+  void SetColours(const GridColours& colours);
+  const GridColours& Colours() const { return colours_; }
+
   // Everything changed (data replaced, language switched).
   void ResetAll();
   // One record changed: its row is drawn again.
@@ -44,6 +68,7 @@ class ChannelTableModel : public QAbstractTableModel {
 
   RadioData& data_;
   const ChannelGridTexts& texts_;
+  GridColours colours_;
 };
 
 }  // namespace kd52l

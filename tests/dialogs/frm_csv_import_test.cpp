@@ -245,12 +245,16 @@ TEST_F(CsvImportTest, ExportWritesTheChannelsInUse) {
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), ExportChannelCsv(data()));
-  // A folder that is not there: a message, no file.
+  // The export ends with a message naming the file, which the user dismisses.
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, QString(Msg(6808)).replace("%1", out));
+  EXPECT_EQ(ui.shown[0].buttons, UiButtons::Ok);
+  // A folder that is not there: a message, no file, and no confirmation.
   ui.files.push_back(dir_.filePath("no/such/folder/out.csv"));
   ui.otherwise = UiAnswer::Ok;
   ExportChannelList(*app);
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_TRUE(ui.shown[0].text.startsWith(Msg(6114)));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_TRUE(ui.shown[1].text.startsWith(Msg(6114)));
 }
 
 }  // namespace
