@@ -5,6 +5,9 @@
 // header row are the model's vertical and horizontal headers.
 
 #include <QAbstractTableModel>
+#include <array>
+#include <bitset>
+#include <cstdint>
 
 namespace kd52l {
 
@@ -27,7 +30,8 @@ class ChannelTableModel : public QAbstractTableModel {
   QString CellText(int gridRow, int gridColumn) const;
 
   // True when the cell shows a value the radio cannot take (a damaged data
-  // file); such cells are drawn on a red background.
+  // file); such cells are drawn on a red background. A record is checked once
+  // after it changed (the refreshes below say so), not once per painted cell.
   bool IsDamaged(int tableIndex, int gridColumn) const;
 
   // Everything changed (data replaced, language switched).
@@ -44,6 +48,10 @@ class ChannelTableModel : public QAbstractTableModel {
 
   RadioData& data_;
   const ChannelGridTexts& texts_;
+  // Damaged grid columns of each record (bit = grid column), valid where known.
+  static constexpr int kRecords = 200;
+  mutable std::array<uint32_t, kRecords> damagedColumns_{};
+  mutable std::bitset<kRecords> damageKnown_;
 };
 
 }  // namespace kd52l
