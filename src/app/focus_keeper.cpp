@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -36,8 +37,11 @@ QWidget* FocusKeeper::Remembered() const {
   return last_ ? last_.data() : home_.data();
 }
 
-void FocusKeeper::FocusChanged(QWidget*, QWidget* now) {
+void FocusKeeper::FocusChanged(QWidget* old, QWidget* now) {
   if (now && now->window() == window_ && !IsMenuWidget(now)) last_ = now;
+  // The focus went nowhere from this window (a menu closed, a dialog went
+  // away): give it back once the toolkit is done.
+  if (!now && old && (old->window() == window_ || IsMenuWidget(old))) RestoreSoon();
 }
 
 bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
@@ -55,7 +59,11 @@ void FocusKeeper::RestoreFocus() {
   // the user is still in the menus.
   if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
   if (!window_->isVisible()) return;
+  // Never take the keyboard from another program the user switched to.
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  // A menu that has just closed may still count as the active window.
   QWidget* active = QApplication::activeWindow();
+  if (active && (!active->isVisible() || IsMenuWidget(active))) active = nullptr;
   if (active && active != window_) return;
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus->window() == window_ && !IsMenuWidget(focus)) return;
@@ -63,6 +71,9 @@ void FocusKeeper::RestoreFocus() {
   QWidget* target = Remembered();
   if (!target || !target->isVisible() || !target->isEnabled()) target = home_;
   if (!target || !target->isVisible() || !target->isEnabled()) return;
+  // A closed dialog hands the keyboard back to the window it belonged to; where
+  // nothing took it over, this window becomes active again.
+  if (!active) window_->activateWindow();
   target->setFocus(Qt::OtherFocusReason);
 }
 

@@ -578,6 +578,8 @@ void FrmMain::showEvent(QShowEvent* event) {
     if (isMaximized() || isMinimized()) return;
     const QRect frame = frameGeometry();
     const QRect inside = geometry();
+    // Sized again since the load (by a caller): that size stands.
+    if (inside.size() != loadedFrame_.size()) return;
     const int extraW = frame.width() - inside.width();
     const int extraH = frame.height() - inside.height();
     if (extraW <= 0 && extraH <= 0) return;

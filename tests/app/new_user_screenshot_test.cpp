@@ -35,6 +35,7 @@ TEST(NewUserScreenshots, MessageBoxFileDialogAndPasteSummary) {
     FrmMain main(app);
     ui.SetParent(&main);
     main.SetLanguage(language);
+    main.setWindowState(Qt::WindowNoState);
     main.resize(1100, 600);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
@@ -62,6 +63,9 @@ TEST(NewUserScreenshots, MessageBoxFileDialogAndPasteSummary) {
       // one name cut short, one row without a frequency.
       QGuiApplication::clipboard()->setText(QStringLiteral(
           "RX\tTX\tName\n145.5\t\tHOME\n500\t\tSIMPLEX\nunknown\t\tX\n146.52\t\tCALL\n"));
+      main.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+      main.MSFlexGrid1->setFocus(Qt::MouseFocusReason);
       main.MSFlexGrid1->SetCurrentCell(10, 1);
       test::DialogCloser closer(shoot("paste-summary-" + suffix + ".png"));
       main.findChild<QAction*>(QStringLiteral("MnuCHPasteText"))->trigger();

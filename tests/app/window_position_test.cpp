@@ -125,6 +125,11 @@ TEST(MainWindowPosition, FirstStartIsMaximizedAndAFrameOffScreenComesBack) {
   EXPECT_TRUE(avail.contains(main.frameGeometry()))
       << main.frameGeometry().x() << "," << main.frameGeometry().y();
   EXPECT_EQ(main.frameGeometry().topLeft(), avail.topLeft());
+  // The whole frame has the stored size: the border comes off the inside.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main.frameGeometry().size() == QSize(400, 300); }, 5000))
+      << main.frameGeometry().width() << "x" << main.frameGeometry().height();
+  main.close();
+  OpenUserSettings()->remove(QStringLiteral("Settings"));
 }
 
 }  // namespace
