@@ -3,7 +3,7 @@
 // memory until then. Both run offscreen, interleaved, several times; the
 // medians are printed with their ratios.
 //
-//   build/bench/startup_bench [runs]      (default 9)
+//   build/bin/startup_bench [runs]      (default 9)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
