@@ -46,6 +46,12 @@ class FrmBackups : public QDialog {
   // The backups listed, in the order shown.
   const QList<BackupEntry>& Entries() const { return entries_; }
   void Refresh();
+  // Lists only the backups of `model` (the edition's own model text): both
+  // editions keep their backups in the one per-user folder, and a program
+  // cannot open the other's data. The note under the list counts the others.
+  void ShowOnlyModel(const QString& model);
+  // How many backups of other models were left out.
+  int OtherModels() const { return otherModels_; }
 
   QTreeWidget* ListBackups = nullptr;
   QLabel* LabelKept = nullptr;
@@ -63,6 +69,8 @@ class FrmBackups : public QDialog {
   std::function<bool(const QString&)> open_;
   std::function<bool(const QString&)> openFolder_;
   QList<BackupEntry> entries_;
+  QString model_;  // empty: every model
+  int otherModels_ = 0;
 };
 
 }  // namespace kd52l

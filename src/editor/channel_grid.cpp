@@ -92,6 +92,7 @@ ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent),
   ChannelGridAccessible::InstallFactory();
   model_ = new ChannelTableModel(app.data, texts_, this);
   history_ = new DocumentHistory(app.data, this);
+  history_->SetNamer([this](const StepTitle& title) { return StepText(title); });
   setModel(model_);
   model_->SetColours(GridColoursFor(palette()));
   setItemDelegate(new ChannelCellDelegate(this));
@@ -717,19 +718,25 @@ void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
   }
 }
 
-QString ChannelGrid::StepName(int number, const QString& a1, const QString& a2) const {
-  QString text = app_.messages.Message(number);
-  text.replace(QLatin1String("%1"), a1);
+StepTitle ChannelGrid::StepName(int number, const QString& a1, const QString& a2,
+                                int a2Message) const {
+  return StepTitle(number, a1, a2, a2Message);
+}
+
+QString ChannelGrid::StepText(const StepTitle& title) const {
+  QString text = app_.messages.Message(title.number);
+  const QString a2 = title.a2Message ? app_.messages.Message(title.a2Message) : title.a2;
+  text.replace(QLatin1String("%1"), title.a1);
   text.replace(QLatin1String("%2"), a2);
   return text;
 }
 
-QString ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
+StepTitle ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
   // Field names 6540.. follow the grid's columns 1..13.
-  const QString field = app_.messages.Message(6540 + col - 1);
+  const int field = 6540 + col - 1;
   if (targets.size() == 1)
-    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), field);
-  return StepName(6511, QString::number(targets.size()), field);
+    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), QString(), field);
+  return StepName(6511, QString::number(targets.size()), QString(), field);
 }
 
 // ---- Scrolling ------------------------------------------------------------
@@ -832,23 +839,15 @@ void ChannelGrid::SetCHEdit(RowCommand rType) {
       ShowChannels(selected);
       break;
     case RowCommand::Paste: {
-      // Text another program put on the clipboard (rows from a spreadsheet)
-      // is newer than the program's own rows.
-      const QClipboard* clipboard = QGuiApplication::clipboard();
-      const QString text = clipboard ? clipboard->text() : QString();
-      if (!text.isEmpty() && text != publishedText_) {
-        const std::vector<QStringList> rows = ParseTsv(text);
-        if (!rows.empty()) {
-          TsvPasteResult result;
-          history_->Record(StepName(6527, QString::number(rows.size())),
-                           [&] { result = PasteChannelTsv(data, texts_, ch, rows); });
-          ShowChannels(result.channels);
-          if (result.channels.size() > 1) SelectChannels(result.channels);
-          if (result.warnings > 0) Warn();
-          return;
-        }
+      // The program's own rows while it holds some; otherwise text another
+      // program put on the clipboard (rows from a spreadsheet). Text copied
+      // later in another program is pasted with PasteClipboardText.
+      if (!data.clipboardFilled || data.clipboard.empty()) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        if (!text.isEmpty() && !ParseTsv(text).empty()) PasteClipboardText();
+        return;
       }
-      if (!data.clipboardFilled || data.clipboard.empty()) return;
       const size_t rows = data.clipboard.size();
       RowsResult result;
       history_->Record(rows == 1 ? StepName(6529, QString::fromStdString(ChannelLabel(ch)))
@@ -866,6 +865,29 @@ void ChannelGrid::SetCHEdit(RowCommand rType) {
     default:
       break;
   }
+}
+
+void ChannelGrid::PasteClipboardText() {
+  SaveOldGridData();
+  const int ch = ChannelOfRow(CurrentRow());
+  if (ch < 0 || ch >= kChannelCount) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString text = clipboard ? clipboard->text() : QString();
+  const QString title = app_.messages.Message(kMsgPasteTitle);
+  const std::vector<QStringList> rows = ParseTsv(text);
+  if (rows.empty()) {
+    app_.ui.Show(app_.messages.Message(kMsgPasteNoRows), UiButtons::Ok, UiIcon::Information, title);
+    return;
+  }
+  TsvPasteResult result;
+  history_->Record(StepName(6527, QString::number(rows.size())),
+                   [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows); });
+  ShowChannels(result.channels);
+  if (result.channels.size() > 1) SelectChannels(result.channels);
+  // One summary of the whole paste instead of a message per value.
+  const bool clean = result.notes.empty();
+  app_.ui.Show(TsvPasteSummary(app_.messages, texts_, result), UiButtons::Ok,
+               clean ? UiIcon::Information : UiIcon::Warning, title);
 }
 
 // ---- Reordering -------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/channel_grid_texts.h"
+#include "editor/document_history.h"
 
 class QComboBox;
 class QLineEdit;
@@ -76,10 +77,14 @@ class ChannelGrid : public QTableView {
   // ---- Row commands -------------------------------------------------------
   // The row commands on the selected channels (the current row's when no row
   // is selected), by their historic letters. Copy and Cut also put the rows
-  // on the system clipboard as tab-separated text; Paste takes text another
-  // program put there (a spreadsheet) before the program's own clipboard.
+  // on the system clipboard as tab-separated text; Paste takes the program's
+  // own rows, and text another program put on the clipboard (a spreadsheet)
+  // only while the program's own clipboard is empty.
   enum class RowCommand : char { Cut = 'X', Copy = 'C', Paste = 'V', Delete = 'D' };
   void SetCHEdit(RowCommand rType);
+  // Pastes the system clipboard's text from the current row down, whatever
+  // the program's own clipboard holds, and shows one summary of what it did.
+  void PasteClipboardText();
 
   // ---- Reordering (each one undo step) ---------------------------------------
   // Moves the selected channels one place up (-1) or down (+1).
@@ -104,7 +109,11 @@ class ChannelGrid : public QTableView {
   // The document's undo history: every change the grid makes is a step there.
   DocumentHistory& History() const { return *history_; }
   // The name of an undo step from message `number` with %1, %2 filled.
-  QString StepName(int number, const QString& a1 = QString(), const QString& a2 = QString()) const;
+  // The title is kept with the step, its text made in the language shown.
+  StepTitle StepName(int number, const QString& a1 = QString(), const QString& a2 = QString(),
+                     int a2Message = 0) const;
+  // The text of a step title in the current language.
+  QString StepText(const StepTitle& title) const;
 
   // ---- State --------------------------------------------------------------
   int EditRow() const { return editRow_; }
@@ -200,7 +209,7 @@ class ChannelGrid : public QTableView {
   // Puts `channels` as text on the system clipboard.
   void PublishRows(const std::vector<int>& channels);
   // The undo step name for editing `col` of the targets.
-  QString EditStepName(int col, const std::vector<int>& targets) const;
+  StepTitle EditStepName(int col, const std::vector<int>& targets) const;
 
   AppContext& app_;
   ChannelGridTexts texts_;

@@ -203,23 +203,36 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
 }
 
 bool ChannelTableModel::IsDamaged(int tableIndex, int gridColumn) const {
-  for (const DataProblem& p : CheckChannel(data_, tableIndex)) {
-    if (ColumnOfField(p.field) == gridColumn) return true;
+  static_assert(kRecords == kChannelCount);
+  if (tableIndex < 0 || tableIndex >= kRecords || gridColumn < 0 || gridColumn >= 32) return false;
+  const auto record = static_cast<size_t>(tableIndex);
+  if (!damageKnown_[record]) {
+    uint32_t columns = 0;
+    for (const DataProblem& p : CheckChannel(data_, tableIndex)) {
+      const int c = ColumnOfField(p.field);
+      if (c >= 0 && c < 32) columns |= 1u << c;
+    }
+    damagedColumns_[record] = columns;
+    damageKnown_.set(record);
   }
-  return false;
+  return (damagedColumns_[record] >> gridColumn) & 1u;
 }
 
 void ChannelTableModel::ResetAll() {
   beginResetModel();
+  // The band or the whole table may have changed: every record is checked again.
+  damageKnown_.reset();
   endResetModel();
 }
 
 void ChannelTableModel::RowChanged(int tableIndex) {
   if (tableIndex < 0 || tableIndex >= kChannelCount) return;
+  damageKnown_.reset(static_cast<size_t>(tableIndex));
   emit dataChanged(index(tableIndex, 0), index(tableIndex, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void ChannelTableModel::AllRowsChanged() {
+  damageKnown_.reset();
   emit dataChanged(index(0, 0), index(kChannelCount - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 

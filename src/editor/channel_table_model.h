@@ -6,6 +6,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <array>
+#include <bitset>
+#include <cstdint>
 
 class QPalette;
 
@@ -47,7 +50,8 @@ class ChannelTableModel : public QAbstractTableModel {
   QString CellText(int gridRow, int gridColumn) const;
 
   // True when the cell shows a value the radio cannot take (a damaged data
-  // file); such cells are drawn on a red background.
+  // file); such cells are drawn on a red background. A record is checked once
+  // after it changed (the refreshes below say so), not once per painted cell.
   bool IsDamaged(int tableIndex, int gridColumn) const;
 
   // The colours the cells and headers are drawn in (the light colours until set).
@@ -69,6 +73,10 @@ class ChannelTableModel : public QAbstractTableModel {
   RadioData& data_;
   const ChannelGridTexts& texts_;
   GridColours colours_;
+  // Damaged grid columns of each record (bit = grid column), valid where known.
+  static constexpr int kRecords = 200;
+  mutable std::array<uint32_t, kRecords> damagedColumns_{};
+  mutable std::bitset<kRecords> damageKnown_;
 };
 
 }  // namespace kd52l

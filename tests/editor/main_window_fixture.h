@@ -40,6 +40,9 @@ class MainWindowFixture {
       DefaultChannelTable(app->data);
     }
     main = std::make_unique<FrmMain>(*app);
+    // A window the size the tests expect, whatever position an earlier test
+    // stored (nothing stored, or a whole screen, starts maximized).
+    main->setWindowState(Qt::WindowNoState);
     main->resize(1300, 640);
     main->show();
     main->activateWindow();
