@@ -231,6 +231,12 @@ class PortUi : public CliUi {
       if (buttons != UiButtons::RetryCancel) return UiAnswer::Ok;
       return stopping && stopping() ? UiAnswer::Cancel : UiAnswer::Retry;
     }
+    if (buttons == UiButtons::RetryCancel && stopping && stopping()) {
+      // After Ctrl+C a radio in trouble is given up instead of tried again,
+      // so the batch ends soon with its table and report.
+      CliUi::Show(text, UiButtons::Ok, icon, title);
+      return UiAnswer::Cancel;
+    }
     return CliUi::Show(text, buttons, icon, title);
   }
 
@@ -879,8 +885,10 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   Batch batch(plan, console, output);
   for (const BatchPort& port : ports) batch.Add(port);
   QTimer watch;
+  // Ctrl+C ends every batch in order: what is running finishes (or, in
+  // trouble, is given up) and the table and the report cover what ended.
+  if (stopRequests) stopRequests([&batch] { batch.Stop(); });
   if (o.wait) {
-    if (stopRequests) stopRequests([&batch] { batch.Stop(); });
     console.Note(QStringLiteral("waiting for radios; Ctrl+C ends"));
     watch.setInterval(kWatchPeriodMs);
     QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -94,6 +94,12 @@ class TransferEngine : public QObject {
   // Whether the radio of this transfer holds a programming password (known
   // once the password block has arrived).
   bool RadioHasPassword() const { return radioHasPassword_; }
+  // The block phase of the current (or last) transfer met a resend request, a
+  // time-out or bytes that were no expected reply. The radio's one-byte
+  // acknowledge names no block, so after such trouble a late or doubled
+  // acknowledge may have counted a block as written that was not: only
+  // reading it back tells.
+  bool SawTrouble() const { return troubleSeen_; }
   QTimer* WaitTimer;
   // Runs WaitTimer's time-out now when the timer is running, as if its period
   // had passed. For drivers that keep a clock of their own (the fault
@@ -162,6 +168,8 @@ class TransferEngine : public QObject {
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
   bool writeSuccessHeld_ = false;
   bool heardRadio_ = false;
+  bool troubleSeen_ = false;
+  int resendRun_ = 0;  // resend requests in a row for the block last sent
 };
 
 }  // namespace kd52l

@@ -115,6 +115,7 @@ struct FaultMix {
   int stopAtWrite = -1;  // the link's write from which the radio hears nothing
   int stopWrites = 0;    // for how many writes (a huge number: for good)
   int dropReplyAt = -1;  // the link's write whose reply is lost
+  bool alwaysResend = false;  // the radio answers every write block 0A
 };
 
 FaultMix DrawMix(std::mt19937& rng) {
@@ -241,7 +242,7 @@ class CampaignRig {
         radio_.DropPartialFrame();
         radioWasStopped_ = false;
       }
-      if (!sent.isEmpty() && sent.at(0) == 'W' && Roll(mix.resend)) {
+      if (!sent.isEmpty() && sent.at(0) == 'W' && (mix.alwaysResend || Roll(mix.resend))) {
         radio_.options().resendRequests = 1;
       }
       if (!sent.isEmpty() && sent.at(0) == 'R' && Roll(mix.badChecksum)) {
@@ -529,6 +530,43 @@ TEST_F(FaultCampaign, UndetectableFaultsAreMeasured) {
   figures.Print("writes with undetectable faults too");
   EXPECT_EQ(figures.hangs, 0);
   EXPECT_EQ(figures.wrongMessages, 0);
+}
+
+// A radio that asks for every write block again, for ever, under the
+// campaign's other faults: each write must still end, as a failure with the
+// write's own message, whatever the user answers to "does not answer", and the
+// radio's memory stays as it was.
+TEST_F(FaultCampaign, ARadioThatAlwaysAsksAgainEndsEveryWrite) {
+  const int64_t runs = std::max<int64_t>(EnvNumber("KD52L_CAMPAIGN_RUNS", 2000) / 40, 1);
+  const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
+  Figures figures;
+  for (int64_t i = 0; i < runs; ++i) {
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(i);
+    CampaignRig rig(seed % 2 == 1 ? kEditionB : kEditionA, seed, Folder());
+    rig.mix = DrawMix(rig.rng());
+    rig.mix.alwaysResend = true;
+    rig.ui().retriesLeft = std::uniform_int_distribution<int>(0, 2)(rig.rng());
+    LoadRandomDocument(rig);
+    const RadioImage before = rig.radio().memory();
+    rig.Write();
+    ++figures.runs;
+    ++figures.writes;
+    figures.exchanges += rig.link().Writes();
+    const std::string where = "seed " + std::to_string(seed);
+    if (rig.end != DrivenEnd::Finished) {
+      ++figures.hangs;
+      ADD_FAILURE() << where << ": the write never ended";
+      continue;
+    }
+    ++figures.reportedFailures;
+    EXPECT_EQ(rig.Reported(), -1) << where;
+    ASSERT_FALSE(rig.ui().shown.isEmpty()) << where;
+    EXPECT_EQ(rig.ui().shown.back(), rig.Msg(2007)) << where;
+    EXPECT_TRUE(rig.ui().unexpected.isEmpty()) << where;
+    EXPECT_TRUE(rig.radio().memory().bytes == before.bytes) << where;
+  }
+  figures.Print("a radio that always asks again");
+  EXPECT_EQ(figures.hangs, 0);
 }
 
 // A radio that stops for good after storing block k of a write — for every k,
