@@ -36,6 +36,8 @@ class TransferEngine;
 
 // The per-user setting (QSettings) that remembers "Verify after write".
 inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
+// And the one that remembers "Verify after Read".
+inline constexpr const char* kVerifyAfterReadKey = "program/verifyAfterRead";
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -137,6 +139,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuProWrite;
   QAction* MnuProPassWord;
   QAction* MnuProVerify = nullptr;  // "Verify after write", checkable, remembered
+  QAction* MnuProVerifyRead = nullptr;  // "Verify after Read", checkable, remembered
   QAction* MnuViewToolBar;
   QAction* MnuViewStatusBar;
   QAction* MnuHelpContent;

@@ -566,7 +566,7 @@ void TransferEngine::EndTransfer(bool success) {
   switch (mode) {
     case kTransferRead:
       if (success) {
-        ApplyRead();
+        if (!readApplyHeld_) ApplyRead();
       } else {
         Ask(app_.messages.Message(2006), UiButtons::Ok);
       }
@@ -574,7 +574,7 @@ void TransferEngine::EndTransfer(bool success) {
     case kTransferWrite:
       // With a check to follow, the write is not a success until the radio
       // has given the blocks back; the command says how it ended.
-      if (!success || !writeSuccessHeld_) {
+      if (!success || !(writeSuccessHeld_ || (successHeldAfterTrouble_ && troubleSeen_))) {
         Ask(app_.messages.Message(success ? 2005 : 2007), UiButtons::Ok);
       }
       break;

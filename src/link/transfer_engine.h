@@ -72,6 +72,16 @@ class TransferEngine : public QObject {
   // While set, a write that ends well shows no success message: a read-back
   // check follows and the write command reports the outcome.
   void SetWriteSuccessHeld(bool held) { writeSuccessHeld_ = held; }
+  // While set, a write that ends well after trouble (SawTrouble) shows no
+  // success message either: the owner reads the blocks back first.
+  void SetSuccessHeldAfterTrouble(bool held) { successHeldAfterTrouble_ = held; }
+  // While set, a read that ends well leaves the bytes in the transfer buffer
+  // and applies nothing: a second read to compare follows, and the read
+  // command calls ApplyRead once the bytes are confirmed.
+  void SetReadApplyHeld(bool held) { readApplyHeld_ = held; }
+  // What a successful read does with the transfer buffer: the band, the
+  // records, the snapshot and refresh hooks, message 2004.
+  void ApplyRead();
 
   // Prepares a transfer for the current transfer mode and opens the port.
   // Shows message 2002 with the reason and returns false when it cannot.
@@ -126,7 +136,6 @@ class TransferEngine : public QObject {
   void WaitTimer_Timer();
   void RetryOrCancel(bool reopenPort);
   void EndTransfer(bool success);
-  void ApplyRead();
   bool StartLink(bool resetProgress);
   void SendIdentRequest();
   void SendPasswordRequest();
@@ -167,6 +176,8 @@ class TransferEngine : public QObject {
   bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
   bool writeSuccessHeld_ = false;
+  bool successHeldAfterTrouble_ = false;
+  bool readApplyHeld_ = false;
   bool heardRadio_ = false;
   bool troubleSeen_ = false;
   int resendRun_ = 0;  // resend requests in a row for the block last sent

@@ -152,13 +152,15 @@ FaultMix DrawMix(std::mt19937& rng) {
 
 struct Figures {
   int64_t runs = 0, reads = 0, writes = 0, successes = 0, reportedFailures = 0,
-          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0, ambiguousRuns = 0;
+          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0, ambiguousRuns = 0,
+          readBacks = 0;
   void Print(const char* title) const {
     std::cout << "[campaign] " << title << ": transfers " << runs << " (reads " << reads
               << ", writes " << writes << "), successes " << successes << ", reported failures "
               << reportedFailures << ", silent corruptions " << silentCorruptions << ", hangs "
               << hangs << ", wrong or missing messages " << wrongMessages << ", exchanges "
-              << exchanges << ", runs with undetectable faults " << ambiguousRuns << std::endl;
+              << exchanges << ", runs with undetectable faults " << ambiguousRuns
+              << ", writes read back after trouble " << readBacks << std::endl;
   }
 };
 
@@ -200,6 +202,7 @@ class CampaignRig {
   RadioImage sentImage;     // the document's image as the write started
   BlockMap sentBlocks;      // the blocks the write is to move, as it started
   RadioImage clearedImage;  // the transfer buffer as the read started
+  int readBacks = 0;        // writes read back after trouble
 
   std::mt19937& rng() { return rng_; }
   SimulatedRadio& radio() { return radio_; }
@@ -217,9 +220,15 @@ class CampaignRig {
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   void Drive() {
-    sentImage = app_->data.image;
-    sentBlocks = app_->data.blocks;
-    clearedImage = app_->data.image;
+    // The read-back after a write that met trouble is a transfer of its own:
+    // what the write sent stays the reference.
+    if (app_->data.transferMode != kTransferVerify) {
+      sentImage = app_->data.image;
+      sentBlocks = app_->data.blocks;
+      clearedImage = app_->data.image;
+    } else {
+      ++readBacks;
+    }
     engine_->SendProgram();
     end = RunDrivenTransfer(*engine_, link_, kWaitMs, kMaxSteps, &steps);
   }
@@ -428,9 +437,14 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures, bool ambiguo
   }
   EXPECT_TRUE(rig.ui().unexpected.isEmpty())
       << where << ": " << rig.ui().unexpected.join("|").toStdString();
-  const bool success = rig.Reported() == 1;
-  const QString last = rig.ui().shown.isEmpty() ? QString() : rig.ui().shown.back();
+  // The closing message's first line says how it ended: a write read back
+  // after trouble adds the outcome of the check below it.
+  const QString last = rig.ui().shown.isEmpty()
+                           ? QString()
+                           : rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0);
+  const bool success = write ? last == rig.Msg(2005) : rig.Reported() == 1;
   const QString expected = rig.Msg(write ? (success ? 2005 : 2007) : (success ? 2004 : 2006));
+  if (rig.readBacks > 0) ++figures.readBacks;
   if (rig.Reported() == 0 || last != expected) {
     ++figures.wrongMessages;
     ADD_FAILURE() << where << ": ended with \"" << last.toStdString() << "\", expected \""
@@ -615,12 +629,13 @@ TEST_F(FaultCampaign, WriteCutOffAfterAnyBlockIsNeverASuccess) {
           ASSERT_EQ(memory[a + i], want[a + i]) << where << ", block 0x" << std::hex << a;
         }
       }
-      if (rig.Reported() == 1) {
+      if (rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0) == rig.Msg(2005)) {
         ++figures.successes;
         EXPECT_EQ(k, blocks.size() - 1) << where << ": reported as written";
       } else {
         ++figures.reportedFailures;
-        EXPECT_EQ(rig.ui().shown.back(), rig.Msg(2007)) << where;
+        EXPECT_EQ(rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0), rig.Msg(2007))
+            << where;
       }
     }
   }

@@ -537,9 +537,12 @@ TEST(TransferEngineTimeouts, RetryInTheBlockPhaseResumesWithTheBlockThatTimedOut
     EXPECT_EQ(Log(first, first + 7), (Log{stuck, stuck, stuck, "PROGRAM", "ID", "R 3D40", stuck}))
         << mode;
     EXPECT_EQ(log.back(), "END") << mode;
-    EXPECT_EQ(rig.Texts().last(), mode == kTransferRead    ? "Read finished."
-                                  : mode == kTransferWrite ? "Write finished."
-                                                           : "The radio does not answer.")
+    // A write that met a time-out is read back before it reports: its
+    // closing message starts with the described one.
+    EXPECT_EQ(rig.Texts().last().section("\r\n", 0, 0),
+              mode == kTransferRead    ? "Read finished."
+              : mode == kTransferWrite ? "Write finished."
+                                       : "The radio does not answer.")
         << mode;
     if (mode == kTransferRead) ExpectImageIsRadioMemory(rig.data().image, rig.radio, blocks);
     if (mode == kTransferInfo) {
@@ -609,7 +612,8 @@ TEST(TransferEngineReplies, ResendRequestsDoNotUseUpTheTries) {
 
   EXPECT_EQ(rig.Count("W 0000"), 6);
   EXPECT_EQ(rig.Count("W 0010"), 3);
-  EXPECT_EQ(rig.Texts().back(), "Write finished.");
+  // Read back after the trouble, then reported.
+  EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0), "Write finished.");
   EXPECT_EQ(rig.Texts().size(), 2);
   for (int a : {0x0000, 0x0010})
     for (int i = 0; i < 16; ++i) ASSERT_EQ(rig.radio.memory()[a + i], rig.data().image[a + i]);
@@ -668,7 +672,8 @@ TEST(TransferEngineReplies, EachRunOfTenResendRequestsCostsOneTry) {
 
     EXPECT_EQ(rig.Count("W 0000"), c.sends);
     EXPECT_EQ(rig.Texts().contains(rig.Msg(2003)), !c.finished);
-    EXPECT_EQ(rig.Texts().back(), c.finished ? "Write finished." : "Write failed.");
+    EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0),
+              c.finished ? "Write finished." : "Write failed.");
   }
 }
 
@@ -715,7 +720,9 @@ TEST(TransferEngineReplies, ALateByteBeforeTheEchoIsNotTakenForTheAcknowledge) {
   EXPECT_EQ(rig.Count("W 0010"), 2);
   for (int i = 0; i < 16; ++i)
     ASSERT_EQ(rig.radio.memory()[0x0010 + i], rig.data().image[0x0010 + i]) << i;
-  EXPECT_EQ(rig.Texts().back(), "Write finished.");
+  // The stray byte made the program read the write back before reporting.
+  EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0), "Write finished.");
+  EXPECT_EQ(rig.Count("END"), 2);
 }
 
 TEST(TransferEngineReplies, BytesArrivingDuringTheRetryQuestionDoNotMoveTheTransfer) {
