@@ -14,7 +14,12 @@
 #include "model/band_plan.h"
 #include "model/channel_table.h"
 #include "model/option_record.h"
+// GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
+// possibly uninitialised once everything is inlined; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "transfer_engine_fixture.h"
+#pragma GCC diagnostic pop
 
 namespace kd52l::test {
 namespace {
