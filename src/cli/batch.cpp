@@ -836,7 +836,8 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();
   plan.retries = o.retries();
-  plan.verify = o.Flag(QStringLiteral("--verify"));
+  // Verified unless the user says otherwise: an acknowledge names no block.
+  plan.verify = !o.Flag(QStringLiteral("--no-verify"));
   plan.wait = o.Flag(QStringLiteral("--wait"));
   plan.backupDir = o.Text(QStringLiteral("--backup-dir"));
   plan.outputDir = o.output();
@@ -851,7 +852,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
     RadioData trial = loaded;
     const EncodeResult encoded = EncodeForWrite(trial);
     if (!encoded.ok) {
-      fileUi.Lines(QString::fromStdString(encoded.error));
+      ReportEncodeFailure(encoded, env, fileUi);
       fileUi.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
       return kExitUsage;
     }

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
-#include <map>
 #include <vector>
 
 #include "core/app_context.h"
@@ -142,51 +140,20 @@ bool RadioCommands::ReadBlocksAgain(const std::vector<int>& addresses) {
 
 bool RadioCommands::ConfirmRead(const RadioImage& first) {
   RadioData& data = app_.data;
-  // The blocks the read took, walked as the read walked them.
-  std::vector<int> blocks;
-  {
-    BlockMap map;
-    map.ResetBlockMap(kTransferRead);
-    for (int a = map.NextBlock(kTransferRead, first); a != kNoBlock;
-         a = map.NextBlock(kTransferRead, first)) {
-      blocks.push_back(a);
-    }
-  }
-  auto readFailed = [this] {
-    app_.ui.Show(app_.messages.Message(2006), UiButtons::Ok);
-  };
-  // Every reading of each block still in doubt; settled is the image so far.
-  RadioImage settled = first;
-  std::map<int, std::vector<std::vector<uint8_t>>> readings;
-  auto bytesAt = [](const RadioImage& image, int a) {
-    return std::vector<uint8_t>(image.bytes.begin() + a, image.bytes.begin() + a + kBlockSize);
-  };
-  for (int a : blocks) readings[a].push_back(bytesAt(first, a));
-  std::vector<int> doubtful = blocks;
-  // The second reading of every block, then two more tries for those that
-  // differ: noise that hits the same block three times over is no noise.
+  ReadAgreement agreement(first);
+  // The second reading of every block, then two more for those that differ:
+  // noise that hits the same block three times over is no noise.
   constexpr int kReadings = 4;
-  for (int round = 1; round < kReadings && !doubtful.empty(); ++round) {
-    if (!ReadBlocksAgain(doubtful)) {
+  for (int round = 1; round < kReadings && !agreement.Doubtful().empty(); ++round) {
+    if (!ReadBlocksAgain(agreement.Doubtful())) {
       data.image = first;
-      readFailed();
+      app_.ui.Show(app_.messages.Message(2006), UiButtons::Ok);
       return false;
     }
-    std::vector<int> still;
-    for (int a : doubtful) {
-      const std::vector<uint8_t> now = bytesAt(data.image, a);
-      auto& seen = readings[a];
-      const bool agrees = std::find(seen.begin(), seen.end(), now) != seen.end();
-      seen.push_back(now);
-      if (agrees) {
-        std::copy(now.begin(), now.end(), settled.bytes.begin() + a);
-      } else {
-        still.push_back(a);
-      }
-    }
-    doubtful = std::move(still);
+    agreement.Add(data.image);
   }
-  data.image = settled;
+  data.image = agreement.Image();
+  const std::vector<int>& doubtful = agreement.Doubtful();
   if (doubtful.empty()) return true;
   QString text = app_.messages.Message(2006) + QStringLiteral("\r\n") +
                  app_.messages.Message(kMsgReadNeverSame);

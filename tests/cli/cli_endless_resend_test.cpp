@@ -20,8 +20,7 @@ namespace {
 
 using e2e::EditionAMemory;
 
-// More requests than any number of retries can use up.
-const QStringList kAlwaysResend = {"--resend-requests", "1000000"};
+const QStringList kAlwaysResend = {"--always-resend"};
 
 bool WriteTestFile(const QString& path) {
   return WriteDataFileOf(kEditionA, EditionAMemory(), 0, path,
