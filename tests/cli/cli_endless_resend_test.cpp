@@ -64,7 +64,8 @@ TEST(EndlessResend, BatchPrintsItsTableAndWritesItsReport) {
   EXPECT_EQ(results[0].toObject()["result"].toString(), "ok");
   EXPECT_EQ(results[1].toObject()["port"].toString(), stubborn.Device());
   EXPECT_EQ(results[1].toObject()["result"].toString(), "failed");
-  EXPECT_TRUE(results[1].toObject()["reason"].toString().contains("does not answer"))
+  // The radio answered the handshake, then never took a block.
+  EXPECT_EQ(results[1].toObject()["reason"].toString(), "the radio stopped answering")
       << ReadBytes(report).toStdString();
 }
 

@@ -101,7 +101,9 @@ TEST(DamagedDataTable, OpenNamesEachFieldAndWriteRefusesOrAsks) {
       ASSERT_TRUE(file.open(QIODevice::Append));
       file.write(kTexts);
     }
-    // A data file holding the value, written by the program's own save.
+    // A data file holding the value, written by the program's own save, for a
+    // radio of the same band.
+    rig.radio.options().bandVariant = 1;
     RadioData& data = rig.data();
     SetBand(data, 1);
     DefaultChannelTable(data);

@@ -103,7 +103,7 @@ TEST(VerifyAfterTrouble, AWriteThatMetTroubleIsReadBackBeforeItReports) {
          auto once = std::make_shared<bool>(true);
          rig.link.SetDeliveryPlan(
              [once](const QByteArray& sent, const QByteArray& echo, const QByteArray& reply) {
-               if (FrameName(sent) == "W 0020" && *once) {
+               if (FrameName(sent) == "W 0010" && *once) {
                  *once = false;
                  return QList<MemoryLink::Chunk>{{Bytes({0x55}) + echo + reply, 0}};
                }
@@ -125,6 +125,7 @@ TEST(VerifyAfterTrouble, AWriteThatMetTroubleIsReadBackBeforeItReports) {
     EngineRig rig;
     AddVerifyTexts(rig);
     for (uint8_t& b : rig.radio.memory().bytes) b = 0x5A;
+    rig.radio.SetPassword("");
     c.trouble(rig);
 
     rig.Run(kTransferWrite);
