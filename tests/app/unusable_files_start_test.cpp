@@ -55,7 +55,9 @@ TEST_P(UnusableFilesAtStart, AWarningNamesTheFileAndTheProgramRuns) {
     const QString path = home.path() + "/language/" + c.file;
     QFile::remove(path);
     // Whatever language the program starts in, its file is the unusable one.
-    if (QString::fromLatin1(c.file) == "english.ini") QFile::remove(home.path() + "/language/chinese.ini");
+    if (QString::fromLatin1(c.file) == "english.ini") {
+      QFile::remove(home.path() + "/language/chinese.ini");
+    }
     switch (c.kind) {
       case Kind::Fifo:
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
@@ -67,8 +69,9 @@ TEST_P(UnusableFilesAtStart, AWarningNamesTheFileAndTheProgramRuns) {
         break;
       case Kind::Folder:
         ASSERT_TRUE(QDir().mkpath(path));
-        if (QString::fromLatin1(c.file) == "english.ini")
+        if (QString::fromLatin1(c.file) == "english.ini") {
           ASSERT_TRUE(QDir().mkpath(home.path() + "/language/chinese.ini"));
+        }
         break;
       case Kind::Binary: {
         QFile f(path);
