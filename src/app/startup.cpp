@@ -13,16 +13,16 @@
 #include <span>
 #include <string>
 
+#include "app/app_icon.h"
+#include "app/command_line.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/qt_ui.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
 #include "core/file_problem_texts.h"
-#include "app/frm_main.h"
-#include "app/app_icon.h"
-#include "app/command_line.h"
-#include "app/frm_splash.h"
 #include "core/program_folder.h"
-#include "app/qt_ui.h"
 #include "core/settings_file.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"

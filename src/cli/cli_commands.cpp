@@ -101,7 +101,8 @@ void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env,
   if (encoded.values.empty()) return;
   const MessageTable messages(env.messagesFolder, 1);
   QString text = messages.Message(kMsgCannotEncodeValue);
-  for (const DataProblem& p : encoded.values) text += QLatin1Char('\n') + DataProblemLine(messages, p);
+  for (const DataProblem& p : encoded.values)
+    text += QLatin1Char('\n') + DataProblemLine(messages, p);
   ui.Lines(text);
 }
 

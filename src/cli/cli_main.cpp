@@ -146,10 +146,10 @@ int main(int argc, char** argv) {
     const QString settingsFile = SettingsFilePath(env.programFolder);
     const SettingsFileCheck settings = CheckSettingsFile(settingsFile);
     if (settings.failure.cause != FileCause::None) {
-      Print(stderr, QStringLiteral("kd52l-cli: warning: %1\n")
-                        .arg(messages.Message(kMsgSettingsFileUnusable)
-                                 .arg(settingsFile,
-                                      FileCauseText(messages, settings.failure.cause))));
+      Print(stderr,
+            QStringLiteral("kd52l-cli: warning: %1\n")
+                .arg(messages.Message(kMsgSettingsFileUnusable)
+                         .arg(settingsFile, FileCauseText(messages, settings.failure.cause))));
     }
   }
 

@@ -41,7 +41,8 @@ QString FileErrorText(const MessageTable& messages, const FileFailure& failure) 
   const QString cause = FileCauseText(messages, failure.cause);
   // Message boxes of this program break lines the Windows way.
   QString text = cause.isEmpty() ? first : first + QStringLiteral("\r\n") + cause;
-  if (failure.oldContentsLost) text += QStringLiteral("\r\n") + messages.Message(kMsgOldContentsLost);
+  if (failure.oldContentsLost)
+    text += QStringLiteral("\r\n") + messages.Message(kMsgOldContentsLost);
   return text;
 }
 

@@ -40,8 +40,8 @@ enum FileProblemMessage : int {
   kMsgScanWord = 7005,
   kMsgFirstLaterFieldName = 7020,  // 7020.. in DataField order from kFirstLaterField
   kMsgFileTooLarge = 7040,
-  kMsgLanguageFileUnusable = 7041,  // %1 the file, %2 the cause
-  kMsgSettingsFileUnusable = 7042,  // %1 the file, %2 the cause
+  kMsgLanguageFileUnusable = 7041,   // %1 the file, %2 the cause
+  kMsgSettingsFileUnusable = 7042,   // %1 the file, %2 the cause
   kMsgSettingsFileRewritten = 7043,  // %1 the file, %2 the copy of what it held
   kMsgPortNotKept = 7044,            // %1 the file, %2 the cause
 };

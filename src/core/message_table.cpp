@@ -7,9 +7,9 @@
 #include <QFile>
 #include <array>
 
+#include <utility>
 #include "core/file_problem_texts.h"
 #include "core/settings_file.h"
-#include <utility>
 
 namespace kd52l {
 
@@ -107,10 +107,11 @@ void MessageTable::Refresh() const {
         return QString::fromUtf8(ini->ini.GetValue("OTHER", QByteArray::number(n).constData(), ""))
             .trimmed();
       };
-      pendingWarning_ = failure.cause == FileCause::None
-                            ? text(6050).arg(QFile::decodeName(path))
-                            : text(kMsgLanguageFileUnusable)
-                                  .arg(QFile::decodeName(path), text(FileCauseMessage(failure.cause)));
+      pendingWarning_ =
+          failure.cause == FileCause::None
+              ? text(6050).arg(QFile::decodeName(path))
+              : text(kMsgLanguageFileUnusable)
+                    .arg(QFile::decodeName(path), text(FileCauseMessage(failure.cause)));
     }
   }
   ini_ = std::move(ini);

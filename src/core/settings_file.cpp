@@ -116,10 +116,10 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
   }
   // The one save routine: the file appears whole or not at all, and a
   // settings file that is a link or shared stays what it is.
-  return ReplaceFile(QFile::encodeName(settingsFile).toStdString(),
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                              text.size()),
-                     failure);
+  return ReplaceFile(
+      QFile::encodeName(settingsFile).toStdString(),
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      failure);
 }
 
 StartupSettings ReadStartupSettings(const QString& settingsFile) {

@@ -12,8 +12,8 @@
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
-#include "core/ui.h"
 #include "core/settings_file.h"
+#include "core/ui.h"
 #include "dialogs/apply_language.h"
 
 namespace kd52l {

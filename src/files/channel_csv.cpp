@@ -318,8 +318,12 @@ std::string ExportChannelCsv(const RadioData& data) {
         "",
         "",
         "",
-        wn == 0 ? "12.5" : wn == 1 ? "20" : "25",
-        r.RepLock == 1 ? "Repeater" : r.RepLock == 2 ? "Busy" : "",
+        wn == 0   ? "12.5"
+        : wn == 1 ? "20"
+                  : "25",
+        r.RepLock == 1   ? "Repeater"
+        : r.RepLock == 2 ? "Busy"
+                         : "",
         r.Reverse ? "Y" : "",
         r.Net ? "Y" : "",
         r.SqlCon ? "Tone" : "Carrier",

@@ -140,10 +140,10 @@ bool RemovePortMapEntry(const QString& settingsFile, int number, const QString& 
   ini.Delete("ports", key.constData(), true);
   std::string text;
   if (ini.Save(text, false) < 0) return false;
-  return ReplaceFile(QFile::encodeName(settingsFile).toStdString(),
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                              text.size()),
-                     nullptr);
+  return ReplaceFile(
+      QFile::encodeName(settingsFile).toStdString(),
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      nullptr);
 }
 
 QList<ComPort> NumberPorts(const QList<SystemPort>& system, const QList<ComPort>& portMap,

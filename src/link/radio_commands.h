@@ -18,9 +18,9 @@ enum RadioCheckMessage : int {
   kMsgVerifyDiffers = 6402,     // followed by the blocks that differ
   kMsgVerifyNotRead = 6403,
   kMsgVerifyMatches = 6404,
-  kMsgBackupFailed = 6416,  // %1 the folder, the cause on the next line
-  kMsgVerifyAfterRead = 7010,   // the Program menu entry
-  kMsgReadNeverSame = 7011,     // followed by the blocks that never read the same
+  kMsgBackupFailed = 6416,     // %1 the folder, the cause on the next line
+  kMsgVerifyAfterRead = 7010,  // the Program menu entry
+  kMsgReadNeverSame = 7011,    // followed by the blocks that never read the same
 };
 
 class AppContext;

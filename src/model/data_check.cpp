@@ -77,10 +77,10 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
     int16_t value;
     int count;
   } options[] = {
-      {DataField::OptionStep, o.StepIndex, 9},         // 2.5 .. 50 kHz
-      {DataField::OptionTot, o.Tot, 31},               // off, 1 .. 30 minutes
+      {DataField::OptionStep, o.StepIndex, 9},  // 2.5 .. 50 kHz
+      {DataField::OptionTot, o.Tot, 31},        // off, 1 .. 30 minutes
       {DataField::OptionAutoPowerOff, o.AutoPowerOff, 4},
-      {DataField::OptionSqlLevel, o.SqlLevel, 10},     // 0 .. 9
+      {DataField::OptionSqlLevel, o.SqlLevel, 10},  // 0 .. 9
       {DataField::OptionScanMethod, o.ScanMethod, 3},
       {DataField::OptionDisplayMode, o.DisplayMode, 3},
       {DataField::OptionTailMode, o.TailMode, 5},

@@ -58,7 +58,8 @@ std::vector<uint8_t> BlockBytes(const RadioImage& image, int address) {
 
 ReadAgreement::ReadAgreement(const RadioImage& first)
     : image_(first), doubtful_(BlocksOfRead(first)), readings_(kBlockCount) {
-  for (int a : doubtful_) readings_[static_cast<size_t>(a / kBlockSize)].push_back(BlockBytes(first, a));
+  for (int a : doubtful_)
+    readings_[static_cast<size_t>(a / kBlockSize)].push_back(BlockBytes(first, a));
 }
 
 void ReadAgreement::Add(const RadioImage& reading) {

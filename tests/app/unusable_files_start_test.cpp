@@ -33,7 +33,7 @@ struct Case {
   const char* name;
   const char* file;  // in the program folder's language folder
   Kind kind;
-  const char* says;  // a part of the warning
+  const char* says;      // a part of the warning
   bool mainWindowFirst;  // the warning waits for the main window
 };
 
@@ -62,9 +62,9 @@ TEST_P(UnusableFilesAtStart, AWarningNamesTheFileAndTheProgramRuns) {
       case Kind::Fifo:
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
         if (QString::fromLatin1(c.file) == "english.ini") {
-          ASSERT_EQ(::mkfifo(QFile::encodeName(home.path() + "/language/chinese.ini").constData(),
-                             0666),
-                    0);
+          ASSERT_EQ(
+              ::mkfifo(QFile::encodeName(home.path() + "/language/chinese.ini").constData(), 0666),
+              0);
         }
         break;
       case Kind::Folder:

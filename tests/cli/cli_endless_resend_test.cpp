@@ -40,7 +40,8 @@ TEST(EndlessResend, WriteEndsWithTheFailureMessageAndTheRadioUnchanged) {
     EXPECT_FALSE(run.crashed) << Describe(run);
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
     EXPECT_TRUE(run.err.contains(QStringLiteral("The radio does not answer."))) << Describe(run);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Writing data to the radio failed."))) << Describe(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Writing data to the radio failed.")))
+        << Describe(run);
     EXPECT_EQ(sim.StopAndTakeMemory().bytes, before.bytes);
   }
 }
@@ -99,7 +100,8 @@ TEST(EndlessResend, CtrlCInABatchStillPrintsTheTableAndWritesTheReport) {
   EXPECT_TRUE(output.contains("0 of 1 radios succeeded.")) << output.toStdString();
   const QStringList lines = QString::fromUtf8(ReadBytes(report)).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 2) << ReadBytes(report).toStdString();
-  EXPECT_TRUE(lines[1].startsWith(stubborn.Device() + ",KD52L,0,failed,")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(stubborn.Device() + ",KD52L,0,failed,"))
+      << lines[1].toStdString();
 }
 
 }  // namespace

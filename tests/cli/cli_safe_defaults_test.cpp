@@ -31,8 +31,8 @@ TEST(CliSafeDefaults, WriteReadsTheWrittenBlocksBackUnlessToldNot) {
     int ends;  // transfers
     bool verifiedNote;
   };
-  for (const Case& c : {Case{{}, 2, true}, Case{{"--verify"}, 2, true},
-                        Case{{"--no-verify"}, 1, false}}) {
+  for (const Case& c :
+       {Case{{}, 2, true}, Case{{"--verify"}, 2, true}, Case{{"--no-verify"}, 1, false}}) {
     SCOPED_TRACE(c.extra.join(' ').toStdString());
     RadioSim sim(EditionAMemory(), {});
     ASSERT_TRUE(sim.ok());
@@ -77,8 +77,7 @@ TEST(CliSafeDefaults, UnlistedSettingsAreWarnedAboutAndDamagedBytesRefused) {
   const Case cases[] = {
       {"scan on", [](RadioData& d) { d.header.Option.ScanSettings[kScanOn] = 255; },
        "Scan settings: scan 255", true},
-      {"priority channel",
-       [](RadioData& d) { d.header.Option.ScanSettings[kPriorityCh1] = 255; },
+      {"priority channel", [](RadioData& d) { d.header.Option.ScanSettings[kPriorityCh1] = 255; },
        "Scan settings: priority channel 1 255", true},
       {"mic gain", [](RadioData& d) { d.header.Option.MicGain = 40; },
        "Function settings: microphone gain 40", true},
@@ -92,7 +91,12 @@ TEST(CliSafeDefaults, UnlistedSettingsAreWarnedAboutAndDamagedBytesRefused) {
        false},
       {"name FF", [](RadioData& d) { d.channels[1].Name = "\xFF\xFF\xFF\xFF\xFF\xFF"; },
        "Channel 1: name 255", false},
-      {"power-on text escape", [](RadioData& d) { d.header.Option.PowerOnText = "\x1B" "HELLO"; },
+      {"power-on text escape",
+       [](RadioData& d) {
+         d.header.Option.PowerOnText =
+             "\x1B"
+             "HELLO";
+       },
        "Function settings: power-on text 27", false},
       {"flag beyond a bit", [](RadioData& d) { d.header.Option.FunctionLock = 2; },
        "Function settings: function lock 2", false},

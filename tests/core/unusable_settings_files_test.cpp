@@ -94,9 +94,8 @@ struct Case {
   const char* kind;
   FileCause cause;
 };
-const Case kUnusable[] = {{"fifo", FileCause::NotRegular},
-                          {"folder", FileCause::Folder},
-                          {"large", FileCause::TooLarge}};
+const Case kUnusable[] = {
+    {"fifo", FileCause::NotRegular}, {"folder", FileCause::Folder}, {"large", FileCause::TooLarge}};
 
 TEST(UnusableSettingsFile, IsRefusedAtOnceReadsAsDefaultsAndIsNeverWritten) {
   Kinds kinds;

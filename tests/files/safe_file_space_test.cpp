@@ -93,8 +93,10 @@ enum Check : int {
 };
 
 const char* CheckName(int code) {
-  static const char* const names[] = {"passed",        "set-up failed",
-                                      "saved on a full disk", "wrong cause",
+  static const char* const names[] = {"passed",
+                                      "set-up failed",
+                                      "saved on a full disk",
+                                      "wrong cause",
                                       "said the old contents were lost",
                                       "the old contents changed",
                                       "the second name differs",
@@ -112,9 +114,9 @@ TEST(SafeSaveFullDisk, AnInPlaceSaveOnAFullDiskLeavesTheOldFileWhole) {
   for (const SpaceReservation reservation :
        {SpaceReservation::Allocate, SpaceReservation::WriteAhead}) {
     for (const bool wholeFile : {true, false}) {
-      SCOPED_TRACE(std::string(reservation == SpaceReservation::Allocate ? "allocate"
-                                                                          : "write ahead") +
-                   (wholeFile ? ", whole file" : ", head"));
+      SCOPED_TRACE(
+          std::string(reservation == SpaceReservation::Allocate ? "allocate" : "write ahead") +
+          (wholeFile ? ", whole file" : ", head"));
       const int code = OnSmallFileSystem(folder, 64, [&]() -> int {
         const std::string a = folder + "/a.dat", b = folder + "/b.dat";
         const std::vector<uint8_t> old = Filled(3000, 'o');

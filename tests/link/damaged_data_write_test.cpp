@@ -63,8 +63,8 @@ const Case kCases[] = {
      "Scan settings: transmit resume time 50", true, 0x3388, 50},
     {"MicGain", [](RadioData& d) { d.header.Option.MicGain = 200; },
      "Function settings: microphone gain 200", true, 0x334A, 200},
-    {"Volume", [](RadioData& d) { d.header.Option.Volume = 99; },
-     "Function settings: volume 99", true, 0x3345, 99},
+    {"Volume", [](RadioData& d) { d.header.Option.Volume = 99; }, "Function settings: volume 99",
+     true, 0x3345, 99},
     {"MemChannel", [](RadioData& d) { d.header.Option.MemChannel = 255; },
      "Function settings: memory channel 255", true, 0x3311, 255},
     {"Tot", [](RadioData& d) { d.header.Option.Tot = 45; }, "Function settings: time-out timer 45",
@@ -76,7 +76,12 @@ const Case kCases[] = {
      "Function settings: squelch key 3", false, 0, 0},
     {"NameBell", [](RadioData& d) { d.channels[1].Name = "A\aB   "; }, "Channel 1: name 7", false,
      0, 0},
-    {"NameEscape", [](RadioData& d) { d.channels[1].Name = "\x1B" "ABC  "; },
+    {"NameEscape",
+     [](RadioData& d) {
+       d.channels[1].Name =
+           "\x1B"
+           "ABC  ";
+     },
      "Channel 1: name 27", false, 0, 0},
     {"NameReturn", [](RadioData& d) { d.channels[1].Name = "AB\rC  "; }, "Channel 1: name 13",
      false, 0, 0},

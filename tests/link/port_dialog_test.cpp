@@ -143,8 +143,9 @@ TEST_F(PortDialog, AChosenPortThatCannotBeKeptIsSaid) {
   {
     QFile language(dir_.filePath("language/english.ini"));
     ASSERT_TRUE(language.open(QIODevice::Append));
-    language.write("6001=It is a folder.\r\n6004=Not a regular file.\r\n"
-                   "7044=Not kept: %1 %2\r\n");
+    language.write(
+        "6001=It is a folder.\r\n6004=Not a regular file.\r\n"
+        "7044=Not kept: %1 %2\r\n");
   }
   for (const bool folder : {true, false}) {
     SCOPED_TRACE(folder ? "folder" : "FIFO");

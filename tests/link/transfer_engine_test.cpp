@@ -539,10 +539,10 @@ TEST(TransferEngineTimeouts, RetryInTheBlockPhaseResumesWithTheBlockThatTimedOut
     EXPECT_EQ(log.back(), "END") << mode;
     // A write that met a time-out is read back before it reports: its
     // closing message starts with the described one.
-    EXPECT_EQ(rig.Texts().last().section("\r\n", 0, 0),
-              mode == kTransferRead    ? "Read finished."
-              : mode == kTransferWrite ? "Write finished."
-                                       : "The radio does not answer.")
+    EXPECT_EQ(rig.Texts().last().section("\r\n", 0, 0), mode == kTransferRead ? "Read finished."
+                                                        : mode == kTransferWrite
+                                                            ? "Write finished."
+                                                            : "The radio does not answer.")
         << mode;
     if (mode == kTransferRead) ExpectImageIsRadioMemory(rig.data().image, rig.radio, blocks);
     if (mode == kTransferInfo) {

@@ -96,7 +96,10 @@ TEST(VerifyAfterTrouble, AWriteThatMetTroubleIsReadBackBeforeItReports) {
       {"clean", [](EngineRig&) {}, false, "Write finished."},
       {"resend request", [](EngineRig& rig) { rig.radio.options().resendRequests = 1; }, true,
        "Write finished.\r\nAll %1 match."},
-      {"time-out", [](EngineRig& rig) { rig.link.SetDeliveryPlan(DropReplies({{"W 0010", 1}})); },
+      {"time-out",
+       [](EngineRig& rig) {
+         rig.link.SetDeliveryPlan(DropReplies({{"W 0010", 1}}));
+       },
        true, "Write finished.\r\nAll %1 match."},
       {"stray byte",
        [](EngineRig& rig) {
@@ -178,8 +181,7 @@ TEST(VerifyAfterRead, ReadsTwiceAndSettlesOrFailsEachDifferingBlock) {
     auto changed = std::make_shared<int>(0);
     const int changes = c.changedReadings;
     rig.link.SetDeliveryPlan([target, changed, changes](const QByteArray& sent,
-                                                        const QByteArray& echo,
-                                                        QByteArray reply) {
+                                                        const QByteArray& echo, QByteArray reply) {
       const std::string name = FrameName(sent);
       // The first block of the memory read (not the handshake's password block).
       if (target->empty() && name.rfind("R ", 0) == 0 && name != "R 3D40") *target = name;

@@ -179,11 +179,17 @@ TEST(CommData, AFailedEncodeNamesTheValuesThatStoppedIt) {
     DataProblem value;
   };
   const Case cases[] = {
-      {"lock mode", [](RadioData& d) { d.channels[1].RepLock = 400; },
-       "SetCommDataByFrequencyError", {1, DataField::LockMode, 400}},
-      {"microphone gain", [](RadioData& d) { d.header.Option.MicGain = 300; },
-       "SetCommDataByOptionError", {kOptionsProblem, DataField::OptionMicGain, 300}},
-      {"flag", [](RadioData& d) { d.header.Option.SqlKey = 2; }, "SetCommDataByOptionError",
+      {"lock mode",
+       [](RadioData& d) { d.channels[1].RepLock = 400; },
+       "SetCommDataByFrequencyError",
+       {1, DataField::LockMode, 400}},
+      {"microphone gain",
+       [](RadioData& d) { d.header.Option.MicGain = 300; },
+       "SetCommDataByOptionError",
+       {kOptionsProblem, DataField::OptionMicGain, 300}},
+      {"flag",
+       [](RadioData& d) { d.header.Option.SqlKey = 2; },
+       "SetCommDataByOptionError",
        {kOptionsProblem, DataField::OptionSqlKey, 2}},
   };
   for (const Case& c : cases) {

@@ -104,10 +104,9 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
       for (int a : agreement.Doubtful())
         addresses << QStringLiteral("0x") +
                          QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
-      const QString reason =
-          QStringLiteral("verify: %1 block(s) never read the same twice: %2")
-              .arg(addresses.size())
-              .arg(addresses.join(QStringLiteral(", ")));
+      const QString reason = QStringLiteral("verify: %1 block(s) never read the same twice: %2")
+                                 .arg(addresses.size())
+                                 .arg(addresses.join(QStringLiteral(", ")));
       ui.Note(reason);
       return result(kExitRadio, reason);
     }
