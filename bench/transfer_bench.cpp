@@ -81,6 +81,11 @@ class Rig {
   }
 
   bool Started() const { return started_; }
+  // The write reads its blocks back (and the read reads twice) before it reports.
+  void SetVerify(bool on) {
+    commands_->SetVerifyAfterWrite(on);
+    commands_->SetVerifyAfterRead(on);
+  }
   uint64_t ReceiveLineBytes() const { return endpoint_.BytesToProgram(); }
   const RadioImage& Memory() const { return memory_; }
 
@@ -194,6 +199,58 @@ void BM_FullWrite(benchmark::State& state) {
   }
 }
 
+// A full write with its read-back, and a read read twice: wire_ratio is the
+// wall time over the wire time of everything both transfers move (the
+// target: at most 1.03).
+void BM_FullWriteVerified(benchmark::State& state) {
+  const bool lineTiming = state.range(0) != 0;
+  Rig rig(lineTiming);
+  if (!rig.Started()) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  rig.LoadRecords();
+  rig.SetVerify(true);
+  const size_t blocks = 2 * e2e::BlocksAWrite(rig.Memory()).size();
+  for (auto _ : state) {
+    const uint64_t before = rig.ReceiveLineBytes();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = rig.Write();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    if (!ok) {
+      state.SkipWithError("the verified write did not give the radio the data");
+      return;
+    }
+    Report(state, seconds, rig.ReceiveLineBytes() - before, blocks, lineTiming);
+  }
+}
+
+void BM_FullReadVerified(benchmark::State& state) {
+  const bool lineTiming = state.range(0) != 0;
+  Rig rig(lineTiming);
+  if (!rig.Started()) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  rig.SetVerify(true);
+  const size_t blocks = 2 * e2e::BlocksARead(rig.Memory()).size();
+  for (auto _ : state) {
+    const uint64_t before = rig.ReceiveLineBytes();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = rig.Read();
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    if (!ok) {
+      state.SkipWithError("the verified read did not bring the radio's data");
+      return;
+    }
+    Report(state, seconds, rig.ReceiveLineBytes() - before, blocks, lineTiming);
+  }
+}
+
 // Argument: 1 with 9600-baud line timing (one run: about ten seconds each),
 // 0 without.
 BENCHMARK(BM_FullRead)
@@ -218,6 +275,25 @@ BENCHMARK(BM_FullWrite)
     ->ArgName("timing")
     ->Arg(0)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FullWriteVerified)
+    ->ArgName("timing")
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWriteVerified)
+    ->ArgName("timing")
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullReadVerified)
+    ->ArgName("timing")
+    ->Arg(1)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

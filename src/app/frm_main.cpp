@@ -159,6 +159,7 @@ void FrmMain::WireCommands() {
   };
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   radio_->SetVerifyAfterWrite(MnuProVerify->isChecked());
+  radio_->SetVerifyAfterRead(MnuProVerifyRead->isChecked());
   radio_->SetBackupFolder(BackupFolder());
   factoryTest_ = std::make_unique<FactoryTest>();
   print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
@@ -407,6 +408,15 @@ void FrmMain::BuildMenus() {
     MnuProVerify->setCheckable(true);
     MnuProVerify->setChecked(OpenUserSettings()->value(kVerifyAfterWriteKey, false).toBool());
     connect(MnuProVerify, &QAction::toggled, this, &FrmMain::MnuProVerify_Click);
+    // Reading twice doubles the read's time: off by default, remembered per user.
+    MnuProVerifyRead =
+        add(mnuPro, {"MnuProVerifyRead", kMsgVerifyAfterRead, none, Shown::Yes, nullptr});
+    MnuProVerifyRead->setCheckable(true);
+    MnuProVerifyRead->setChecked(OpenUserSettings()->value(kVerifyAfterReadKey, false).toBool());
+    connect(MnuProVerifyRead, &QAction::toggled, this, [this](bool checked) {
+      radio_->SetVerifyAfterRead(checked);
+      OpenUserSettings()->setValue(kVerifyAfterReadKey, checked);
+    });
   }
 
   MnuViewToolBar =

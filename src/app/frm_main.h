@@ -47,6 +47,9 @@ inline constexpr int kMsgTimePanel = 6807;
 inline constexpr int kMsgToolbarName = 6811;
 inline constexpr int kMsgToolbarMore = 6812;
 
+// And the one that remembers "Verify after Read".
+inline constexpr const char* kVerifyAfterReadKey = "program/verifyAfterRead";
+
 class FrmMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -143,6 +146,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuProWrite;
   QAction* MnuProPassWord;
   QAction* MnuProVerify = nullptr;  // "Verify after write", checkable, remembered
+  QAction* MnuProVerifyRead = nullptr;  // "Verify after Read", checkable, remembered
   QAction* MnuViewToolBar;
   QAction* MnuViewStatusBar;
   QAction* MnuViewUnsavedMark = nullptr;

@@ -1,12 +1,17 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QSysInfo>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
+#include <span>
+#include <string>
 
 #include "app/app_icon.h"
 #include "app/command_line.h"
@@ -17,6 +22,7 @@
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
+#include "core/file_problem_texts.h"
 #include "core/program_folder.h"
 #include "core/program_version.h"
 #include "core/settings_file.h"
@@ -134,6 +140,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   // A missing or empty language file: the window still gets every menu and
   // caption from the shipped texts, and the user is told once which file.
   if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {
+    qCWarning(lcStartup).noquote() << warning;
     static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
   }
 
@@ -143,10 +150,45 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       OperatingSystemFlag(QSysInfo::productType(), QSysInfo::productVersion(), &versionFailed);
   if (versionFailed) static_cast<Ui&>(ui).Show(QString::fromUtf8("未知操作系统"));
 
-  const PortList ports(SettingsFilePath(app.folder));
+  // A settings file that cannot be used (a FIFO, a folder, unreadable, far
+  // too large) is never waited for or parsed: the program runs on defaults
+  // and says which file and why. One that start-up rewrites because it held
+  // no proper settings is named too. Both are said once the main window
+  // shows, so the program is seen to be running.
+  QStringList laterWarnings;
+  const QString settingsFile = SettingsFilePath(app.folder);
+  const SettingsFileCheck settings = CheckSettingsFile(settingsFile);
+  if (settings.failure.cause != FileCause::None) {
+    laterWarnings << app.messages.Message(kMsgSettingsFileUnusable)
+                         .arg(QDir::toNativeSeparators(settingsFile),
+                              FileCauseText(app.messages, settings.failure.cause));
+  }
+  QString damagedCopy;
+  if (settings.malformed) {
+    // What it held is kept beside it before start-up writes the file anew;
+    // the program's own settings never merge with the damage.
+    damagedCopy = settingsFile + QStringLiteral(".damaged");
+    const auto bytes = ReadSettingsBytes(settingsFile);
+    const std::string copy = QFile::encodeName(damagedCopy).toStdString();
+    if (!bytes ||
+        !ReplaceFile(copy,
+                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->constData()),
+                                              static_cast<size_t>(bytes->size())),
+                     nullptr) ||
+        !ReplaceFile(QFile::encodeName(settingsFile).toStdString(), {}, nullptr)) {
+      damagedCopy.clear();
+    }
+  }
+  const PortList ports(settingsFile);
   app.comPort = ApplySettingsFile(
-      SettingsFilePath(app.folder), app.osFlag,
+      settingsFile, app.osFlag,
       {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
+  if (!damagedCopy.isEmpty()) {
+    laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
+                         .arg(QDir::toNativeSeparators(settingsFile),
+                              QDir::toNativeSeparators(damagedCopy));
+  }
+  for (const QString& warning : laterWarnings) qCWarning(lcStartup).noquote() << warning;
 
   // New data: defaults of the records, then the initial data file of the
   // current model and band; then the defaults of the model information.
@@ -169,6 +211,11 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     ui.SetParent(main.get());
     main->show();
     qCInfo(lcStartup) << "main window shown";
+    for (const QString& warning : laterWarnings) {
+      QTimer::singleShot(0, main.get(), [&ui, warning] {
+        static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
+      });
+    }
     // A data file given on the command line (the desktop's "Open with").
     if (!dataFile.isEmpty() && main->Files().OpenFile(dataFile))
       qCInfo(lcStartup).noquote() << "data file opened:" << dataFile;

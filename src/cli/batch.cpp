@@ -227,6 +227,12 @@ class PortUi : public CliUi {
       if (buttons != UiButtons::RetryCancel) return UiAnswer::Ok;
       return stopping && stopping() ? UiAnswer::Cancel : UiAnswer::Retry;
     }
+    if (buttons == UiButtons::RetryCancel && stopping && stopping()) {
+      // After Ctrl+C a radio in trouble is given up instead of tried again,
+      // so the batch ends soon with its table and report.
+      CliUi::Show(text, UiButtons::Ok, icon, title);
+      return UiAnswer::Cancel;
+    }
     return CliUi::Show(text, buttons, icon, title);
   }
 
@@ -828,7 +834,8 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();
   plan.retries = o.retries();
-  plan.verify = o.Flag(QStringLiteral("--verify"));
+  // Verified unless the user says otherwise: an acknowledge names no block.
+  plan.verify = !o.Flag(QStringLiteral("--no-verify"));
   plan.wait = o.Flag(QStringLiteral("--wait"));
   plan.quiet = o.Flag(QStringLiteral("--quiet"));
   plan.backupDir = o.Text(QStringLiteral("--backup-dir"));
@@ -871,8 +878,10 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   Batch batch(plan, console, output);
   for (const BatchPort& port : ports) batch.Add(port);
   QTimer watch;
+  // Ctrl+C ends every batch in order: what is running finishes (or, in
+  // trouble, is given up) and the table and the report cover what ended.
+  if (stopRequests) stopRequests([&batch] { batch.Stop(); });
   if (plan.wait) {
-    if (stopRequests) stopRequests([&batch] { batch.Stop(); });
     console.Note(QStringLiteral("waiting for radios; Ctrl+C ends"));
     watch.setInterval(kWatchPeriodMs);
     QObject::connect(&watch, &QTimer::timeout, [&] {

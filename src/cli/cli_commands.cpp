@@ -76,8 +76,21 @@ bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment
   if (problems.empty()) return true;
   // The command line speaks English whatever the system's language.
   const MessageTable messages(env.messagesFolder, 1);
+  const std::vector<DataProblem> refused = Refusals(problems);
+  if (refused.empty()) {
+    // Settings a radio can hold all the same: written as the program writes
+    // them once its user says Yes, with the warning on standard error.
+    QString text = messages.Message(kMsgUnlistedOnWrite);
+    for (const DataProblem& p : Warnings(problems))
+      text += QLatin1Char('\n') + DataProblemLine(messages, p);
+    ui.Lines(text);
+    ui.Note(QStringLiteral("warning: %1 holds settings outside the program's lists; they are "
+                           "written as they are")
+                .arg(path));
+    return true;
+  }
   QString text = messages.Message(kMsgDamagedOnWrite);
-  for (const DataProblem& p : problems) text += QLatin1Char('\n') + DataProblemLine(messages, p);
+  for (const DataProblem& p : refused) text += QLatin1Char('\n') + DataProblemLine(messages, p);
   ui.Lines(text);
   ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(path));
   return false;
@@ -88,11 +101,21 @@ bool LoadDataToWrite(RadioData& data, const QString& path, const CliEnvironment&
   RadioData trial = data;
   const EncodeResult encoded = EncodeForWrite(trial);
   if (!encoded.ok) {
-    ui.Lines(QString::fromStdString(encoded.error));
+    ReportEncodeFailure(encoded, env, ui);
     ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(path));
     return false;
   }
   return true;
+}
+
+void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env, CliUi& ui) {
+  ui.Lines(QString::fromStdString(encoded.error));
+  if (encoded.values.empty()) return;
+  const MessageTable messages(env.messagesFolder, 1);
+  QString text = messages.Message(kMsgCannotEncodeValue);
+  for (const DataProblem& p : encoded.values)
+    text += QLatin1Char('\n') + DataProblemLine(messages, p);
+  ui.Lines(text);
 }
 
 // Opens a data file as the Open command does (model and version checked);

@@ -85,11 +85,15 @@ bool OutputPlaceUsable(const QString& path, CliUi& ui);
 // Opens a data file as the Open command does (model and version checked).
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
 // Damaged values are named and never encoded.
+// Settings outside the program's lists that a radio can hold are named on
+// standard error and written as they are.
 bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
 // Opens a data file to be written to radios: opened as Open does, checked for
 // damaged values, and encoded once on a copy, so that data a write could not
 // send are found before any radio is touched.
 bool LoadDataToWrite(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// The encoder's own failure: its described text, then the values that stopped it.
+void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env, CliUi& ui);
 // A COM name the port numbering never gives is a typing mistake.
 bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
 // Writes the snapshot to `path` as "Save As" does.

@@ -17,7 +17,10 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_ui.h"
+#include "core/file_problem_texts.h"
+#include "core/message_table.h"
 #include "core/program_folder.h"
+#include "core/settings_file.h"
 
 using namespace kd52l;
 using namespace kd52l::cli;
@@ -127,6 +130,28 @@ int main(int argc, char** argv) {
   env.onStopRequest = [&application](std::function<void()> stop) {
     CallOnInterrupt(std::move(stop), &application);
   };
+
+  {
+    // A settings or language file that cannot be used (a FIFO, a folder,
+    // unreadable, far too large) is never waited for: said once, then the
+    // command goes on without it.
+    const MessageTable messages(env.messagesFolder, 1);
+    FileFailure language;
+    if (!ReadSettingsBytes(messages.LanguageFilePath(), &language)) {
+      Print(stderr, QStringLiteral("kd52l-cli: warning: %1\n")
+                        .arg(messages.Message(kMsgLanguageFileUnusable)
+                                 .arg(messages.LanguageFilePath(),
+                                      FileCauseText(messages, language.cause))));
+    }
+    const QString settingsFile = SettingsFilePath(env.programFolder);
+    const SettingsFileCheck settings = CheckSettingsFile(settingsFile);
+    if (settings.failure.cause != FileCause::None) {
+      Print(stderr,
+            QStringLiteral("kd52l-cli: warning: %1\n")
+                .arg(messages.Message(kMsgSettingsFileUnusable)
+                         .arg(settingsFile, FileCauseText(messages, settings.failure.cause))));
+    }
+  }
 
   CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries());
   ui.SetQuiet(options.Flag(QStringLiteral("--quiet")));

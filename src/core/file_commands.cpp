@@ -137,11 +137,8 @@ void FileCommands::Opened() {
   if (hooks_.showListByData) hooks_.showListByData();
   // A damaged file still opens (the user may mend it in the grid), but
   // says at once which channels and fields the radio cannot take.
-  const std::vector<DataProblem> problems = CheckData(app_.data);
-  if (!problems.empty()) {
-    app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnOpen, problems), UiButtons::Ok,
-                 UiIcon::Warning);
-  }
+  const QString problems = OpenProblemsText(app_.messages, CheckData(app_.data));
+  if (!problems.isEmpty()) app_.ui.Show(problems, UiButtons::Ok, UiIcon::Warning);
 }
 
 void FileCommands::WriteAndReport() {

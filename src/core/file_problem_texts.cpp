@@ -7,38 +7,50 @@
 
 namespace kd52l {
 
-QString FileCauseText(const MessageTable& messages, FileCause cause) {
+int FileCauseMessage(FileCause cause) {
   switch (cause) {
     case FileCause::None:
-      return QString();
+      return 0;
     case FileCause::Missing:
-      return messages.Message(kMsgFileMissing);
+      return kMsgFileMissing;
     case FileCause::Folder:
-      return messages.Message(kMsgFileIsFolder);
+      return kMsgFileIsFolder;
     case FileCause::NoPermission:
-      return messages.Message(kMsgFileNoPermission);
+      return kMsgFileNoPermission;
     case FileCause::TooShort:
-      return messages.Message(kMsgFileTooShort);
+      return kMsgFileTooShort;
+    case FileCause::TooLarge:
+      return kMsgFileTooLarge;
     case FileCause::NotRegular:
-      return messages.Message(kMsgFileNotRegular);
+      return kMsgFileNotRegular;
     case FileCause::DiskFull:
-      return messages.Message(kMsgDiskFull);
+      return kMsgDiskFull;
     case FileCause::Other:
       break;
   }
-  return messages.Message(kMsgFileOther);
+  return kMsgFileOther;
+}
+
+QString FileCauseText(const MessageTable& messages, FileCause cause) {
+  const int n = FileCauseMessage(cause);
+  return n == 0 ? QString() : messages.Message(n);
 }
 
 QString FileErrorText(const MessageTable& messages, const FileFailure& failure) {
   const QString first = messages.Builtin(BuiltinText::FileError);
   const QString cause = FileCauseText(messages, failure.cause);
   // Message boxes of this program break lines the Windows way.
-  return cause.isEmpty() ? first : first + QStringLiteral("\r\n") + cause;
+  QString text = cause.isEmpty() ? first : first + QStringLiteral("\r\n") + cause;
+  if (failure.oldContentsLost)
+    text += QStringLiteral("\r\n") + messages.Message(kMsgOldContentsLost);
+  return text;
 }
 
 QString DataFieldName(const MessageTable& messages, DataField field) {
   const int index = static_cast<int>(field);
   const int firstOption = static_cast<int>(kFirstOptionField);
+  const int firstLater = static_cast<int>(kFirstLaterField);
+  if (index >= firstLater) return messages.Message(kMsgFirstLaterFieldName + index - firstLater);
   if (index >= firstOption) return messages.Message(kMsgFirstOptionName + index - firstOption);
   return messages.Message(kMsgFirstFieldName + index);
 }
@@ -50,8 +62,9 @@ QString DataProblemLine(const MessageTable& messages, const DataProblem& problem
                                                                 : std::string("NaN"))
           : QString::number(static_cast<long long>(problem.value));
   QString channel;
+  const bool scan = problem.field >= DataField::ScanOn && problem.field <= DataField::ScanTxResume;
   if (problem.channel == kOptionsProblem) {
-    channel = messages.Message(kMsgOptionsWord);
+    channel = messages.Message(scan ? kMsgScanWord : kMsgOptionsWord);
   } else if (problem.channel == 0) {
     channel = QStringLiteral("VFO");
   } else {
@@ -59,6 +72,18 @@ QString DataProblemLine(const MessageTable& messages, const DataProblem& problem
   }
   return channel + QStringLiteral(": ") + DataFieldName(messages, problem.field) +
          QLatin1Char(' ') + value;
+}
+
+QString OpenProblemsText(const MessageTable& messages, const std::vector<DataProblem>& problems) {
+  const std::vector<DataProblem> refused = Refusals(problems);
+  const std::vector<DataProblem> warned = Warnings(problems);
+  QString text;
+  if (!refused.empty()) text = DataProblemsText(messages, kMsgDamagedOnOpen, refused);
+  if (!warned.empty()) {
+    if (!text.isEmpty()) text += QStringLiteral("\r\n");
+    text += DataProblemsText(messages, kMsgUnlistedOnOpen, warned);
+  }
+  return text;
 }
 
 QString DataProblemsText(const MessageTable& messages, int introduction,

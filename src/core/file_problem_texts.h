@@ -32,11 +32,27 @@ enum FileProblemMessage : int {
   kMsgPasswordLatin1 = 6060,
   kMsgOptionsWord = 6069,
   kMsgFirstOptionName = 6070,  // 6070.. in DataField order from kFirstOptionField
+  kMsgOldContentsLost = 7000,
+  kMsgUnlistedOnOpen = 7001,
+  kMsgUnlistedOnWrite = 7002,
+  kMsgWriteUnlisted = 7003,
+  kMsgCannotEncodeValue = 7004,
+  kMsgScanWord = 7005,
+  kMsgFirstLaterFieldName = 7020,  // 7020.. in DataField order from kFirstLaterField
+  kMsgFileTooLarge = 7040,
+  kMsgLanguageFileUnusable = 7041,   // %1 the file, %2 the cause
+  kMsgSettingsFileUnusable = 7042,   // %1 the file, %2 the cause
+  kMsgSettingsFileRewritten = 7043,  // %1 the file, %2 the copy of what it held
+  kMsgPortNotKept = 7044,            // %1 the file, %2 the cause
 };
+
+// The message number of a cause (0 for FileCause::None).
+int FileCauseMessage(FileCause cause);
 
 // The cause alone (empty for FileCause::None).
 QString FileCauseText(const MessageTable& messages, FileCause cause);
-// "file error." and, on the next line, the cause.
+// "file error." and, on the next line, the cause; a save that could not keep
+// the old contents says so on a line of its own.
 QString FileErrorText(const MessageTable& messages, const FileFailure& failure);
 
 // The field's name as the user reads it ("receive frequency").
@@ -44,6 +60,9 @@ QString DataFieldName(const MessageTable& messages, DataField field);
 // "Channel 5: receive frequency 300.00000" (the VFO by its name; the function
 // options as "Function settings: step 12").
 QString DataProblemLine(const MessageTable& messages, const DataProblem& problem);
+// Open's message on a data file with problems: the refusals under 6010, the
+// settings a radio can hold under 7001. Empty when there is nothing to say.
+QString OpenProblemsText(const MessageTable& messages, const std::vector<DataProblem>& problems);
 // `introduction` and one line per problem, at most `maxLines` of them
 // followed by how many more there are.
 QString DataProblemsText(const MessageTable& messages, int introduction,

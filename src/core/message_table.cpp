@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <array>
+
 #include <utility>
+#include "core/file_problem_texts.h"
+#include "core/settings_file.h"
 
 namespace kd52l {
 
@@ -80,7 +83,15 @@ void MessageTable::Refresh() const {
   if (ini_ && path == loadedPath_ && stamp == loadedStamp_) return;
   auto ini = std::make_unique<LoadedIni>();
   ini->ini.SetUnicode(true);
-  if (stamp.exists && stamp.size > 0) ini->ini.LoadFile(path.constData());
+  // A FIFO, a folder, an unreadable or absurdly large file is refused without
+  // waiting or parsing: the shipped texts serve, and the warning says why.
+  FileFailure failure;
+  if (stamp.exists) {
+    if (const auto bytes = ReadSettingsBytes(QFile::decodeName(path), &failure);
+        bytes && !bytes->isEmpty()) {
+      ini->ini.LoadData(bytes->constData(), static_cast<size_t>(bytes->size()));
+    }
+  }
   // A file without a single message is as good as missing.
   shipped_ = ini->ini.GetSectionSize("OTHER") <= 0;
   if (shipped_) {
@@ -92,9 +103,15 @@ void MessageTable::Refresh() const {
     }
     if (!warnedPaths_.contains(path)) {
       warnedPaths_.append(path);
-      pendingWarning_ = QString::fromUtf8(ini->ini.GetValue("OTHER", "6050", ""))
-                            .trimmed()
-                            .arg(QFile::decodeName(path));
+      auto text = [&](int n) {
+        return QString::fromUtf8(ini->ini.GetValue("OTHER", QByteArray::number(n).constData(), ""))
+            .trimmed();
+      };
+      pendingWarning_ =
+          failure.cause == FileCause::None
+              ? text(6050).arg(QFile::decodeName(path))
+              : text(kMsgLanguageFileUnusable)
+                    .arg(QFile::decodeName(path), text(FileCauseMessage(failure.cause)));
     }
   }
   ini_ = std::move(ini);

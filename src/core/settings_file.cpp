@@ -5,7 +5,10 @@
 #include <SimpleIni.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <span>
+#include <string>
 
 namespace kd52l {
 
@@ -27,22 +30,96 @@ int16_t ParseInt16Text(const QString& text) {
   return (value < -32768 || value > 32767) ? 0 : static_cast<int16_t>(value);
 }
 
+std::optional<QByteArray> ReadSettingsBytes(const QString& path, FileFailure* failure) {
+  FileFailure why;
+  const auto bytes = ReadWholeFile(QFile::encodeName(path).toStdString(), &why,
+                                   static_cast<size_t>(kMaxSettingsFileBytes) + 1);
+  if (!bytes) {
+    if (why.cause == FileCause::Missing) return QByteArray();
+    if (failure) *failure = why;
+    return std::nullopt;
+  }
+  if (bytes->size() > static_cast<size_t>(kMaxSettingsFileBytes)) {
+    if (failure) {
+      failure->cause = FileCause::TooLarge;
+      failure->text = "cannot read " + path.toStdString() + ": larger than " +
+                      std::to_string(kMaxSettingsFileBytes) + " bytes";
+    }
+    return std::nullopt;
+  }
+  return QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                    static_cast<qsizetype>(bytes->size()));
+}
+
+bool LooksMalformed(const QByteArray& bytes) {
+  QByteArray text = bytes;
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);  // a byte-order mark is fine
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x20 && b != '\t' && b != '\r' && b != '\n') return true;
+  }
+  if (QString::fromUtf8(text).toUtf8() != text) return true;
+  for (QByteArray line : text.split('\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+    if (line.startsWith('[') && line.endsWith(']')) continue;
+    if (line.indexOf('=') > 0) continue;
+    return true;
+  }
+  return false;
+}
+
+SettingsFileCheck CheckSettingsFile(const QString& path) {
+  SettingsFileCheck check;
+  if (const auto bytes = ReadSettingsBytes(path, &check.failure)) {
+    check.malformed = LooksMalformed(*bytes);
+  }
+  return check;
+}
+
+namespace {
+
+// Loads the settings file into `ini`; false (nothing loaded) when it cannot
+// be used. A missing file loads as empty.
+bool LoadSettings(CSimpleIniA& ini, const QString& path, bool* exists, FileFailure* failure) {
+  ini.SetUnicode(true);
+  const auto bytes = ReadSettingsBytes(path, failure);
+  if (!bytes) return false;
+  if (exists) *exists = QFileInfo::exists(path);
+  if (bytes->isEmpty()) return true;
+  return ini.LoadData(bytes->constData(), static_cast<size_t>(bytes->size())) >= 0;
+}
+
+}  // namespace
+
 QString ReadSetting(const QString& settingsFile, const char* section, const char* key) {
   CSimpleIniA ini;
-  ini.SetUnicode(true);
-  if (ini.LoadFile(settingsFile.toLocal8Bit().constData()) < 0) return QString();
+  if (!LoadSettings(ini, settingsFile, nullptr, nullptr)) return QString();
   return QString::fromUtf8(ini.GetValue(section, key, "")).trimmed();
 }
 
 bool WriteSetting(const QString& settingsFile, const char* section, const char* key,
-                  const QString& value) {
+                  const QString& value, FileFailure* failure) {
   CSimpleIniA ini;
-  ini.SetUnicode(true);
-  const QByteArray path = settingsFile.toLocal8Bit();
-  if (QFileInfo::exists(settingsFile) && ini.LoadFile(path.constData()) < 0) return false;
+  FileFailure why;
+  if (!LoadSettings(ini, settingsFile, nullptr, &why)) {
+    if (why.cause == FileCause::None) why.cause = FileCause::Other;
+    if (failure) *failure = why;
+    return false;
+  }
   QDir().mkpath(QFileInfo(settingsFile).absolutePath());
   ini.SetValue(section, key, value.toUtf8().constData());
-  return ini.SaveFile(path.constData(), false) >= 0;
+  std::string text;
+  if (ini.Save(text, false) < 0) {
+    if (failure) *failure = {FileCause::Other, "cannot write " + settingsFile.toStdString(), false};
+    return false;
+  }
+  // The one save routine: the file appears whole or not at all, and a
+  // settings file that is a link or shared stays what it is.
+  return ReplaceFile(
+      QFile::encodeName(settingsFile).toStdString(),
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      failure);
 }
 
 StartupSettings ReadStartupSettings(const QString& settingsFile) {

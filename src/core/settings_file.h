@@ -1,12 +1,39 @@
 #pragma once
 // The settings file: program folder + "/language/mysetup.ini", section "language".
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+#include "files/safe_file.h"
 
 namespace kd52l {
 
 QString SettingsFilePath(const QString& programFolder);
+
+// Settings and language files hold a few kilobytes; one far larger (a
+// runaway line, a file put there by mistake) would take seconds and hundreds
+// of megabytes to parse, so it is refused.
+inline constexpr qint64 kMaxSettingsFileBytes = 1 << 20;
+
+// The bytes of a settings or language file, read without ever waiting: a
+// FIFO, device or folder, a file that cannot be read or one larger than
+// kMaxSettingsFileBytes gives nothing, and `failure` says why. A missing
+// file gives no bytes and no failure (FileCause::Missing is not set).
+std::optional<QByteArray> ReadSettingsBytes(const QString& path, FileFailure* failure = nullptr);
+
+// True when the text is no INI file a person or this program wrote: NUL or
+// other control bytes, text that is not UTF-8, or lines that are neither a
+// section, a key with a value, a comment nor blank.
+bool LooksMalformed(const QByteArray& bytes);
+
+// What start-up found in the settings file, for the warnings it gives.
+struct SettingsFileCheck {
+  FileFailure failure;     // cause None: usable (or missing)
+  bool malformed = false;  // readable, but no proper settings file
+};
+SettingsFileCheck CheckSettingsFile(const QString& path);
 
 struct StartupSettings {
   bool isFirstRun = false;  // missing, empty or unreadable counts as false
@@ -22,9 +49,11 @@ int16_t ParseInt16Text(const QString& text);
 
 StartupSettings ReadStartupSettings(const QString& settingsFile);
 
-// Reads or writes one value of the settings file; the rest of the file is kept.
+// Reads or writes one value of the settings file; the rest of the file is
+// kept. A file that cannot be used reads as empty and is never written
+// (WriteSetting returns false, with the reason in `failure`).
 QString ReadSetting(const QString& settingsFile, const char* section, const char* key);
 bool WriteSetting(const QString& settingsFile, const char* section, const char* key,
-                  const QString& value);
+                  const QString& value, FileFailure* failure = nullptr);
 
 }  // namespace kd52l

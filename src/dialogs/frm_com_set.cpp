@@ -1,6 +1,7 @@
 #include "dialogs/frm_com_set.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +10,10 @@
 #include <QTimer>
 
 #include "core/app_context.h"
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/settings_file.h"
+#include "core/ui.h"
 #include "dialogs/apply_language.h"
 
 namespace kd52l {
@@ -171,7 +174,16 @@ void FrmComSet::CommandOK_Click() {
     const int16_t n = NumberOfText(Combo1->currentText(), &ok);
     if (ok) {
       app_.comPort = n;
-      WriteSetting(SettingsFilePath(app_.folder), "language", "comPort", QString::number(n));
+      // The port serves this session either way; that it is forgotten at the
+      // next start the user must know now.
+      const QString settings = SettingsFilePath(app_.folder);
+      FileFailure failure;
+      if (!WriteSetting(settings, "language", "comPort", QString::number(n), &failure)) {
+        app_.ui.Show(app_.messages.Message(kMsgPortNotKept)
+                         .arg(QDir::toNativeSeparators(settings),
+                              FileCauseText(app_.messages, failure.cause)),
+                     UiButtons::Ok, UiIcon::Warning);
+      }
     }
   }
   accept();

@@ -182,6 +182,15 @@ char DetectCsvSeparator(std::string_view text) {
   return most;
 }
 
+// A spreadsheet runs a cell starting with these as a formula; only a damaged
+// data file gives a name such a start. It is written with the apostrophe
+// spreadsheets take as "text", which the import removes again.
+namespace {
+bool StartsLikeAFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+@\t\r").find(text.front()) != std::string_view::npos;
+}
+}  // namespace
+
 std::string CsvField(std::string_view value) {
   const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
                      (!value.empty() && (value.front() == ' ' || value.back() == ' '));
@@ -334,7 +343,7 @@ std::string ExportChannelCsv(const RadioData& data) {
     const size_t level = static_cast<size_t>(std::clamp<int>(r.Power, 0, 2));
     const std::string fields[] = {
         std::to_string(ch),
-        CsvField(TrimName(r.Name)),
+        CsvField((StartsLikeAFormula(TrimName(r.Name)) ? "'" : "") + TrimName(r.Name)),
         Fixed(r.RxFre, 6),
         duplex,
         Fixed(r.OffsetFre, 6),
@@ -354,8 +363,12 @@ std::string ExportChannelCsv(const RadioData& data) {
         "",
         "",
         "",
-        wn == 0 ? "12.5" : wn == 1 ? "20" : "25",
-        r.RepLock == 1 ? "Repeater" : r.RepLock == 2 ? "Busy" : "",
+        wn == 0   ? "12.5"
+        : wn == 1 ? "20"
+                  : "25",
+        r.RepLock == 1   ? "Repeater"
+        : r.RepLock == 2 ? "Busy"
+                         : "",
         r.Reverse ? "Y" : "",
         r.Net ? "Y" : "",
         r.SqlCon ? "Tone" : "Carrier",
@@ -490,7 +503,9 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   if (!SameFre(r.RxFre, *fre)) adjusted("frequency " + MHz(*fre) + " -> " + MHz(r.RxFre));
 
   // Name.
-  const std::string_view nameText = row[kName];
+  std::string_view nameText = row[kName];
+  if (nameText.size() > 1 && nameText.front() == '\'' && StartsLikeAFormula(nameText.substr(1)))
+    nameText.remove_prefix(1);
   SetName(scratch, slot, NameAsTyped(nameText));
   const std::string name = TrimName(r.Name);
   if (name != Upper(nameText)) adjusted("name \"" + std::string(nameText) + "\" -> \"" + name + "\"");

@@ -172,17 +172,68 @@ RenameOutcome WriteTempAndRename(const std::string& path, std::span<const uint8_
   return RenameOutcome::Saved;
 }
 
-// Writes the prepared contents into the open file from its start; the whole
-// file's save cuts what lies beyond.
-bool WriteInPlace(int fd, const std::string& path, std::span<const uint8_t> contents,
-                  bool wholeFile, FileFailure* failure, const WriteFaultHook& fault) {
+// Makes sure the disk holds room for all of `contents` before any old byte
+// changes. `headLength` is what is left to write from the start: all of it,
+// or, after a write-ahead, the part up to the old end. On failure the file is
+// as it was (a partly made reservation is cut off again) and errno says why.
+bool ReserveRoom(int fd, off_t oldSize, std::span<const uint8_t> contents,
+                 SpaceReservation reservation, const WriteFaultHook& fault, size_t& headLength) {
+  const auto newEnd = static_cast<off_t>(contents.size());
+  headLength = contents.size();
+  if (newEnd <= oldSize) return true;  // the bytes go where bytes already are
+  auto undo = [&] {
+    const int err = errno;
+    [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
+    errno = err;
+    return false;
+  };
+  if (reservation == SpaceReservation::Allocate) {
+    if (::fallocate(fd, 0, 0, newEnd) == 0) return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) return undo();
+    // The file system cannot reserve: prove the room by writing it.
+  }
+  if (::lseek(fd, oldSize, SEEK_SET) != oldSize) return false;
   size_t written = 0;
-  if (::lseek(fd, 0, SEEK_SET) != 0) return Fail(failure, "cannot write", path, errno);
-  if (!WriteAll(fd, contents, written, fault)) return Fail(failure, "cannot write", path, errno);
-  if (wholeFile && ::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) {
+  if (!WriteAll(fd, contents.subspan(static_cast<size_t>(oldSize)), written, fault)) return undo();
+  if (::fsync(fd) != 0) return undo();
+  headLength = static_cast<size_t>(oldSize);
+  return true;
+}
+
+// Writes the prepared contents into the open file from its start; the whole
+// file's save cuts what lies beyond. The room is reserved first, so a full
+// disk changes nothing; should a later step still fail, the failure says the
+// old contents are lost.
+bool WriteInPlace(int fd, const std::string& path, std::span<const uint8_t> contents,
+                  bool wholeFile, FileFailure* failure, const WriteFaultHook& fault,
+                  SpaceReservation reservation) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Fail(failure, "cannot write", path, errno);
+  const off_t oldSize = st.st_size;
+  size_t head = 0;
+  if (!ReserveRoom(fd, oldSize, contents, reservation, fault, head)) {
     return Fail(failure, "cannot write", path, errno);
   }
-  if (::fsync(fd) != 0) return Fail(failure, "cannot flush", path, errno);
+  auto lost = [&](const char* what) {
+    Fail(failure, what, path, errno);
+    if (failure) failure->oldContentsLost = true;
+    return false;
+  };
+  size_t written = 0;
+  if (::lseek(fd, 0, SEEK_SET) != 0) return Fail(failure, "cannot write", path, errno);
+  if (!WriteAll(fd, contents.first(head), written, fault)) {
+    if (written == 0) {
+      // Not a byte changed; only a reservation beyond the old end is undone.
+      const int err = errno;
+      [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
+      return Fail(failure, "cannot write", path, err);
+    }
+    return lost("cannot write");
+  }
+  if (wholeFile && ::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) {
+    return lost("cannot write");
+  }
+  if (::fsync(fd) != 0) return lost("cannot flush");
   return true;
 }
 
@@ -208,7 +259,7 @@ bool WriteToSpecialFile(const std::string& path, std::span<const uint8_t> conten
 }
 
 bool Save(const std::string& path, std::span<const uint8_t> contents, bool wholeFile,
-          FileFailure* failure, const WriteFaultHook& fault) {
+          FileFailure* failure, const WriteFaultHook& fault, SpaceReservation reservation) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     const int err = errno;
@@ -263,7 +314,7 @@ bool Save(const std::string& path, std::span<const uint8_t> contents, bool whole
         break;
     }
   }
-  if (inPlace) ok = WriteInPlace(fd, path, contents, wholeFile, failure, fault);
+  if (inPlace) ok = WriteInPlace(fd, path, contents, wholeFile, failure, fault, reservation);
   ::close(fd);
   return ok;
 }
@@ -311,13 +362,13 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, FileF
 }
 
 bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, FileFailure* failure,
-                     const WriteFaultHook& fault) {
-  return Save(path, head, false, failure, fault);
+                     const WriteFaultHook& fault, SpaceReservation reservation) {
+  return Save(path, head, false, failure, fault, reservation);
 }
 
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, FileFailure* failure,
-                 const WriteFaultHook& fault) {
-  return Save(path, contents, true, failure, fault);
+                 const WriteFaultHook& fault, SpaceReservation reservation) {
+  return Save(path, contents, true, failure, fault, reservation);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -325,6 +376,44 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace kd52l
+
+namespace kd52l {
+
+namespace {
+
+// Where a path leads once every link is followed: the real folder (its
+// links and "." / ".." resolved) and the final name. Empty when the folder
+// does not exist.
+std::string ResolvedPlace(const std::string& path) {
+  const std::string target = FollowDanglingLinks(path);
+  if (char* whole = ::realpath(target.c_str(), nullptr)) {
+    std::string resolved(whole);
+    std::free(whole);
+    return resolved;
+  }
+  const auto slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+  if (!folder) return {};
+  std::string resolved(folder);
+  std::free(folder);
+  return (resolved == "/" ? resolved : resolved + "/") + name;
+}
+
+}  // namespace
+
+bool PathsNameSameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b || IsSameFile(a, b)) return true;
+  struct stat st {};
+  // An existing file and one still to be made are never the same.
+  if (::stat(a.c_str(), &st) == 0 || ::stat(b.c_str(), &st) == 0) return false;
+  const std::string placeA = ResolvedPlace(a);
+  return !placeA.empty() && placeA == ResolvedPlace(b);
 }
 
 }  // namespace kd52l

@@ -15,6 +15,8 @@
 //     link, an owner or group the user cannot give a new file, a folder the
 //     user cannot write but a file the user may), the new contents are
 //     prepared completely first and then written into the existing file.
+//     The room for the new size is reserved before the first old byte
+//     changes, so a full disk refuses the save and leaves the old file whole.
 //   - A file the user may not write is refused and nothing changes.
 //   - A target that is not a regular file (a FIFO, a device such as
 //     /dev/null) is written to as it is and never replaced.
@@ -36,6 +38,7 @@ enum class FileCause {
   Folder,        // a folder, not a file
   NoPermission,  // the user may not read / write it (or its folder)
   TooShort,      // shorter than the file must be (set by the callers that know the size)
+  TooLarge,      // far larger than such a file can be (set by the callers that know the size)
   NotRegular,    // a FIFO, device or socket where a file is read
   DiskFull,      // no space left (or over the user's quota)
   Other,         // anything else the system reports; see FileFailure::text
@@ -48,7 +51,17 @@ FileCause CauseOfErrno(int err);
 struct FileFailure {
   FileCause cause = FileCause::None;
   std::string text;  // what failed and the system's own words, for logs and the CLI
+  // An in-place save failed after it had begun to change the file: the old
+  // contents are no longer whole, which the user must be told plainly.
+  bool oldContentsLost = false;
 };
+
+// How an in-place save proves there is room before it changes the first
+// byte. `Allocate` asks the file system to reserve the new size (and falls
+// back to `WriteAhead` where the file system cannot); `WriteAhead` first
+// writes the part that lies beyond the old end, and cuts it off again when
+// the disk is full. Tests choose `WriteAhead` to exercise the fallback.
+enum class SpaceReservation { Allocate, WriteAhead };
 
 // Test hook: called with the number of bytes about to be written; returning
 // false makes that write fail as a full disk would (ENOSPC).
@@ -63,14 +76,24 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, FileF
 // Saves `head` into `path`, keeping any bytes the existing file holds beyond
 // them (a data file written over a longer file keeps its tail).
 bool ReplaceFileHead(const std::string& path, std::span<const uint8_t> head, FileFailure* failure,
-                     const WriteFaultHook& fault = {});
+                     const WriteFaultHook& fault = {},
+                     SpaceReservation reservation = SpaceReservation::Allocate);
 
 // Saves `contents` as the whole file: an old longer file leaves no tail.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, FileFailure* failure,
-                 const WriteFaultHook& fault = {});
+                 const WriteFaultHook& fault = {},
+                 SpaceReservation reservation = SpaceReservation::Allocate);
 
 // True when both paths name the same existing file (after links), so a
 // command does not overwrite its own input.
 bool IsSameFile(const std::string& a, const std::string& b);
+
+// True when both paths name the same file, whether it exists yet or not: the
+// same existing file by device and inode (symbolic and hard links, "./" and
+// "../" spellings), or, for a file still to be made, the same place once
+// every link (a dangling one included) and the folder's spelling are
+// resolved. Two outputs of one command, or an output and an input, must
+// never meet here.
+bool PathsNameSameFile(const std::string& a, const std::string& b);
 
 }  // namespace kd52l

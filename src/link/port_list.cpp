@@ -3,11 +3,14 @@
 #include <SimpleIni.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
+#include <string>
 
 #include "core/settings_file.h"
 
@@ -58,10 +61,14 @@ bool DeviceNodeExists(const QString& path) {
 #endif
 }
 
+// A settings file that is a FIFO, a folder or absurdly large loads as empty:
+// it must never hold the program up (see ReadSettingsBytes).
 bool LoadIni(CSimpleIniA& ini, const QString& file) {
   ini.SetUnicode(true);
-  if (!QFileInfo::exists(file)) return true;
-  return ini.LoadFile(QFile::encodeName(file).constData()) >= 0;
+  const auto bytes = ReadSettingsBytes(file);
+  if (!bytes) return false;
+  if (bytes->isEmpty()) return true;
+  return ini.LoadData(bytes->constData(), static_cast<size_t>(bytes->size())) >= 0;
 }
 
 }  // namespace
@@ -131,7 +138,12 @@ bool RemovePortMapEntry(const QString& settingsFile, int number, const QString& 
   const char* value = ini.GetValue("ports", key.constData(), nullptr);
   if (!value || QString::fromUtf8(value).trimmed() != devicePath) return false;
   ini.Delete("ports", key.constData(), true);
-  return ini.SaveFile(QFile::encodeName(settingsFile).constData(), false) >= 0;
+  std::string text;
+  if (ini.Save(text, false) < 0) return false;
+  return ReplaceFile(
+      QFile::encodeName(settingsFile).toStdString(),
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      nullptr);
 }
 
 QList<ComPort> NumberPorts(const QList<SystemPort>& system, const QList<ComPort>& portMap,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <vector>
 
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
@@ -111,7 +112,62 @@ void RadioCommands::mnuProRead_Click() {
     return;
   }
   ClearCommData(app_.data);
-  if (RunTransfer()) KeepBackup();
+  if (!verifyAfterRead_) {
+    if (RunTransfer()) KeepBackup();
+    return;
+  }
+  engine_.SetReadApplyHeld(true);
+  const bool read = RunTransfer();
+  engine_.SetReadApplyHeld(false);
+  if (!read || !ConfirmRead(app_.data.image)) return;
+  app_.data.transferMode = kTransferRead;
+  engine_.ApplyRead();
+  app_.data.transferMode = kTransferIdle;
+  KeepBackup();
+}
+
+bool RadioCommands::ReadBlocksAgain(const std::vector<int>& addresses) {
+  RadioData& data = app_.data;
+  data.transferMode = kTransferVerify;
+  if (!engine_.OpenCommPort()) {
+    data.transferMode = kTransferIdle;
+    return false;
+  }
+  MarkBlocksToCheck(data.blocks, addresses);
+  data.image.Clear();
+  return RunTransfer();
+}
+
+bool RadioCommands::ConfirmRead(const RadioImage& first) {
+  RadioData& data = app_.data;
+  ReadAgreement agreement(first);
+  // The second reading of every block, then two more for those that differ:
+  // noise that hits the same block three times over is no noise.
+  constexpr int kReadings = 4;
+  for (int round = 1; round < kReadings && !agreement.Doubtful().empty(); ++round) {
+    if (!ReadBlocksAgain(agreement.Doubtful())) {
+      data.image = first;
+      app_.ui.Show(app_.messages.Message(2006), UiButtons::Ok);
+      return false;
+    }
+    agreement.Add(data.image);
+  }
+  data.image = agreement.Image();
+  const std::vector<int>& doubtful = agreement.Doubtful();
+  if (doubtful.empty()) return true;
+  QString text = app_.messages.Message(2006) + QStringLiteral("\r\n") +
+                 app_.messages.Message(kMsgReadNeverSame);
+  constexpr size_t kListed = 16;
+  for (size_t i = 0; i < doubtful.size() && i < kListed; ++i) {
+    const QString address = QString::number(doubtful[i], 16).toUpper();
+    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
+  }
+  if (doubtful.size() > kListed) {
+    text += QStringLiteral("\r\n") +
+            app_.messages.Message(kMsgMoreProblems).arg(doubtful.size() - kListed);
+  }
+  app_.ui.Show(text, UiButtons::Ok, UiIcon::Critical);
+  return false;
 }
 
 void RadioCommands::MnuProWrite_Click() {
@@ -119,10 +175,18 @@ void RadioCommands::MnuProWrite_Click() {
   if (hooks.saveOldGridData) hooks.saveOldGridData();
   // Damaged values (a data file has no checksum) are never sent: the radio
   // would take them as settings. Nothing is opened or asked.
-  if (const auto problems = CheckData(app_.data); !problems.empty()) {
-    app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnWrite, problems), UiButtons::Ok,
+  const std::vector<DataProblem> problems = CheckData(app_.data);
+  if (const auto refused = Refusals(problems); !refused.empty()) {
+    app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnWrite, refused), UiButtons::Ok,
                  UiIcon::Critical);
     return;
+  }
+  // Settings outside the lists that a radio can hold all the same (one read
+  // from a radio gives them back): the user decides.
+  if (const auto warned = Warnings(problems); !warned.empty()) {
+    const QString text = DataProblemsText(app_.messages, kMsgUnlistedOnWrite, warned) +
+                         QStringLiteral("\r\n") + app_.messages.Message(kMsgWriteUnlisted);
+    if (app_.ui.Show(text, UiButtons::YesNo, UiIcon::Warning) != UiAnswer::Yes) return;
   }
   app_.data.transferMode = kTransferWrite;
   if (!engine_.OpenCommPort()) {
@@ -141,18 +205,25 @@ void RadioCommands::MnuProWrite_Click() {
     // Nothing is sent. The port stays open and the mode stays "write" until
     // the next transfer opens the port and sets its own mode.
     app_.ui.Show(QString::fromStdString(encoded.error));
-    return;
-  }
-  if (!verifyAfterWrite_) {
-    RunTransfer();
+    if (!encoded.values.empty()) {
+      app_.ui.Show(DataProblemsText(app_.messages, kMsgCannotEncodeValue, encoded.values),
+                   UiButtons::Ok, UiIcon::Critical);
+    }
     return;
   }
   const RadioImage written = app_.data.image;
   const std::vector<int> sent = BlocksToWrite(app_.data.blocks, app_.data.image);
-  engine_.SetWriteSuccessHeld(true);
+  // The radio's one-byte acknowledge names no block: after a resend, a
+  // time-out or stray bytes a late or doubled acknowledge may have counted a
+  // block as written that was not. Such a write is read back before it is
+  // called a success, whatever "Verify after write" says; a clean one only
+  // with it.
+  engine_.SetWriteSuccessHeld(verifyAfterWrite_);
+  engine_.SetSuccessHeldAfterTrouble(true);
   const bool wrote = RunTransfer();
   engine_.SetWriteSuccessHeld(false);
-  if (wrote) CheckWrite(written, sent);
+  engine_.SetSuccessHeldAfterTrouble(false);
+  if (wrote && (verifyAfterWrite_ || engine_.SawTrouble())) CheckWrite(written, sent);
 }
 
 void RadioCommands::ReadRMGDataFromRadio() {

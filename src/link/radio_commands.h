@@ -18,7 +18,9 @@ enum RadioCheckMessage : int {
   kMsgVerifyDiffers = 6402,     // followed by the blocks that differ
   kMsgVerifyNotRead = 6403,
   kMsgVerifyMatches = 6404,
-  kMsgBackupFailed = 6416,  // %1 the folder, the cause on the next line
+  kMsgBackupFailed = 6416,     // %1 the folder, the cause on the next line
+  kMsgVerifyAfterRead = 7010,  // the Program menu entry
+  kMsgReadNeverSame = 7011,    // followed by the blocks that never read the same
 };
 
 class AppContext;
@@ -43,6 +45,12 @@ class RadioCommands {
   // addresses and the write is not reported as a success.
   void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
   bool VerifyAfterWrite() const { return verifyAfterWrite_; }
+  // "Verify after Read": the memory is read twice and compared; blocks that
+  // differ are read again until two readings agree, and a block that never
+  // reads the same twice fails the read. The radio's 8-bit block sum lets two
+  // changes that cancel pass; two equal readings do not.
+  void SetVerifyAfterRead(bool on) { verifyAfterRead_ = on; }
+  bool VerifyAfterRead() const { return verifyAfterRead_; }
   // Where every successful read keeps its backup (core/radio_backup.h). The
   // programs set the per-user backups folder; empty, the default, keeps none
   // (test rigs and fault campaigns that read thousands of times).
@@ -57,11 +65,17 @@ class RadioCommands {
   bool RunTransfer();
   void KeepBackup();
   void CheckWrite(const RadioImage& written, const std::vector<int>& sent);
+  // Reads the blocks of the read just made again until each reads the same
+  // twice; false (and the failure said) when one never does.
+  bool ConfirmRead(const RadioImage& first);
+  // Reads `addresses` back into the transfer buffer; false when that read failed.
+  bool ReadBlocksAgain(const std::vector<int>& addresses);
 
   AppContext& app_;
   TransferEngine& engine_;
   std::function<void()> runTransfer_;
   bool verifyAfterWrite_ = false;
+  bool verifyAfterRead_ = false;
   QString backupFolder_;
 };
 

@@ -20,6 +20,12 @@ constexpr int kReadLength = kBlockSize;   // bytes per read request
 constexpr int kWriteLength = kBlockSize;  // bytes per write frame
 constexpr int kBlockReplyLength = kReadLength + 6;
 constexpr int kTries = 3;
+// A radio asks for a block again after a checksum it did not like, and such
+// requests do not use up the block's tries. A radio that asks for ever (a
+// memory it cannot write, a cable that garbles every frame) would then hold
+// the writer for ever: this many requests in a row for the same block count
+// as one unanswered send of it.
+constexpr int kResendRunLimit = 10;
 // The radio family's maker code before the acknowledge of "PROGRAM".
 constexpr char kProgramAck[] = {'K', 'D', kAck};
 
@@ -114,6 +120,7 @@ bool TransferEngine::OpenCommPort() {
   WaitTimer->stop();
   linkState_ = LinkState::Idle;
   heardRadio_ = false;
+  troubleSeen_ = false;
   ResetRetryCounters();
   if (!OpenPort()) return false;
   shownProgress_ = 0;
@@ -127,6 +134,7 @@ void TransferEngine::CloseCommPort() {
 
 void TransferEngine::ResetRetryCounters() {
   stateRetries_.fill(kTries);
+  resendRun_ = 0;
   // Every mode gets fresh block tries, the model-information read included:
   // its block phase resends like a read.
   blockRetries_.fill(kTries);
@@ -214,18 +222,30 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   // the echo would shift everything (a write frame's own closing 06 would look
   // like the radio's acknowledge), so such bytes are no usable reply: the
   // time-out resends.
-  if (received.size() < echo || !received.startsWith(sentFrame_)) return;
+  if (received.size() < echo || !received.startsWith(sentFrame_)) {
+    troubleSeen_ = true;
+    return;
+  }
   const QByteArray reply = received.mid(echo);
   const qsizetype n = reply.size();
 
   if (n == 1 && reply.at(0) == kAck) {
+    resendRun_ = 0;
     NextStep();
     return;
   }
   if (n == 1 && reply.at(0) == kResend) {
+    troubleSeen_ = true;
     // Only a write block is ever answered "send it again".
     if (Mode() == kTransferWrite && linkState_ == LinkState::Blocks) {
       WaitTimer->stop();
+      if (++resendRun_ >= kResendRunLimit) {
+        // As if the radio had not answered this send: the block's tries and
+        // then the Retry/Cancel question, never an endless exchange.
+        resendRun_ = 0;
+        WaitTimer_Timer();
+        return;
+      }
       SendWriteBlock();
     }
     return;
@@ -256,6 +276,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
     return;
   }
   // Anything else is dropped; the time-out resends.
+  troubleSeen_ = true;
 }
 
 void TransferEngine::NextStep() {
@@ -460,6 +481,7 @@ void TransferEngine::WaitTimer_Timer() {
     WaitTimer->start();
     return;
   }
+  if (linkState_ == LinkState::Blocks) troubleSeen_ = true;
   switch (linkState_) {
     case LinkState::Program:
     case LinkState::Ident:
@@ -544,7 +566,7 @@ void TransferEngine::EndTransfer(bool success) {
   switch (mode) {
     case kTransferRead:
       if (success) {
-        ApplyRead();
+        if (!readApplyHeld_) ApplyRead();
       } else {
         Ask(app_.messages.Message(2006), UiButtons::Ok);
       }
@@ -552,7 +574,7 @@ void TransferEngine::EndTransfer(bool success) {
     case kTransferWrite:
       // With a check to follow, the write is not a success until the radio
       // has given the blocks back; the command says how it ended.
-      if (!success || !writeSuccessHeld_) {
+      if (!success || !(writeSuccessHeld_ || (successHeldAfterTrouble_ && troubleSeen_))) {
         Ask(app_.messages.Message(success ? 2005 : 2007), UiButtons::Ok);
       }
       break;

@@ -72,6 +72,16 @@ class TransferEngine : public QObject {
   // While set, a write that ends well shows no success message: a read-back
   // check follows and the write command reports the outcome.
   void SetWriteSuccessHeld(bool held) { writeSuccessHeld_ = held; }
+  // While set, a write that ends well after trouble (SawTrouble) shows no
+  // success message either: the owner reads the blocks back first.
+  void SetSuccessHeldAfterTrouble(bool held) { successHeldAfterTrouble_ = held; }
+  // While set, a read that ends well leaves the bytes in the transfer buffer
+  // and applies nothing: a second read to compare follows, and the read
+  // command calls ApplyRead once the bytes are confirmed.
+  void SetReadApplyHeld(bool held) { readApplyHeld_ = held; }
+  // What a successful read does with the transfer buffer: the band, the
+  // records, the snapshot and refresh hooks, message 2004.
+  void ApplyRead();
 
   // Prepares a transfer for the current transfer mode and opens the port.
   // Shows message 2002 with the reason and returns false when it cannot.
@@ -94,6 +104,12 @@ class TransferEngine : public QObject {
   // Whether the radio of this transfer holds a programming password (known
   // once the password block has arrived).
   bool RadioHasPassword() const { return radioHasPassword_; }
+  // The block phase of the current (or last) transfer met a resend request, a
+  // time-out or bytes that were no expected reply. The radio's one-byte
+  // acknowledge names no block, so after such trouble a late or doubled
+  // acknowledge may have counted a block as written that was not: only
+  // reading it back tells.
+  bool SawTrouble() const { return troubleSeen_; }
   QTimer* WaitTimer;
   // Runs WaitTimer's time-out now when the timer is running, as if its period
   // had passed. For drivers that keep a clock of their own (the fault
@@ -120,7 +136,6 @@ class TransferEngine : public QObject {
   void WaitTimer_Timer();
   void RetryOrCancel(bool reopenPort);
   void EndTransfer(bool success);
-  void ApplyRead();
   bool StartLink(bool resetProgress);
   void SendIdentRequest();
   void SendPasswordRequest();
@@ -161,7 +176,11 @@ class TransferEngine : public QObject {
   bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
   bool writeSuccessHeld_ = false;
+  bool successHeldAfterTrouble_ = false;
+  bool readApplyHeld_ = false;
   bool heardRadio_ = false;
+  bool troubleSeen_ = false;
+  int resendRun_ = 0;  // resend requests in a row for the block last sent
 };
 
 }  // namespace kd52l

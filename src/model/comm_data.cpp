@@ -9,10 +9,19 @@ namespace kd52l {
 
 EncodeResult SetCommData(RadioData& data) {
   EncodeResult result;
-  if (!SetCommDataByFrequency(data)) {
-    result = {false, "SetCommDataByFrequencyError"};
+  const bool channels = SetCommDataByFrequency(data);
+  if (!channels) {
+    result = {false, "SetCommDataByFrequencyError", {}};
   } else if (!SetCommDataByOption(data)) {
-    result = {false, "SetCommDataByOptionError"};
+    result = {false, "SetCommDataByOptionError", {}};
+  }
+  if (!result.ok) {
+    // The encoders stop at the first value that does not fit; the check
+    // names every such value of the part that failed.
+    for (const DataProblem& p : Refusals(CheckData(data))) {
+      if ((p.channel == kOptionsProblem) != channels) continue;
+      result.values.push_back(p);
+    }
   }
   data.blocks.CountMarkedBlocks();
   return result;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "model/data_check.h"
 #include "model/radio_data.h"
 
 namespace kd52l {
@@ -12,6 +15,9 @@ struct EncodeResult {
   // On failure the name of the encoder that failed followed by "Error":
   // "SetCommDataByFrequencyError" or "SetCommDataByOptionError".
   std::string error;
+  // On failure, the values that stopped it as the damaged-data check names
+  // them (channel or setting and field), for a message of their own.
+  std::vector<DataProblem> values;
 };
 
 // Records to image: channels, then (if they succeeded) option and scan blocks;

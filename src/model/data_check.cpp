@@ -1,7 +1,10 @@
 #include "model/data_check.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "model/channel_table.h"
+#include "model/option_record.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
@@ -21,12 +24,38 @@ bool InList(int value, int count) {
   return value >= 0 && value < count;
 }
 
+// A byte of text that decoding the radio's memory never gives: a control
+// byte or one beyond ASCII (the radio shows letters, digits and "-", and
+// blanks pad). A NUL ends the text and is no damage.
+int FirstOddByte(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b == 0) return -1;
+    if (b < 0x20 || b >= 0x7F) return b;
+  }
+  return -1;
+}
+
 // Within [low, high] to the 10 Hz the radio stores.
 bool InBand(double fre, double low, double high) {
   return std::isfinite(fre) && CompareFre(fre, low, 5) >= 0 && CompareFre(fre, high, 5) <= 0;
 }
 
 }  // namespace
+
+std::vector<DataProblem> Refusals(const std::vector<DataProblem>& problems) {
+  std::vector<DataProblem> found;
+  for (const DataProblem& p : problems)
+    if (!p.warning) found.push_back(p);
+  return found;
+}
+
+std::vector<DataProblem> Warnings(const std::vector<DataProblem>& problems) {
+  std::vector<DataProblem> found;
+  for (const DataProblem& p : problems)
+    if (p.warning) found.push_back(p);
+  return found;
+}
 
 bool IsFrequencyField(DataField field) {
   return field == DataField::RxFrequency || field == DataField::TxFrequency ||
@@ -39,19 +68,19 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
     std::vector<DataProblem> found = CheckChannel(data, n);
     problems.insert(problems.end(), found.begin(), found.end());
   }
-  // The function options with a list of their own. The microphone gain and
-  // the volume are chosen by number and start at 0 in new data; the memory
-  // channel follows the channels in use by itself.
+  // The function options with a list of their own. A byte of the radio can
+  // hold any value 0..255, so a value beyond the list there is a warning; a
+  // value no byte can carry only comes from a damaged file.
   const OptionRecord& o = data.header.Option;
   const struct {
     DataField field;
     int16_t value;
     int count;
   } options[] = {
-      {DataField::OptionStep, o.StepIndex, 9},         // 2.5 .. 50 kHz
-      {DataField::OptionTot, o.Tot, 31},               // off, 1 .. 30 minutes
+      {DataField::OptionStep, o.StepIndex, 9},  // 2.5 .. 50 kHz
+      {DataField::OptionTot, o.Tot, 31},        // off, 1 .. 30 minutes
       {DataField::OptionAutoPowerOff, o.AutoPowerOff, 4},
-      {DataField::OptionSqlLevel, o.SqlLevel, 10},     // 0 .. 9
+      {DataField::OptionSqlLevel, o.SqlLevel, 10},  // 0 .. 9
       {DataField::OptionScanMethod, o.ScanMethod, 3},
       {DataField::OptionDisplayMode, o.DisplayMode, 3},
       {DataField::OptionTailMode, o.TailMode, 5},
@@ -65,10 +94,50 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
       {DataField::OptionChannelMenuOff, o.ChannelMenuOff, 2},
       {DataField::OptionInitEnable, o.InitEnable, 2},
       {DataField::OptionFunctionLock, o.FunctionLock, 2},
+      // Chosen by number (1..16, 1..30); new data start at 0.
+      {DataField::OptionMicGain, o.MicGain, 17},
+      {DataField::OptionVolume, o.Volume, 31},
+      // A memory channel number minus 1.
+      {DataField::OptionMemChannel, o.MemChannel, kMemoryChannelCount},
+  };
+  // These share one byte of the radio bit by bit: only 0 and 1 can come from it.
+  auto isFlag = [](DataField f) {
+    return f == DataField::OptionBandMemoryB || f == DataField::OptionSqlKey ||
+           f == DataField::OptionChannelMenuOff || f == DataField::OptionRealtimeSave ||
+           f == DataField::OptionInitEnable || f == DataField::OptionFunctionLock;
   };
   for (const auto& option : options) {
     if (!InList(option.value, option.count)) {
-      problems.push_back({kOptionsProblem, option.field, static_cast<double>(option.value)});
+      const bool radioCanHold = !isFlag(option.field) && InList(option.value, 256);
+      problems.push_back(
+          {kOptionsProblem, option.field, static_cast<double>(option.value), radioCanHold});
+    }
+  }
+  if (const int odd = FirstOddByte(o.PowerOnText); odd >= 0) {
+    problems.push_back({kOptionsProblem, DataField::OptionPowerOnText, static_cast<double>(odd)});
+  }
+  // The scan settings are bytes as the radio keeps them: each beyond the list
+  // of the scan dialog is a warning.
+  const auto& scan = o.ScanSettings;
+  const struct {
+    DataField field;
+    int at;
+    int count;
+  } scanSettings[] = {
+      {DataField::ScanOn, kScanOn, 2},
+      {DataField::ScanPriorityMode, kPriorityMode, 4},
+      {DataField::ScanPriorityChannel1, kPriorityCh1, kMemoryChannelCount},
+      {DataField::ScanPriorityChannel2, kPriorityCh2, kMemoryChannelCount},
+      {DataField::ScanRevertChannel, kRevertChannel, 8},
+      {DataField::ScanBackA, kScanBackA, 46},  // 0.5 .. 5.0 s
+      {DataField::ScanBackB, kScanBackB, 46},
+      {DataField::ScanRxResume, kRxResume, 50},  // 0.1 .. 5.0 s
+      {DataField::ScanTxResume, kTxResume, 50},
+  };
+  for (const auto& setting : scanSettings) {
+    const uint8_t value = scan[static_cast<size_t>(setting.at)];
+    if (!InList(value, setting.count)) {
+      problems.push_back({kOptionsProblem, setting.field, static_cast<double>(value), true});
     }
   }
   return problems;
@@ -114,6 +183,8 @@ std::vector<DataProblem> CheckChannel(const RadioData& data, int n) {
   check(InList(r.TxDcs, kDcsCodeCount), DataField::TxDcs, r.TxDcs);
   check(InList(r.RxDcsInv, 2), DataField::RxDcsPolarity, r.RxDcsInv);
   check(InList(r.TxDcsInv, 2), DataField::TxDcsPolarity, r.TxDcsInv);
+  const int odd = FirstOddByte(r.Name);
+  check(odd < 0, DataField::ChannelName, odd);
   return problems;
 }
 

@@ -4,6 +4,12 @@
 // table, a setting beyond its list. CheckData finds them, field by field, so
 // Open can say which channels are damaged while still showing the file, and
 // Write can refuse to send them to the radio.
+//
+// Two kinds: what only a damaged file can hold (a name byte no radio shows, a
+// number that no byte or bit of the radio's memory can carry) is refused; a
+// setting outside its list that a radio's own memory can still give back
+// (every byte is possible there, and the dialogs keep such a value as it is)
+// is a warning: the user decides whether to write it.
 
 #include <cstdint>
 #include <string>
@@ -55,7 +61,23 @@ enum class DataField {
   OptionChannelMenuOff,
   OptionInitEnable,
   OptionFunctionLock,
+  // Added later; named from their own message numbers.
+  ChannelName,
+  OptionPowerOnText,
+  OptionMicGain,
+  OptionVolume,
+  OptionMemChannel,
+  ScanOn,
+  ScanPriorityMode,
+  ScanPriorityChannel1,
+  ScanPriorityChannel2,
+  ScanRevertChannel,
+  ScanBackA,
+  ScanBackB,
+  ScanRxResume,
+  ScanTxResume,
 };
+inline constexpr DataField kFirstLaterField = DataField::ChannelName;
 inline constexpr DataField kFirstOptionField = DataField::OptionStep;
 
 // The `channel` of a problem in the function options rather than a channel.
@@ -64,7 +86,9 @@ inline constexpr int kOptionsProblem = -1;
 struct DataProblem {
   int channel = 0;  // table index: 0 the VFO, 1..199 the memory channels; or kOptionsProblem
   DataField field = DataField::ChannelNumber;
-  double value = 0;  // what the record holds (a frequency in MHz)
+  double value = 0;  // what the record holds (a frequency in MHz; a name's first odd byte)
+  // A value a radio's memory can hold: warned about, not refused.
+  bool warning = false;
 
   bool operator==(const DataProblem&) const = default;
 };
@@ -81,5 +105,9 @@ std::vector<DataProblem> CheckChannel(const RadioData& data, int channel);
 
 // True for the fields that hold a frequency (the value is in MHz).
 bool IsFrequencyField(DataField field);
+
+// The problems that stop a write (refusals) and those the user may accept.
+std::vector<DataProblem> Refusals(const std::vector<DataProblem>& problems);
+std::vector<DataProblem> Warnings(const std::vector<DataProblem>& problems);
 
 }  // namespace kd52l

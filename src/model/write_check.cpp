@@ -1,5 +1,7 @@
 #include "model/write_check.h"
 
+#include <algorithm>
+
 namespace kd52l {
 
 std::vector<int> BlocksToWrite(const BlockMap& blocks, const RadioImage& image) {
@@ -32,6 +34,47 @@ std::vector<BlockDifference> CompareWrittenBlocks(const RadioImage& written,
     }
   }
   return differences;
+}
+
+std::vector<int> BlocksOfRead(const RadioImage& image) {
+  BlockMap map;
+  map.ResetBlockMap(kTransferRead);
+  std::vector<int> blocks;
+  for (int a = map.NextBlock(kTransferRead, image); a != kNoBlock;
+       a = map.NextBlock(kTransferRead, image)) {
+    blocks.push_back(a);
+  }
+  return blocks;
+}
+
+namespace {
+
+std::vector<uint8_t> BlockBytes(const RadioImage& image, int address) {
+  return std::vector<uint8_t>(image.bytes.begin() + address,
+                              image.bytes.begin() + address + kBlockSize);
+}
+
+}  // namespace
+
+ReadAgreement::ReadAgreement(const RadioImage& first)
+    : image_(first), doubtful_(BlocksOfRead(first)), readings_(kBlockCount) {
+  for (int a : doubtful_)
+    readings_[static_cast<size_t>(a / kBlockSize)].push_back(BlockBytes(first, a));
+}
+
+void ReadAgreement::Add(const RadioImage& reading) {
+  std::vector<int> still;
+  for (int a : doubtful_) {
+    const std::vector<uint8_t> now = BlockBytes(reading, a);
+    auto& seen = readings_[static_cast<size_t>(a / kBlockSize)];
+    if (std::find(seen.begin(), seen.end(), now) != seen.end()) {
+      std::copy(now.begin(), now.end(), image_.bytes.begin() + a);
+    } else {
+      seen.push_back(now);
+      still.push_back(a);
+    }
+  }
+  doubtful_ = std::move(still);
 }
 
 }  // namespace kd52l

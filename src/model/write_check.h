@@ -31,4 +31,27 @@ std::vector<BlockDifference> CompareWrittenBlocks(const RadioImage& written,
                                                   const RadioImage& radio,
                                                   const std::vector<int>& addresses);
 
+// The blocks a read of a radio whose memory is `image` takes, in order.
+std::vector<int> BlocksOfRead(const RadioImage& image);
+
+// Reading a radio twice: each block's readings are kept until two agree. The
+// radio's block checksum is an 8-bit sum, so two changes on the line that
+// cancel pass it; two equal readings of a block do not happen by chance.
+class ReadAgreement {
+ public:
+  // The first read: every block it took is still in doubt.
+  explicit ReadAgreement(const RadioImage& first);
+  // The blocks to read again (in read order); empty when all agree.
+  const std::vector<int>& Doubtful() const { return doubtful_; }
+  // A reading of the doubtful blocks (other bytes are ignored).
+  void Add(const RadioImage& reading);
+  // The first read with every agreed block's bytes.
+  const RadioImage& Image() const { return image_; }
+
+ private:
+  RadioImage image_;
+  std::vector<int> doubtful_;
+  std::vector<std::vector<std::vector<uint8_t>>> readings_;  // per block index
+};
+
 }  // namespace kd52l

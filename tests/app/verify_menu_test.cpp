@@ -40,6 +40,31 @@ TEST_F(VerifyMenu, OffAtFirstThenRememberedAcrossStartsAndHandedToWrite) {
   OpenUserSettings()->remove(kVerifyAfterWriteKey);
 }
 
+// Program > Verify after Read: the same, each entry on its own.
+TEST_F(VerifyMenu, VerifyAfterReadIsOffAtFirstRememberedAndHandedToRead) {
+  OpenUserSettings()->remove(kVerifyAfterReadKey);
+  OpenUserSettings()->remove(kVerifyAfterWriteKey);
+  Start(kEditionA);
+  QAction* verify = Action("MnuProVerifyRead");
+  ASSERT_NE(verify, nullptr);
+  EXPECT_TRUE(verify->isCheckable());
+  EXPECT_FALSE(verify->isChecked());
+  EXPECT_FALSE(main->Radio().VerifyAfterRead());
+  EXPECT_FALSE(verify->text().isEmpty());
+
+  verify->trigger();
+  EXPECT_TRUE(main->Radio().VerifyAfterRead());
+  EXPECT_FALSE(main->Radio().VerifyAfterWrite());
+  Start(kEditionB);
+  EXPECT_TRUE(Action("MnuProVerifyRead")->isChecked());
+  EXPECT_TRUE(main->Radio().VerifyAfterRead());
+  EXPECT_FALSE(Action("MnuProVerify")->isChecked());
+  Action("MnuProVerifyRead")->trigger();
+  Start(kEditionA);
+  EXPECT_FALSE(main->Radio().VerifyAfterRead());
+  OpenUserSettings()->remove(kVerifyAfterReadKey);
+}
+
 TEST_F(VerifyMenu, TheProgramsReadsKeepTheirBackupsInThePerUserFolder) {
   Start(kEditionB);
   EXPECT_EQ(main->Radio().KeptBackupsFolder(), BackupFolder());

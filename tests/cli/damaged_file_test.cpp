@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredDamage{"OwnNumber", [](RadioData& d) { d.channels[1].ChID = 7; },
                      "Channel 1: channel number 7"},
         StoredDamage{"VfoScan", [](RadioData& d) { d.channels[0].Scan = 4; }, "VFO: scan 4"},
-        StoredDamage{"Option", [](RadioData& d) { d.header.Option.Tot = 45; },
-                     "Function settings: time-out timer 45"}),
+        StoredDamage{"Option", [](RadioData& d) { d.header.Option.Tot = 300; },
+                     "Function settings: time-out timer 300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

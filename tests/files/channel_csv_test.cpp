@@ -163,6 +163,47 @@ TEST(ChannelCsv, ExportWritesTheSharedLayout) {
             "12.5,,,,Carrier,\r\n");
 }
 
+// A name only a damaged data file can hold may start like a spreadsheet
+// formula: it is exported with the leading apostrophe that makes it text, and
+// the import takes the apostrophe off again (the name then follows the grid's
+// rules as always). Names the radio allows are written as they are.
+TEST(ChannelCsv, ANameStartingLikeAFormulaIsExportedAsTextAndImportedWithoutTheMark) {
+  struct Case {
+    const char* stored;    // the record's name
+    const char* exported;  // the Name field's text
+    const char* imported;  // the record's name after the import
+  };
+  const Case cases[] = {
+      {"=A1   ", "'=A1", "A1    "},   {"+1    ", "'+1", "1     "},
+      {"@SUM  ", "'@SUM", "SUM   "},  {"\tTAB  ", "'\tTAB", "TAB   "},
+      {"\rCR   ", "'\rCR", "CR    "}, {"-12   ", "-12", "-12   "},
+      {"AB-1  ", "AB-1", "AB-1  "},
+  };
+  RadioData d = DataOf(kEditionB, 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    SetReceiveFrequency(d, n, "145.5");
+    d.channels[n].Name = cases[i].stored;
+  }
+  const std::string csv = ExportChannelCsv(d);
+  const CsvText parsed = ParseCsv(csv);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ASSERT_EQ(parsed.records.size(), std::size(cases) + 1);
+
+  RadioData target = DataOf(kEditionB, 1);
+  const ChannelCsvImport import = ReadChannelCsv(csv, target);
+  ASSERT_TRUE(import.ok()) << import.error;
+  ASSERT_EQ(import.rows.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].exported);
+    EXPECT_EQ(parsed.records[i + 1].fields[1], cases[i].exported);
+    EXPECT_EQ(import.rows[i].record.Name, cases[i].imported);
+    // What the file said is the name without the mark.
+    for (const std::string& note : import.rows[i].adjustments)
+      EXPECT_EQ(note.find("'"), std::string::npos) << note;
+  }
+}
+
 // ---- Files written by hand ----------------------------------------------------
 
 struct Expected {

@@ -115,6 +115,7 @@ struct FaultMix {
   int stopAtWrite = -1;  // the link's write from which the radio hears nothing
   int stopWrites = 0;    // for how many writes (a huge number: for good)
   int dropReplyAt = -1;  // the link's write whose reply is lost
+  bool alwaysResend = false;  // the radio answers every write block 0A
 };
 
 FaultMix DrawMix(std::mt19937& rng) {
@@ -151,13 +152,15 @@ FaultMix DrawMix(std::mt19937& rng) {
 
 struct Figures {
   int64_t runs = 0, reads = 0, writes = 0, successes = 0, reportedFailures = 0,
-          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0, ambiguousRuns = 0;
+          silentCorruptions = 0, hangs = 0, wrongMessages = 0, exchanges = 0, ambiguousRuns = 0,
+          readBacks = 0;
   void Print(const char* title) const {
     std::cout << "[campaign] " << title << ": transfers " << runs << " (reads " << reads
               << ", writes " << writes << "), successes " << successes << ", reported failures "
               << reportedFailures << ", silent corruptions " << silentCorruptions << ", hangs "
               << hangs << ", wrong or missing messages " << wrongMessages << ", exchanges "
-              << exchanges << ", runs with undetectable faults " << ambiguousRuns << std::endl;
+              << exchanges << ", runs with undetectable faults " << ambiguousRuns
+              << ", writes read back after trouble " << readBacks << std::endl;
   }
 };
 
@@ -199,6 +202,7 @@ class CampaignRig {
   RadioImage sentImage;     // the document's image as the write started
   BlockMap sentBlocks;      // the blocks the write is to move, as it started
   RadioImage clearedImage;  // the transfer buffer as the read started
+  int readBacks = 0;        // writes read back after trouble
 
   std::mt19937& rng() { return rng_; }
   SimulatedRadio& radio() { return radio_; }
@@ -216,9 +220,15 @@ class CampaignRig {
   int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   void Drive() {
-    sentImage = app_->data.image;
-    sentBlocks = app_->data.blocks;
-    clearedImage = app_->data.image;
+    // The read-back after a write that met trouble is a transfer of its own:
+    // what the write sent stays the reference.
+    if (app_->data.transferMode != kTransferVerify) {
+      sentImage = app_->data.image;
+      sentBlocks = app_->data.blocks;
+      clearedImage = app_->data.image;
+    } else {
+      ++readBacks;
+    }
     engine_->SendProgram();
     end = RunDrivenTransfer(*engine_, link_, kWaitMs, kMaxSteps, &steps);
   }
@@ -241,7 +251,7 @@ class CampaignRig {
         radio_.DropPartialFrame();
         radioWasStopped_ = false;
       }
-      if (!sent.isEmpty() && sent.at(0) == 'W' && Roll(mix.resend)) {
+      if (!sent.isEmpty() && sent.at(0) == 'W' && (mix.alwaysResend || Roll(mix.resend))) {
         radio_.options().resendRequests = 1;
       }
       if (!sent.isEmpty() && sent.at(0) == 'R' && Roll(mix.badChecksum)) {
@@ -427,9 +437,14 @@ void RunOne(uint32_t seed, const QString& folder, Figures& figures, bool ambiguo
   }
   EXPECT_TRUE(rig.ui().unexpected.isEmpty())
       << where << ": " << rig.ui().unexpected.join("|").toStdString();
-  const bool success = rig.Reported() == 1;
-  const QString last = rig.ui().shown.isEmpty() ? QString() : rig.ui().shown.back();
+  // The closing message's first line says how it ended: a write read back
+  // after trouble adds the outcome of the check below it.
+  const QString last = rig.ui().shown.isEmpty()
+                           ? QString()
+                           : rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0);
+  const bool success = write ? last == rig.Msg(2005) : rig.Reported() == 1;
   const QString expected = rig.Msg(write ? (success ? 2005 : 2007) : (success ? 2004 : 2006));
+  if (rig.readBacks > 0) ++figures.readBacks;
   if (rig.Reported() == 0 || last != expected) {
     ++figures.wrongMessages;
     ADD_FAILURE() << where << ": ended with \"" << last.toStdString() << "\", expected \""
@@ -531,6 +546,43 @@ TEST_F(FaultCampaign, UndetectableFaultsAreMeasured) {
   EXPECT_EQ(figures.wrongMessages, 0);
 }
 
+// A radio that asks for every write block again, for ever, under the
+// campaign's other faults: each write must still end, as a failure with the
+// write's own message, whatever the user answers to "does not answer", and the
+// radio's memory stays as it was.
+TEST_F(FaultCampaign, ARadioThatAlwaysAsksAgainEndsEveryWrite) {
+  const int64_t runs = std::max<int64_t>(EnvNumber("KD52L_CAMPAIGN_RUNS", 2000) / 40, 1);
+  const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
+  Figures figures;
+  for (int64_t i = 0; i < runs; ++i) {
+    const uint32_t seed = firstSeed + static_cast<uint32_t>(i);
+    CampaignRig rig(seed % 2 == 1 ? kEditionB : kEditionA, seed, Folder());
+    rig.mix = DrawMix(rig.rng());
+    rig.mix.alwaysResend = true;
+    rig.ui().retriesLeft = std::uniform_int_distribution<int>(0, 2)(rig.rng());
+    LoadRandomDocument(rig);
+    const RadioImage before = rig.radio().memory();
+    rig.Write();
+    ++figures.runs;
+    ++figures.writes;
+    figures.exchanges += rig.link().Writes();
+    const std::string where = "seed " + std::to_string(seed);
+    if (rig.end != DrivenEnd::Finished) {
+      ++figures.hangs;
+      ADD_FAILURE() << where << ": the write never ended";
+      continue;
+    }
+    ++figures.reportedFailures;
+    EXPECT_EQ(rig.Reported(), -1) << where;
+    ASSERT_FALSE(rig.ui().shown.isEmpty()) << where;
+    EXPECT_EQ(rig.ui().shown.back(), rig.Msg(2007)) << where;
+    EXPECT_TRUE(rig.ui().unexpected.isEmpty()) << where;
+    EXPECT_TRUE(rig.radio().memory().bytes == before.bytes) << where;
+  }
+  figures.Print("a radio that always asks again");
+  EXPECT_EQ(figures.hangs, 0);
+}
+
 // A radio that stops for good after storing block k of a write — for every k,
 // with the acknowledge of block k arriving or lost, the user trying Retry once
 // — must never have the write reported as a success unless it holds every
@@ -577,12 +629,13 @@ TEST_F(FaultCampaign, WriteCutOffAfterAnyBlockIsNeverASuccess) {
           ASSERT_EQ(memory[a + i], want[a + i]) << where << ", block 0x" << std::hex << a;
         }
       }
-      if (rig.Reported() == 1) {
+      if (rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0) == rig.Msg(2005)) {
         ++figures.successes;
         EXPECT_EQ(k, blocks.size() - 1) << where << ": reported as written";
       } else {
         ++figures.reportedFailures;
-        EXPECT_EQ(rig.ui().shown.back(), rig.Msg(2007)) << where;
+        EXPECT_EQ(rig.ui().shown.back().section(QStringLiteral("\r\n"), 0, 0), rig.Msg(2007))
+            << where;
       }
     }
   }

@@ -1,8 +1,11 @@
 // The port dialog offscreen: captions, list contents, selection rules, the
 // one-second refresh, OK and Cancel.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -132,6 +135,39 @@ TEST_F(PortDialog, OkWritesTheChosenPortAndSetsItAtOnce) {
   EXPECT_EQ(ReadSetting(settings_, "language", "comPort"), "10");
   EXPECT_EQ(ReadSetting(settings_, "language", "IsFirstRun"), "0");
   EXPECT_FALSE(dlg->ReShowComPortTimer->isActive());
+}
+
+// A settings file the port cannot be kept in: the port serves this session,
+// and the user is told it will be forgotten.
+TEST_F(PortDialog, AChosenPortThatCannotBeKeptIsSaid) {
+  {
+    QFile language(dir_.filePath("language/english.ini"));
+    ASSERT_TRUE(language.open(QIODevice::Append));
+    language.write(
+        "6001=It is a folder.\r\n6004=Not a regular file.\r\n"
+        "7044=Not kept: %1 %2\r\n");
+  }
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "folder" : "FIFO");
+    ASSERT_TRUE(QFile::remove(settings_) || QDir(settings_).removeRecursively());
+    if (folder) {
+      ASSERT_TRUE(QDir().mkpath(settings_));
+    } else {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(settings_).constData(), 0666), 0);
+    }
+    ui_.shown.clear();
+    system_ = {{"ttyS2", "/dev/ttyS2", ""}, {"ttyS9", "/dev/ttyS9", ""}};
+    auto dlg = Open(3);
+    dlg->Combo1->setFocus();
+    QTest::keyClick(dlg->Combo1, Qt::Key_Down);
+    QTest::mouseClick(dlg->CommandOK, Qt::LeftButton);
+    EXPECT_EQ(app_->comPort, 10);
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_EQ(ui_.shown[0].text, "Not kept: " + QDir::toNativeSeparators(settings_) +
+                                     (folder ? " It is a folder." : " Not a regular file."));
+    EXPECT_EQ(QFileInfo(settings_).isDir(), folder);
+    EXPECT_FALSE(QFileInfo(settings_).isFile());
+  }
 }
 
 TEST_F(PortDialog, CancelAfterChoosingAnotherPortChangesNothing) {

@@ -537,9 +537,12 @@ TEST(TransferEngineTimeouts, RetryInTheBlockPhaseResumesWithTheBlockThatTimedOut
     EXPECT_EQ(Log(first, first + 7), (Log{stuck, stuck, stuck, "PROGRAM", "ID", "R 3D40", stuck}))
         << mode;
     EXPECT_EQ(log.back(), "END") << mode;
-    EXPECT_EQ(rig.Texts().last(), mode == kTransferRead    ? "Read finished."
-                                  : mode == kTransferWrite ? "Write finished."
-                                                           : "The radio does not answer.")
+    // A write that met a time-out is read back before it reports: its
+    // closing message starts with the described one.
+    EXPECT_EQ(rig.Texts().last().section("\r\n", 0, 0), mode == kTransferRead ? "Read finished."
+                                                        : mode == kTransferWrite
+                                                            ? "Write finished."
+                                                            : "The radio does not answer.")
         << mode;
     if (mode == kTransferRead) ExpectImageIsRadioMemory(rig.data().image, rig.radio, blocks);
     if (mode == kTransferInfo) {
@@ -609,10 +612,69 @@ TEST(TransferEngineReplies, ResendRequestsDoNotUseUpTheTries) {
 
   EXPECT_EQ(rig.Count("W 0000"), 6);
   EXPECT_EQ(rig.Count("W 0010"), 3);
-  EXPECT_EQ(rig.Texts().back(), "Write finished.");
+  // Read back after the trouble, then reported.
+  EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0), "Write finished.");
   EXPECT_EQ(rig.Texts().size(), 2);
   for (int a : {0x0000, 0x0010})
     for (int i = 0; i < 16; ++i) ASSERT_EQ(rig.radio.memory()[a + i], rig.data().image[a + i]);
+}
+
+// A radio that asks for every block again, for ever: a run of ten requests
+// counts as one unanswered send, so the block's three tries end in the
+// Retry/Cancel question, and Retry gives the block the same bounded run again.
+TEST(TransferEngineReplies, ARadioThatAlwaysAsksAgainEndsInRetryOrCancel) {
+  struct Case {
+    const char* name;
+    std::vector<UiAnswer> answers;  // to each "does not answer" question
+  };
+  for (const Case& c : {Case{"cancel", {UiAnswer::Cancel}},
+                        Case{"retry then cancel", {UiAnswer::Retry, UiAnswer::Cancel}}}) {
+    SCOPED_TRACE(c.name);
+    EngineRig rig;
+    const RadioImage before = rig.radio.memory();
+    rig.radio.options().resendRequests = 1 << 30;
+    size_t asked = 0;
+    rig.onBox = [&](const ShownBox& box) {
+      if (box.text == rig.Msg(2003) && asked < c.answers.size())
+        rig.ui.answers.push_back(c.answers[asked++]);
+    };
+
+    rig.commands->MnuProWrite_Click();
+
+    EXPECT_EQ(asked, c.answers.size());
+    EXPECT_EQ(rig.Texts().count(rig.Msg(2003)), static_cast<qsizetype>(c.answers.size()));
+    EXPECT_EQ(rig.Texts().back(), "Write failed.");
+    // Ten sends per try, three tries per round; nothing else was sent.
+    EXPECT_EQ(rig.Count("W 0000"), 30 * static_cast<int>(c.answers.size()));
+    EXPECT_EQ(rig.Count("W 0010"), 0);
+    EXPECT_TRUE(rig.engine->SawTrouble());
+    EXPECT_FALSE(rig.engine->Busy());
+    for (int a = 0; a < kImageSize; ++a) ASSERT_EQ(rig.radio.memory()[a], before[a]) << a;
+  }
+}
+
+// Where the bound lies: each full run of ten requests costs the block one of
+// its three tries; the third full run is the question.
+TEST(TransferEngineReplies, EachRunOfTenResendRequestsCostsOneTry) {
+  struct Case {
+    int requests;  // the first block is answered 0A this many times
+    int sends;     // sends of the first block
+    bool finished;
+  };
+  for (const Case& c : {Case{9, 10, true}, Case{10, 11, true}, Case{19, 20, true},
+                        Case{29, 30, true}, Case{30, 30, false}}) {
+    SCOPED_TRACE(c.requests);
+    EngineRig rig;
+    rig.radio.options().resendRequests = c.requests;
+    rig.ui.always[rig.Msg(2003)] = UiAnswer::Cancel;
+
+    rig.commands->MnuProWrite_Click();
+
+    EXPECT_EQ(rig.Count("W 0000"), c.sends);
+    EXPECT_EQ(rig.Texts().contains(rig.Msg(2003)), !c.finished);
+    EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0),
+              c.finished ? "Write finished." : "Write failed.");
+  }
 }
 
 TEST(TransferEngineReplies, ResendRequestOutsideAWriteIsIgnored) {
@@ -658,7 +720,9 @@ TEST(TransferEngineReplies, ALateByteBeforeTheEchoIsNotTakenForTheAcknowledge) {
   EXPECT_EQ(rig.Count("W 0010"), 2);
   for (int i = 0; i < 16; ++i)
     ASSERT_EQ(rig.radio.memory()[0x0010 + i], rig.data().image[0x0010 + i]) << i;
-  EXPECT_EQ(rig.Texts().back(), "Write finished.");
+  // The stray byte made the program read the write back before reporting.
+  EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0), "Write finished.");
+  EXPECT_EQ(rig.Count("END"), 2);
 }
 
 TEST(TransferEngineReplies, BytesArrivingDuringTheRetryQuestionDoNotMoveTheTransfer) {

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "e2e/e2e_radio_memory.h"
 #include "transfer_engine_fixture.h"
@@ -74,6 +80,136 @@ TEST(VerifyAfterWriteRig, AReadBackThatFailsLeavesTheWriteUnconfirmed) {
   EXPECT_EQ(rig.data().transferMode, kTransferIdle);
   // The document is untouched by the check: no read was decoded into it.
   EXPECT_EQ(rig.data().channels.records[1].Name, "FREE1 ");
+}
+
+// With "Verify after write" off: a clean write reports at once and reads
+// nothing back; a write that met a resend request, a time-out or a stray byte
+// is read back, and only a match is reported as written.
+TEST(VerifyAfterTrouble, AWriteThatMetTroubleIsReadBackBeforeItReports) {
+  struct Case {
+    const char* name;
+    std::function<void(EngineRig&)> trouble;
+    bool readBack;
+    const char* closing;  // the closing message
+  };
+  const Case cases[] = {
+      {"clean", [](EngineRig&) {}, false, "Write finished."},
+      {"resend request", [](EngineRig& rig) { rig.radio.options().resendRequests = 1; }, true,
+       "Write finished.\r\nAll %1 match."},
+      {"time-out",
+       [](EngineRig& rig) {
+         rig.link.SetDeliveryPlan(DropReplies({{"W 0010", 1}}));
+       },
+       true, "Write finished.\r\nAll %1 match."},
+      {"stray byte",
+       [](EngineRig& rig) {
+         auto once = std::make_shared<bool>(true);
+         rig.link.SetDeliveryPlan(
+             [once](const QByteArray& sent, const QByteArray& echo, const QByteArray& reply) {
+               if (FrameName(sent) == "W 0010" && *once) {
+                 *once = false;
+                 return QList<MemoryLink::Chunk>{{Bytes({0x55}) + echo + reply, 0}};
+               }
+               return QList<MemoryLink::Chunk>{{echo + reply, 0}};
+             });
+       },
+       true, "Write finished.\r\nAll %1 match."},
+      // The radio asks for the first block again, then acknowledges one it
+      // does not store: only the read-back tells.
+      {"resend and a block not stored",
+       [](EngineRig& rig) {
+         rig.radio.options().resendRequests = 1;
+         rig.radio.options().ignoreWriteBlocks = 1;
+       },
+       true, "Write failed.\r\nBlocks differ:\r\n0x0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRig rig;
+    AddVerifyTexts(rig);
+    for (uint8_t& b : rig.radio.memory().bytes) b = 0x5A;
+    rig.radio.SetPassword("");
+    c.trouble(rig);
+
+    rig.Run(kTransferWrite);
+
+    const std::vector<std::string> log = rig.Log();
+    EXPECT_EQ(rig.Count("END"), c.readBack ? 2 : 1);
+    EXPECT_EQ(rig.Count("R 0000") > 0, c.readBack);
+    std::set<std::string> written;
+    for (const std::string& frame : log)
+      if (frame.rfind("W ", 0) == 0) written.insert(frame);
+    QString closing = QString::fromUtf8(c.closing);
+    if (closing.contains("%1")) closing = closing.arg(written.size());
+    EXPECT_EQ(rig.Texts().last(), closing);
+    // "Write finished." alone never follows a write that met trouble.
+    EXPECT_EQ(rig.Texts().contains(rig.Msg(2005)), !c.readBack);
+  }
+}
+
+// "Verify after Read": the memory is read twice. A block whose reply was
+// changed in two bytes that cancel in the 8-bit sum (so the checksum passes)
+// differs between the readings and is read again until two readings agree;
+// one that never reads the same twice fails the read and the document stays.
+TEST(VerifyAfterRead, ReadsTwiceAndSettlesOrFailsEachDifferingBlock) {
+  struct Case {
+    const char* name;
+    bool verify;
+    int changedReadings;  // readings of the target block that come back changed
+    bool ok;
+    int ends;  // transfers ("END" frames)
+  };
+  const Case cases[] = {
+      {"off, clean", false, 0, true, 1},
+      {"on, clean", true, 0, true, 2},
+      {"on, first reading changed", true, 1, true, 3},
+      {"on, never the same", true, 100, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRig rig;
+    AddVerifyTexts(rig);
+    {
+      QFile file(rig.dir.filePath("language/english.ini"));
+      ASSERT_TRUE(file.open(QIODevice::Append));
+      file.write("7011=Never the same:\n");
+    }
+    rig.radio.memory() = e2e::EditionAMemory();
+    const ChannelTable before = rig.data().channels;
+    rig.commands->SetVerifyAfterRead(c.verify);
+    auto target = std::make_shared<std::string>();
+    auto changed = std::make_shared<int>(0);
+    const int changes = c.changedReadings;
+    rig.link.SetDeliveryPlan([target, changed, changes](const QByteArray& sent,
+                                                        const QByteArray& echo, QByteArray reply) {
+      const std::string name = FrameName(sent);
+      // The first block of the memory read (not the handshake's password block).
+      if (target->empty() && name.rfind("R ", 0) == 0 && name != "R 3D40") *target = name;
+      if (name == *target && *changed < changes && reply.size() > 6) {
+        // Each changed reading differs from every other one.
+        ++*changed;
+        reply[4] = static_cast<char>(reply[4] + *changed);
+        reply[5] = static_cast<char>(reply[5] - *changed);
+      }
+      return QList<MemoryLink::Chunk>{{echo + reply, 0}};
+    });
+
+    rig.Run(kTransferRead);
+
+    EXPECT_EQ(rig.Count("END"), c.ends);
+    if (c.ok) {
+      EXPECT_EQ(rig.Texts().last(), rig.Msg(2004));
+      // What the radio holds, not what a changed reading said.
+      const int a = std::stoi(target->substr(2), nullptr, 16);
+      for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(rig.data().image[a + i], rig.radio.memory()[a + i]) << i;
+    } else {
+      const QString address = QString::fromStdString(target->substr(2));
+      EXPECT_EQ(rig.Texts().last(), rig.Msg(2006) + "\r\nNever the same:\r\n0x" + address);
+      EXPECT_EQ(rig.data().channels, before);
+      EXPECT_FALSE(rig.Texts().contains(rig.Msg(2004)));
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
+#include "model/band_plan.h"
+#include "model/channel_table.h"
 #include "model/encode_observer.h"
 #include "model/option_record.h"
 #include "model/value_codecs.h"
@@ -163,6 +167,45 @@ TEST(CommData, BlockCountIsTakenEvenWhenTheEncodeFails) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "SetCommDataByFrequencyError");
   EXPECT_EQ(data.blocks.markedCount, 4 + 2 + 2);  // bitmaps, VFO, channel 1 marked before the stop
+}
+
+// The encoder's own failure keeps its described text and names the values
+// that stopped it, as the damaged-data check names them.
+TEST(CommData, AFailedEncodeNamesTheValuesThatStoppedIt) {
+  struct Case {
+    const char* name;
+    std::function<void(RadioData&)> damage;
+    const char* error;
+    DataProblem value;
+  };
+  const Case cases[] = {
+      {"lock mode",
+       [](RadioData& d) { d.channels[1].RepLock = 400; },
+       "SetCommDataByFrequencyError",
+       {1, DataField::LockMode, 400}},
+      {"microphone gain",
+       [](RadioData& d) { d.header.Option.MicGain = 300; },
+       "SetCommDataByOptionError",
+       {kOptionsProblem, DataField::OptionMicGain, 300}},
+      {"flag",
+       [](RadioData& d) { d.header.Option.SqlKey = 2; },
+       "SetCommDataByOptionError",
+       {kOptionsProblem, DataField::OptionSqlKey, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioData data(kEditionA);
+    SetBand(data, 1);
+    DefaultChannelTable(data);
+    SetChannelDefaults(data, 1, 145.5);
+    c.damage(data);
+    ClearCommData(data);
+    data.blocks.ResetBlockMap(kTransferWrite);
+    const EncodeResult result = SetCommData(data);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.values, std::vector<DataProblem>{c.value});
+  }
 }
 
 }  // namespace

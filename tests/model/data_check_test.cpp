@@ -62,6 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"ReceiveAbove", [](ChannelRecord& r) { r.RxFre = 300; }, DataField::RxFrequency,
                    300},
+        DamageCase{"NameEscape", [](ChannelRecord& r) { r.Name = "AB\x1B   "; },
+                   DataField::ChannelName, 27},
+        DamageCase{"NameCarriageReturn", [](ChannelRecord& r) { r.Name = "\rX    "; },
+                   DataField::ChannelName, 13},
+        DamageCase{"NameFF", [](ChannelRecord& r) { r.Name = "CH\xFF\xFF\xFF\xFF"; },
+                   DataField::ChannelName, 255},
         DamageCase{"ReceiveBelow", [](ChannelRecord& r) { r.RxFre = 135.99; },
                    DataField::RxFrequency, 135.99},
         DamageCase{"ReceiveNotANumber", [](ChannelRecord& r) { r.RxFre = kNaN; },
@@ -191,6 +197,9 @@ struct OptionDamage {
   std::function<void(OptionRecord&)> damage;
   DataField field;
   int value;
+  // A byte of the radio can hold it (warned about); a negative value or a
+  // one-bit flag other than 0 or 1 only a damaged file can (refused).
+  bool warning;
 };
 
 class DamagedOption : public ::testing::TestWithParam<OptionDamage> {};
@@ -201,35 +210,92 @@ TEST_P(DamagedOption, IsFoundAndNamedAsAFunctionSetting) {
   c.damage(data.header.Option);
   const std::vector<DataProblem> problems = CheckData(data);
   ASSERT_EQ(problems.size(), 1u) << c.name;
-  EXPECT_EQ(problems[0], (DataProblem{kOptionsProblem, c.field, static_cast<double>(c.value)}));
+  EXPECT_EQ(problems[0],
+            (DataProblem{kOptionsProblem, c.field, static_cast<double>(c.value), c.warning}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryListOption, DamagedOption,
     ::testing::Values(
-        OptionDamage{"Step", [](OptionRecord& o) { o.StepIndex = 9; }, DataField::OptionStep, 9},
-        OptionDamage{"Tot", [](OptionRecord& o) { o.Tot = 31; }, DataField::OptionTot, 31},
+        OptionDamage{"Step", [](OptionRecord& o) { o.StepIndex = 9; }, DataField::OptionStep, 9,
+                     true},
+        OptionDamage{"Tot", [](OptionRecord& o) { o.Tot = 31; }, DataField::OptionTot, 31, true},
         OptionDamage{"AutoPowerOff", [](OptionRecord& o) { o.AutoPowerOff = 4; },
-                     DataField::OptionAutoPowerOff, 4},
+                     DataField::OptionAutoPowerOff, 4, true},
         OptionDamage{"SqlLevel", [](OptionRecord& o) { o.SqlLevel = 10; },
-                     DataField::OptionSqlLevel, 10},
+                     DataField::OptionSqlLevel, 10, true},
         OptionDamage{"ScanMethod", [](OptionRecord& o) { o.ScanMethod = -1; },
-                     DataField::OptionScanMethod, -1},
+                     DataField::OptionScanMethod, -1, false},
         OptionDamage{"DisplayMode", [](OptionRecord& o) { o.DisplayMode = 3; },
-                     DataField::OptionDisplayMode, 3},
-        OptionDamage{"TailMode", [](OptionRecord& o) { o.TailMode = 5; },
-                     DataField::OptionTailMode, 5},
-        OptionDamage{"TailFreq", [](OptionRecord& o) { o.TailFreq = 3; },
-                     DataField::OptionTailFreq, 3},
-        OptionDamage{"SqlKey", [](OptionRecord& o) { o.SqlKey = 2; }, DataField::OptionSqlKey,
-                     2},
+                     DataField::OptionDisplayMode, 3, true},
+        OptionDamage{"TailMode", [](OptionRecord& o) { o.TailMode = 5; }, DataField::OptionTailMode,
+                     5, true},
+        OptionDamage{"TailFreq", [](OptionRecord& o) { o.TailFreq = 3; }, DataField::OptionTailFreq,
+                     3, true},
+        OptionDamage{"SqlKey", [](OptionRecord& o) { o.SqlKey = 2; }, DataField::OptionSqlKey, 2,
+                     false},
         OptionDamage{"BandMemoryB", [](OptionRecord& o) { o.BandMemoryB = 2; },
-                     DataField::OptionBandMemoryB, 2},
+                     DataField::OptionBandMemoryB, 2, false},
         OptionDamage{"FunctionLock", [](OptionRecord& o) { o.FunctionLock = 129; },
-                     DataField::OptionFunctionLock, 129}),
+                     DataField::OptionFunctionLock, 129, false},
+        OptionDamage{"MicGainAboveList", [](OptionRecord& o) { o.MicGain = 17; },
+                     DataField::OptionMicGain, 17, true},
+        OptionDamage{"MicGainBeyondAByte", [](OptionRecord& o) { o.MicGain = 300; },
+                     DataField::OptionMicGain, 300, false},
+        OptionDamage{"VolumeAboveList", [](OptionRecord& o) { o.Volume = 31; },
+                     DataField::OptionVolume, 31, true},
+        OptionDamage{"MemChannel255", [](OptionRecord& o) { o.MemChannel = 255; },
+                     DataField::OptionMemChannel, 255, true},
+        OptionDamage{"MemChannelNegative", [](OptionRecord& o) { o.MemChannel = -1; },
+                     DataField::OptionMemChannel, -1, false},
+        OptionDamage{"PowerOnTextBell", [](OptionRecord& o) { o.PowerOnText = "AB\aCD "; },
+                     DataField::OptionPowerOnText, 7, false},
+        OptionDamage{"PowerOnTextFF", [](OptionRecord& o) { o.PowerOnText = "\xFF     "; },
+                     DataField::OptionPowerOnText, 255, false},
+        OptionDamage{"ScanOn", [](OptionRecord& o) { o.ScanSettings[kScanOn] = 255; },
+                     DataField::ScanOn, 255, true},
+        OptionDamage{"PriorityMode", [](OptionRecord& o) { o.ScanSettings[kPriorityMode] = 4; },
+                     DataField::ScanPriorityMode, 4, true},
+        OptionDamage{"PriorityChannel1",
+                     [](OptionRecord& o) { o.ScanSettings[kPriorityCh1] = 255; },
+                     DataField::ScanPriorityChannel1, 255, true},
+        OptionDamage{"PriorityChannel2",
+                     [](OptionRecord& o) { o.ScanSettings[kPriorityCh2] = 199; },
+                     DataField::ScanPriorityChannel2, 199, true},
+        OptionDamage{"RevertChannel", [](OptionRecord& o) { o.ScanSettings[kRevertChannel] = 8; },
+                     DataField::ScanRevertChannel, 8, true},
+        OptionDamage{"ScanBackA", [](OptionRecord& o) { o.ScanSettings[kScanBackA] = 46; },
+                     DataField::ScanBackA, 46, true},
+        OptionDamage{"ScanBackB", [](OptionRecord& o) { o.ScanSettings[kScanBackB] = 255; },
+                     DataField::ScanBackB, 255, true},
+        OptionDamage{"RxResume", [](OptionRecord& o) { o.ScanSettings[kRxResume] = 50; },
+                     DataField::ScanRxResume, 50, true},
+        OptionDamage{"TxResume", [](OptionRecord& o) { o.ScanSettings[kTxResume] = 255; },
+                     DataField::ScanTxResume, 255, true}),
     [](const ::testing::TestParamInfo<OptionDamage>& info) {
       return std::string(info.param.name);
     });
+
+// What a radio can give back or a user can type passes: a name padded with
+// NUL after its end, the lists' last entries.
+TEST(DataCheck, TheListsLastEntriesAndPaddedNamesAreSound) {
+  RadioData data = SoundData();
+  data.channels[5].Name = std::string("AB-1\0\xFF", 6);
+  OptionRecord& o = data.header.Option;
+  o.MicGain = 16;
+  o.Volume = 30;
+  o.MemChannel = 198;
+  o.PowerOnText = "HELLO ";
+  o.ScanSettings[kScanOn] = 1;
+  o.ScanSettings[kPriorityMode] = 3;
+  o.ScanSettings[kPriorityCh1] = 198;
+  o.ScanSettings[kRevertChannel] = 7;
+  o.ScanSettings[kScanBackA] = 45;
+  o.ScanSettings[kRxResume] = 49;
+  // Bytes beyond the nine the radio uses mean nothing.
+  o.ScanSettings[kScanSettingsUsed] = 255;
+  EXPECT_TRUE(CheckData(data).empty());
+}
 
 TEST(DataCheck, NewDataOptionsAreSound) {
   for (const EditionProfile* profile : {&kEditionA, &kEditionB}) {

@@ -117,6 +117,7 @@ const QList<OptionSection>& Sections() {
                Count("--bad-checksums", 0, 1000000)),
         Valued("--resend-requests", "N", "answer the next N write blocks with 0x0A (send again)",
                Count("--resend-requests", 0, 1000000)),
+        Flag("--always-resend", "answer every write block with 0x0A (send again), for ever"),
         Flag("--no-end-ack", "do not acknowledge \"END\""),
         Valued("--ignore-write-blocks", "N",
                "acknowledge the next N write blocks without storing them",
@@ -152,7 +153,7 @@ struct Settings {
   bool demo = false;
   bool timing = true;
   int baud = 9600;
-  bool silent = false, noEndAck = false, log = false;
+  bool silent = false, noEndAck = false, log = false, alwaysResend = false;
   int dropReplies = 0, badChecksums = 0, resendRequests = 0, ignoreWriteBlocks = 0;
   std::string portMapFile;
   int portMapNumber = 99;
@@ -198,6 +199,7 @@ Settings Parse(int argc, char** argv) {
   s.badChecksums = v.Number(QStringLiteral("--bad-checksums"), 0);
   s.resendRequests = v.Number(QStringLiteral("--resend-requests"), 0);
   s.noEndAck = v.Flag(QStringLiteral("--no-end-ack"));
+  s.alwaysResend = v.Flag(QStringLiteral("--always-resend"));
   s.ignoreWriteBlocks = v.Number(QStringLiteral("--ignore-write-blocks"), 0);
   s.portMapFile = text("--add-to-port-map");
   s.selectPort = v.Flag(QStringLiteral("--select-port"));
@@ -259,6 +261,7 @@ int main(int argc, char** argv) {
   options.dropReplies = s.dropReplies;
   options.badChecksums = s.badChecksums;
   options.resendRequests = s.resendRequests;
+  options.alwaysResend = s.alwaysResend;
   options.answerEnd = !s.noEndAck;
   options.ignoreWriteBlocks = s.ignoreWriteBlocks;
 

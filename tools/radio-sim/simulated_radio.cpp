@@ -174,6 +174,10 @@ void SimulatedRadio::HandleFrame(std::span<const uint8_t> frame, std::vector<uin
       SendReply(out, {kResend});
       return;
     }
+    if (options_.alwaysResend) {
+      SendReply(out, {kResend});
+      return;
+    }
     if (options_.resendRequests > 0) {
       --options_.resendRequests;
       SendReply(out, {kResend});

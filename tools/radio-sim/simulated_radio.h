@@ -39,6 +39,7 @@ struct SimulatedRadioOptions {
   int dropReplies = 0;        // the next N replies are not sent (echo still comes)
   int badChecksums = 0;       // the next N block replies carry a wrong checksum
   int resendRequests = 0;     // the next N write blocks are answered 0x0A (resend) first
+  bool alwaysResend = false;  // every write block is answered 0x0A, for ever
   bool answerEnd = true;      // false: "END" gets no acknowledgement
   int ignoreWriteBlocks = 0;  // the next N write blocks are acknowledged but not stored
 };

@@ -11,7 +11,7 @@ const CliCommand& BatchWriteCommand() {
                                 "radio as it is connected, until Ctrl+C)"),
       .usage = QStringLiteral(
           "batch write FILE.dat --port PORT [--port PORT ...] [--all-ports]\n"
-          "                             [--verify] [--backup-dir DIR] [--report "
+          "                             [--no-verify] [--backup-dir DIR] [--report "
           "FILE.csv|FILE.json]\n"
           "                             [--wait] [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
@@ -27,7 +27,10 @@ const CliCommand& BatchWriteCommand() {
                 BatchPortOption(),
                 BatchAllPortsOption(),
                 {.names = {QStringLiteral("--verify")},
-                 .help = QStringLiteral("read back each radio's written blocks and compare them")},
+                 .help = QStringLiteral("read back each radio's written blocks and compare them\n"
+                                        "(the default)")},
+                {.names = {QStringLiteral("--no-verify")},
+                 .help = QStringLiteral("do not read the written blocks back")},
                 {.names = {QStringLiteral("--backup-dir")},
                  .value = QStringLiteral("DIR"),
                  .help = QStringLiteral("first save each radio's whole memory as DIR/PORT.img\n"
@@ -48,10 +51,10 @@ const CliCommand& BatchWriteCommand() {
       .fileMissing = QStringLiteral("the data file is missing"),
       .examples = QStringLiteral(
           "Examples:\n"
-          "  kd52l-cli batch write fleet.dat --port ttyUSB0 --port ttyUSB1 --verify\n"
+          "  kd52l-cli batch write fleet.dat --port ttyUSB0 --port ttyUSB1\n"
           "  kd52l-cli batch write fleet.dat --port '/dev/ttyUSB*' --backup-dir before/ --report "
           "fleet.csv\n"
-          "  kd52l-cli batch write fleet.dat --all-ports --wait --verify --report bench.json\n"),
+          "  kd52l-cli batch write fleet.dat --all-ports --wait --report bench.json\n"),
       .check = BatchPortsGiven,
       .run = [](const CliOptions& o, CliUi&,
                 const CliEnvironment& env) { return RunBatch(o, env); },

@@ -15,7 +15,7 @@ int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (!DataUsable(data, o.input, env, ui)) return kExitUsage;
   const EncodeResult encoded = EncodeForWrite(data);
   if (!encoded.ok) {
-    ui.Lines(QString::fromStdString(encoded.error));
+    ReportEncodeFailure(encoded, env, ui);
     ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
     return kExitUsage;
   }

@@ -10,7 +10,9 @@
 #include "core/record_text.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
+#include "model/comm_data.h"
 #include "model/edition_profile.h"
+#include "model/write_check.h"
 
 namespace kd52l::cli {
 
@@ -77,6 +79,42 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
     return result(kExitRadio, session.FailureReason());
   }
+  if (o.Flag(QStringLiteral("--verify"))) {
+    // The block checksum is an 8-bit sum: two changes that cancel pass it.
+    // Every block is read again; one that differs is read until two readings
+    // agree, at most four readings in all.
+    ReadAgreement agreement(session.data().image);
+    for (int round = 1; round < 4 && !agreement.Doubtful().empty(); ++round) {
+      const std::vector<int> again = agreement.Doubtful();
+      RadioSession check(ProfileOf(o), env.messagesFolder, ui,
+                         DeviceForPort(o.port(), env.programFolder), password);
+      const auto outcome =
+          check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &again] {
+            MarkBlocksToCheck(check.data().blocks, again);
+            return true;
+          });
+      if (outcome != RadioSession::Outcome::Done) {
+        ui.Note(QStringLiteral("verify: the blocks could not be read again"));
+        return result(kExitRadio, QStringLiteral("verify: ") + check.FailureReason());
+      }
+      agreement.Add(check.data().image);
+    }
+    if (!agreement.Doubtful().empty()) {
+      QStringList addresses;
+      for (int a : agreement.Doubtful())
+        addresses << QStringLiteral("0x") +
+                         QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
+      const QString reason = QStringLiteral("verify: %1 block(s) never read the same twice: %2")
+                                 .arg(addresses.size())
+                                 .arg(addresses.join(QStringLiteral(", ")));
+      ui.Note(reason);
+      return result(kExitRadio, reason);
+    }
+    // The agreed bytes become the data, decoded as the read decoded them.
+    session.data().image = agreement.Image();
+    GetCommData(session.data());
+    ui.Note(QStringLiteral("verified: every block read the same twice"));
+  }
   if (!SaveDataFile(session.data(), o.output(), env, ui)) {
     return result(kExitUsage, QStringLiteral("cannot write the data file"));
   }
@@ -94,7 +132,7 @@ const CliCommand& ReadCommand() {
       .name = QStringLiteral("read"),
       .summary = QStringLiteral("read the radio into a data file (and its raw memory image)"),
       .usage =
-          QStringLiteral("read --port PORT -o FILE.dat [--image FILE.img] [--json]\n"
+          QStringLiteral("read --port PORT -o FILE.dat [--image FILE.img] [--verify] [--json]\n"
                          "                      [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads the radio as the program's Read command does: handshake, password\n"
@@ -112,6 +150,10 @@ const CliCommand& ReadCommand() {
                                         "blocks a read does not fetch are 0)"),
                  .file = FileUse::Output,
                  .completion = QStringLiteral("files:img")},
+                {.names = {QStringLiteral("--verify")},
+                 .help = QStringLiteral("read the memory a second time and compare; blocks that\n"
+                                        "differ are read again, and one that never reads the\n"
+                                        "same twice fails the read (exit 1)")},
                 {.names = {QStringLiteral("--json")},
                  .help =
                      QStringLiteral("also print the result as JSON on standard output (the\n"

@@ -66,7 +66,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     // write and the image is cleared.
     const EncodeResult encoded = SetCommData(data);
     if (!encoded.ok) {
-      ui.Lines(QString::fromStdString(encoded.error));
+      ReportEncodeFailure(encoded, env, ui);
       return false;
     }
     written = data.image;
@@ -76,7 +76,10 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   ui.onShow = nullptr;
   if (outcome == RadioSession::Outcome::NotStarted) return kExitUsage;
   if (outcome != RadioSession::Outcome::Done) return kExitRadio;
-  if (!o.Flag(QStringLiteral("--verify"))) return kExitOk;
+  // The radio's one-byte acknowledge names no block, so a late or doubled
+  // one can make a block count as written that was not: only reading the
+  // blocks back tells, and a script has nobody to look.
+  if (o.Flag(QStringLiteral("--no-verify"))) return kExitOk;
 
   RadioSession check(profile, env.messagesFolder, ui, device, password);
   const auto checked =
@@ -110,12 +113,13 @@ const CliCommand& WriteCommand() {
       .summary = QStringLiteral("write a data file to the radio (optionally backing up first and\n"
                                 "verifying afterwards)"),
       .usage =
-          QStringLiteral("write --port PORT FILE.dat [--backup FILE.img] [--verify]\n"
+          QStringLiteral("write --port PORT FILE.dat [--backup FILE.img] [--no-verify]\n"
                          "                       [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Writes FILE.dat to the radio as the program's Write command does: the data\n"
           "are encoded into a cleared image and the blocks the encoders marked are sent.\n"
-          "The radio must report the data file's band variant."),
+          "The radio must report the data file's band variant. The written blocks are\n"
+          "then read back and compared (--no-verify leaves that out)."),
       .options =
           [] {
             QList<OptionSpec> options{
@@ -129,14 +133,17 @@ const CliCommand& WriteCommand() {
                  .completion = QStringLiteral("files:img")},
                 {.names = {QStringLiteral("--verify")},
                  .help = QStringLiteral("afterwards read back every block that was written and\n"
-                                        "compare it byte for byte; any difference exits 1")}};
+                                        "compare it byte for byte; any difference exits 1 (the\n"
+                                        "default)")},
+                {.names = {QStringLiteral("--no-verify")},
+                 .help = QStringLiteral("do not read the written blocks back")}};
             return options + RadioOptions();
           }(),
       .file = QStringLiteral("FILE.dat"),
       .fileMissing = QStringLiteral("the data file is missing"),
       .examples =
           QStringLiteral("Examples:\n"
-                         "  kd52l-cli write --port ttyUSB0 fleet.dat --backup before.img --verify\n"
+                         "  kd52l-cli write --port ttyUSB0 fleet.dat --backup before.img\n"
                          "  kd52l-cli write --port COM33 --edition b --retries 2 fleet.dat\n"
                          ""),
       .run = RunWrite,
