@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -30,6 +31,7 @@
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
+#include "dialogs/frm_compare.h"
 #include "dialogs/frm_com_set.h"
 #include "dialogs/frm_csv_import.h"
 #include "dialogs/frm_emg.h"
@@ -289,6 +291,8 @@ void FrmMain::BuildMenus() {
       add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
   mnuFileBackups = add(
       mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes, &FrmMain::mnuFileBackups_Click});
+  mnuFileCompare = add(
+      mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes, &FrmMain::mnuFileCompare_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -708,7 +712,42 @@ void FrmMain::mnuFileBackups_Click() {
   FrmBackups dialog(BackupFolder(), app_.messages, app_.ui,
                     [this](const QString& path) { return files_->OpenBackup(path); }, {},
                     this);
+  dialog.SetCompare([this, &dialog](const BackupEntry& backup, const QString& time) {
+    FrmCompare compare(app_, CompareHooks(), &dialog);
+    if (compare.CompareWithFile(backup.dataFile, time)) RunCompare(compare);
+  });
   dialog.exec();
+}
+
+void FrmMain::mnuFileCompare_Click() {
+  SaveOldGridData();
+  FrmCompare compare(app_, CompareHooks(), this);
+  RunCompare(compare);
+}
+
+FrmCompare::Hooks FrmMain::CompareHooks() {
+  FrmCompare::Hooks hooks;
+  hooks.recordTake = [this](const QString& name, const std::function<void()>& change) {
+    MSFlexGrid1->History().Record(name, change);
+    // A take can change options and scan settings too: the full refresh.
+    ShowListByData();
+  };
+  hooks.readRadio = [this](RadioData& into) { return radio_->ReadForCompare(into); };
+  return hooks;
+}
+
+void FrmMain::RunCompare(FrmCompare& compare) {
+  // The main window's Undo and Redo keys cannot reach it behind the modal
+  // window; a take is undone from here as well, and the list follows.
+  auto* undo = new QShortcut(QKeySequence::Undo, &compare);
+  auto* redo = new QShortcut(QKeySequence::Redo, &compare);
+  DocumentHistory& history = MSFlexGrid1->History();
+  connect(undo, &QShortcut::activated, &compare, [&history] { history.Undo(); });
+  connect(redo, &QShortcut::activated, &compare, [&history] { history.Redo(); });
+  const QMetaObject::Connection restored =
+      connect(&history, &DocumentHistory::Restored, &compare, [&compare] { compare.Refresh(); });
+  compare.exec();
+  disconnect(restored);
 }
 
 void FrmMain::mnuFilePrint_Click() {
