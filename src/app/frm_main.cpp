@@ -732,7 +732,13 @@ FrmCompare::Hooks FrmMain::CompareHooks() {
     // A take can change options and scan settings too: the full refresh.
     ShowListByData();
   };
-  hooks.readRadio = [this](RadioData& into) { return radio_->ReadForCompare(into); };
+  hooks.readRadio = [this](RadioData& into) {
+    const bool read = radio_->ReadForCompare(into);
+    // The read passed through the document before it was put back: the grid
+    // draws it again from the records as they are.
+    MSFlexGrid1->viewport()->update();
+    return read;
+  };
   return hooks;
 }
 

@@ -183,11 +183,13 @@ std::vector<CompareRowText> CompareRows(const DocumentComparison& cmp, const Rad
     rows.push_back({area, ch, 0, ChannelItem(m, ch), ChannelSummary(left, texts, ch, m),
                     ChannelSummary(right, texts, ch, m), differs});
     for (ChannelField f : shown) {
+      const QString l = ChannelFieldText(left, texts, ch, Column(f));
+      const QString r = ChannelFieldText(right, texts, ch, Column(f));
+      // A channel in use on one side only lists all its fields, but an empty
+      // name beside nothing is no difference to look at.
       const bool fieldDiffers =
-          d && std::find(d->fields.begin(), d->fields.end(), f) != d->fields.end();
-      rows.push_back({area, ch, Column(f), ChannelFieldCaption(texts, f),
-                      ChannelFieldText(left, texts, ch, Column(f)),
-                      ChannelFieldText(right, texts, ch, Column(f)), fieldDiffers});
+          d && l != r && std::find(d->fields.begin(), d->fields.end(), f) != d->fields.end();
+      rows.push_back({area, ch, Column(f), ChannelFieldCaption(texts, f), l, r, fieldDiffers});
     }
   };
 
@@ -287,9 +289,11 @@ std::vector<Change> Changes(const DocumentComparison& cmp, const RadioData& left
                      l ? QStringLiteral("no") : QStringLiteral("yes")});
     }
     for (ChannelField f : d.fields) {
-      out.push_back({area, d.channel, QLatin1String(kFieldKeys.at(static_cast<size_t>(Column(f)))),
-                     ChannelFieldText(left, texts, d.channel, Column(f)),
-                     ChannelFieldText(right, texts, d.channel, Column(f))});
+      const QString l = ChannelFieldText(left, texts, d.channel, Column(f));
+      const QString r = ChannelFieldText(right, texts, d.channel, Column(f));
+      if (l == r) continue;
+      out.push_back(
+          {area, d.channel, QLatin1String(kFieldKeys.at(static_cast<size_t>(Column(f)))), l, r});
     }
   }
   for (const OptionDifference& o : cmp.options) {
