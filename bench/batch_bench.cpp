@@ -101,11 +101,10 @@ void BM_BatchWrite(benchmark::State& state) {
       return;
     }
   }
-  cli::CliOptions options;
-  options.command = cli::CliCommand::BatchWrite;
-  options.edition = 'B';
-  options.input = data;
-  for (const auto& radio : radios) options.ports << radio->Device();
+  QStringList words{QStringLiteral("batch"), QStringLiteral("write"), data,
+                    QStringLiteral("--edition"), QStringLiteral("b")};
+  for (const auto& radio : radios) words << QStringLiteral("--port") << radio->Device();
+  const cli::CliOptions options = cli::ParseCommandLine(words).options;
   cli::CliEnvironment env;
   env.programFolder = env.messagesFolder = env.dataFolder = QStringLiteral(KD52L_BIN_DIR);
   cli::BatchOutput output;

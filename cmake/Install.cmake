@@ -47,9 +47,9 @@ install(DIRECTORY ${KD52L_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/
 install(FILES ${CMAKE_SOURCE_DIR}/resources/udev/60-kd52l-cable.rules
         DESTINATION lib/udev/rules.d)
 
-install(FILES ${CMAKE_SOURCE_DIR}/resources/man/kd52l-cli.1
+install(FILES ${CMAKE_BINARY_DIR}/man/kd52l-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Bash completion of kd52l-cli, where bash-completion looks for it on demand.
-install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/kd52l-cli
+install(FILES ${CMAKE_BINARY_DIR}/completion/kd52l-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

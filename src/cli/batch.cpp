@@ -257,7 +257,7 @@ class PortUi : public CliUi {
 // ---------------------------------------------------------------- the batch
 
 struct BatchPlan {
-  CliCommand command = CliCommand::None;
+  bool reading = false;  // batch read; otherwise batch write
   const EditionProfile* profile = nullptr;
   const CliEnvironment* env = nullptr;
   std::optional<std::string> password;
@@ -395,7 +395,7 @@ class PortJob {
     } else {
       stage_ = Stage::Working;
     }
-    if (batch_.plan().command == CliCommand::BatchRead) {
+    if (batch_.plan().reading) {
       StartRead();
     } else if (!batch_.plan().backupDir.isEmpty()) {
       StartBackup();
@@ -605,8 +605,7 @@ class PortJob {
 
   void Succeed() {
     result_.ok = true;
-    Finish(batch_.plan().command == CliCommand::BatchRead ? QStringLiteral("read")
-                                                          : QStringLiteral("written"));
+    Finish(batch_.plan().reading ? QStringLiteral("read") : QStringLiteral("written"));
   }
 
   void Finish(const QString& status) {
@@ -826,18 +825,21 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   CliUi fileUi(false, 0, output.err);
   const EditionProfile& profile = ProfileOf(o);
   BatchPlan plan;
-  plan.command = o.command;
+  plan.reading = o.Is(QStringLiteral("batch read"));
   plan.profile = &profile;
   plan.env = &env;
-  if (o.password) plan.password = o.password->toStdString();
-  plan.retries = o.retries;
-  plan.verify = o.verify;
-  plan.wait = o.wait;
-  plan.backupDir = o.backupDir;
-  plan.outputDir = o.output;
+  if (const auto password = o.password()) plan.password = password->toStdString();
+  plan.retries = o.retries();
+  plan.verify = o.Flag(QStringLiteral("--verify"));
+  plan.wait = o.Flag(QStringLiteral("--wait"));
+  plan.backupDir = o.Text(QStringLiteral("--backup-dir"));
+  plan.outputDir = o.output();
+  const QString report = o.Text(QStringLiteral("--report"));
+  const QStringList portsGiven = o.Texts(QStringLiteral("--port"));
+  const bool allPorts = o.Flag(QStringLiteral("--all-ports"));
 
   RadioData loaded(profile);
-  if (o.command == CliCommand::BatchWrite) {
+  if (!plan.reading) {
     if (!LoadDataFile(loaded, o.input, env, fileUi)) return kExitUsage;
     if (!DataUsable(loaded, o.input, env, fileUi)) return kExitUsage;
     RadioData trial = loaded;
@@ -849,21 +851,20 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
     }
     plan.loaded = &loaded;
   }
-  for (const QString& folder : {o.backupDir, o.command == CliCommand::BatchRead ? o.output
-                                                                                 : QString()}) {
+  for (const QString& folder : {plan.backupDir, plan.reading ? plan.outputDir : QString()}) {
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
       fileUi.Note(QStringLiteral("the folder %1 does not exist").arg(folder));
       return kExitUsage;
     }
   }
-  if (!o.report.isEmpty() && !OutputPlaceUsable(o.report, fileUi)) return kExitUsage;
-  for (const QString& port : o.ports) {
+  if (!report.isEmpty() && !OutputPlaceUsable(report, fileUi)) return kExitUsage;
+  for (const QString& port : portsGiven) {
     if (!IsPattern(port) && !PortNameUsable(port, env, fileUi)) return kExitUsage;
   }
 
   QStringList unmatched;
-  const QList<BatchPort> ports = ResolvePorts(o.ports, o.allPorts, env.programFolder, &unmatched);
-  if (!o.wait) {
+  const QList<BatchPort> ports = ResolvePorts(portsGiven, allPorts, env.programFolder, &unmatched);
+  if (!plan.wait) {
     // Without --wait a pattern is looked at once: one that finds nothing is
     // most likely a typing mistake.
     if (!unmatched.isEmpty()) {
@@ -879,14 +880,14 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   Batch batch(plan, console, output);
   for (const BatchPort& port : ports) batch.Add(port);
   QTimer watch;
-  if (o.wait) {
+  if (plan.wait) {
     if (stopRequests) stopRequests([&batch] { batch.Stop(); });
     console.Note(QStringLiteral("waiting for radios; Ctrl+C ends"));
     watch.setInterval(kWatchPeriodMs);
     QObject::connect(&watch, &QTimer::timeout, [&] {
       if (batch.Stopping()) return;
       // Patterns and the port list again: a cable plugged in adds a port.
-      for (const BatchPort& port : ResolvePorts(o.ports, o.allPorts, env.programFolder)) {
+      for (const BatchPort& port : ResolvePorts(portsGiven, allPorts, env.programFolder)) {
         if (!batch.Has(port.device)) batch.Add(port);
       }
       batch.Look();
@@ -904,20 +905,63 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
                            [](const BatchResult& r) { return r.ok; })
                    ? kExitOk
                    : kExitRadio;
-  if (!o.report.isEmpty()) {
-    const bool json = o.report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+  if (!report.isEmpty()) {
+    const bool json = report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     const QByteArray bytes = json ? ReportJson(results) : ReportCsv(results);
     FileFailure failure;
-    if (!ReplaceFile(LocalPath(o.report),
+    if (!ReplaceFile(LocalPath(report),
                      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                               static_cast<size_t>(bytes.size())),
                      &failure)) {
       fileUi.Note(QStringLiteral("cannot write the report %1: %2")
-                      .arg(o.report, QString::fromLocal8Bit(failure.text.c_str())));
+                      .arg(report, QString::fromLocal8Bit(failure.text.c_str())));
       status = kExitUsage;
     }
   }
   return status;
+}
+
+int RunBatch(const CliOptions& o, const CliEnvironment& env) {
+  BatchOutput output;
+  output.terminal = env.errorIsTerminal;
+  output.width = env.terminalWidth;
+  output.out = env.out ? env.out : [](const QByteArray&) {};
+  output.err = env.err ? env.err : [](const QByteArray&) {};
+  return RunBatch(o, env, output, env.onStopRequest);
+}
+
+OptionSpec BatchPortOption() {
+  return {.names = {QStringLiteral("--port")},
+          .value = QStringLiteral("PORT"),
+          .help = QStringLiteral("a radio's serial port; give it once per radio. A pattern\n"
+                                 "such as '/dev/ttyUSB*' (quoted) stands for every device\n"
+                                 "it matches"),
+          .completion = QStringLiteral("ports")};
+}
+
+OptionSpec BatchAllPortsOption() {
+  return {.names = {QStringLiteral("--all-ports")},
+          .help = QStringLiteral("every serial port the port list finds")};
+}
+
+OptionSpec BatchReportOption() {
+  return {.names = {QStringLiteral("--report")},
+          .value = QStringLiteral("FILE"),
+          .help = QStringLiteral("also write the results as CSV or JSON (by the ending)"),
+          .file = FileUse::Output,
+          .check = [](QString& value) -> std::optional<QString> {
+            if (value.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ||
+                value.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+              return std::nullopt;
+            return QStringLiteral("--report needs a file ending in .csv or .json");
+          },
+          .completion = QStringLiteral("files:csv|json")};
+}
+
+std::optional<QString> BatchPortsGiven(const CliOptions& o) {
+  if (o.Texts(QStringLiteral("--port")).isEmpty() && !o.Flag(QStringLiteral("--all-ports")))
+    return QStringLiteral("--port or --all-ports is missing");
+  return std::nullopt;
 }
 
 }  // namespace kd52l::cli

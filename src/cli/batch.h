@@ -80,5 +80,14 @@ struct BatchOutput {
 // with a function that ends a --wait run as Ctrl+C does.
 int RunBatch(const CliOptions& options, const CliEnvironment& env, const BatchOutput& output,
              const std::function<void(std::function<void()> stop)>& stopRequests = {});
+// The same on the program's standard output and error.
+int RunBatch(const CliOptions& options, const CliEnvironment& env);
+
+// The options both batch commands declare.
+OptionSpec BatchPortOption();
+OptionSpec BatchAllPortsOption();
+OptionSpec BatchReportOption();
+// A batch needs at least one port.
+std::optional<QString> BatchPortsGiven(const CliOptions& options);
 
 }  // namespace kd52l::cli

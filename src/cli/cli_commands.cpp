@@ -45,10 +45,6 @@ QString Hex2(int byte) {
   return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-const EditionProfile& ProfileOf(const CliOptions& o) {
-  return o.edition == 'B' ? kEditionB : kEditionA;
-}
-
 // An output goes into a folder that must already be there; checked before
 // the radio is touched, so a typo does not cost a whole transfer.
 bool OutputPlaceUsable(const QString& path, CliUi& ui) {
@@ -71,17 +67,6 @@ void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, Cl
   const MessageTable messages(env.messagesFolder, 1);
   ui.Lines(FileErrorText(messages, failure));
   if (!failure.text.empty()) ui.Note(QString::fromLocal8Bit(failure.text.c_str()));
-}
-
-// A command never writes over a file it reads.
-bool NotTheInput(const QString& input, const QString& output, const CliEnvironment& env,
-                 CliUi& ui) {
-  if (input.isEmpty() || output.isEmpty() || !IsSameFile(LocalPath(input), LocalPath(output))) {
-    return true;
-  }
-  ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
-  ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written").arg(output, input));
-  return false;
 }
 
 // Damaged values (a data file has no checksum) are named and never encoded.
@@ -188,23 +173,6 @@ bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui) {
   return false;
 }
 
-int RunPorts(const CliEnvironment& env, CliUi& ui) {
-  const QList<ComPort> ports = PortList(SettingsFilePath(env.programFolder)).Ports();
-  if (ports.isEmpty()) {
-    ui.Note(QStringLiteral("no serial ports found; a USB programming cable appears here once "
-                           "plugged in"));
-    return kExitOk;
-  }
-  QByteArray text;
-  for (const ComPort& port : ports) {
-    QString line = port.Text() + QLatin1Char('\t') + port.devicePath;
-    if (!port.description.isEmpty()) line += QLatin1Char('\t') + port.description;
-    text += line.toUtf8() + '\n';
-  }
-  if (env.out) env.out(text);
-  return kExitOk;
-}
-
 QString ReadLabel() {
   return Builtin(BuiltinText::ReadTitle, 1);
 }
@@ -223,343 +191,16 @@ int ReadBlockCount(const RadioImage& image) {
   return count;
 }
 
-namespace {
-
 void PrintJson(const CliEnvironment& env, const QJsonObject& object) {
   if (env.out) env.out(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-// read --json: what a script needs to know of the read, whether it
-// succeeded or not.
-QJsonObject ReadJson(const CliOptions& o, RadioSession& session, bool ok, const QString& reason,
-                     double seconds) {
-  const RadioData& data = session.data();
-  QJsonObject json;
-  json[QStringLiteral("port")] = o.port;
-  json[QStringLiteral("result")] = ok ? QStringLiteral("ok") : QStringLiteral("failed");
-  json[QStringLiteral("reason")] = reason;
-  json[QStringLiteral("seconds")] = std::round(seconds * 1000.0) / 1000.0;
-  if (!data.identity.model.empty()) {
-    json[QStringLiteral("model")] = QString::fromLatin1(data.identity.model);
-    json[QStringLiteral("version")] = QString::fromLatin1(data.identity.version);
-    json[QStringLiteral("band")] = data.identity.bandVariant;
-    json[QStringLiteral("bandText")] = QString::fromStdString(
-        BandPlan(*data.profile).BandString(data.identity.bandVariant));
-  }
-  if (!ok) return json;
-  json[QStringLiteral("blocks")] = ReadBlockCount(data.image);
-  json[QStringLiteral("file")] = o.output;
-  if (!o.image.isEmpty()) json[QStringLiteral("image")] = o.image;
-  QJsonArray channels;
-  for (const ChannelRecord& c : data.channels.records) {
-    if (IsVfo(c) || c.Valid != 1) continue;
-    QJsonObject channel;
-    channel[QStringLiteral("channel")] = c.ChID;
-    channel[QStringLiteral("receive")] = QString::number(c.RxFre, 'f', 5);
-    const double transmit =
-        c.ShiftDir == 1 ? c.RxFre + c.OffsetFre : c.ShiftDir == 2 ? c.RxFre - c.OffsetFre : c.RxFre;
-    channel[QStringLiteral("transmit")] = QString::number(transmit, 'f', 5);
-    channel[QStringLiteral("name")] = CleanRecordText(c.Name);
-    channels.append(channel);
-  }
-  json[QStringLiteral("channels")] = channels;
-  return json;
+PasswordSource PasswordOf(const CliOptions& options, const CliEnvironment& env) {
+  PasswordSource password;
+  if (const auto given = options.password()) password.given = given->toStdString();
+  password.mayPrompt = env.inputIsTerminal;
+  return password;
 }
-
-int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
-  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
-  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
-  if (!o.image.isEmpty() && !OutputPlaceUsable(o.image, ui)) return kExitUsage;
-  if (!o.image.isEmpty() &&
-      (o.image == o.output || IsSameFile(LocalPath(o.image), LocalPath(o.output)))) {
-    ui.Note(QStringLiteral("-o and --image name the same file %1").arg(o.output));
-    return kExitUsage;
-  }
-  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
-                       DeviceForPort(o.port, env.programFolder), password);
-  StartAsTheProgram(session.data(), env.dataFolder);
-  QElapsedTimer clock;
-  clock.start();
-  auto result = [&](int status, const QString& reason) {
-    if (o.json) {
-      PrintJson(env, ReadJson(o, session, status == kExitOk, reason,
-                              static_cast<double>(clock.nsecsElapsed()) / 1e9));
-    }
-    return status;
-  };
-  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
-    return result(kExitRadio, session.FailureReason());
-  }
-  if (!SaveDataFile(session.data(), o.output, env, ui)) {
-    return result(kExitUsage, QStringLiteral("cannot write the data file"));
-  }
-  if (!o.image.isEmpty() && !SaveImage(session.data().image, o.image, env, ui)) {
-    return result(kExitUsage, QStringLiteral("cannot write the image"));
-  }
-  return result(kExitOk, QString());
-}
-
-int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
-  const EditionProfile& profile = ProfileOf(o);
-  RadioData loaded(profile);
-  if (!LoadDataFile(loaded, o.input, env, ui)) return kExitUsage;
-  if (!DataUsable(loaded, o.input, env, ui)) return kExitUsage;
-  {
-    // Data that cannot be encoded are found before the radio is touched.
-    RadioData trial = loaded;
-    const EncodeResult encoded = EncodeForWrite(trial);
-    if (!encoded.ok) {
-      ui.Lines(QString::fromStdString(encoded.error));
-      ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
-      return kExitUsage;
-    }
-  }
-  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
-  if (!o.backup.isEmpty() && !OutputPlaceUsable(o.backup, ui)) return kExitUsage;
-  if (!NotTheInput(o.input, o.backup, env, ui)) return kExitUsage;
-  const QString device = DeviceForPort(o.port, env.programFolder);
-
-  if (!o.backup.isEmpty()) {
-    RadioSession backup(profile, env.messagesFolder, ui, device, password);
-    const auto outcome =
-        backup.Run(kTransferRead, QStringLiteral("Backup: ") + ReadLabel(), [&backup] {
-          MarkWholeImage(backup.data().blocks);
-          return true;
-        });
-    if (outcome != RadioSession::Outcome::Done) {
-      ui.Note(QStringLiteral("the backup failed; nothing was written to the radio"));
-      return kExitRadio;
-    }
-    if (!SaveImage(backup.data().image, o.backup, env, ui)) {
-      ui.Note(QStringLiteral("nothing was written to the radio"));
-      return kExitUsage;
-    }
-    ui.Note(QStringLiteral("the radio's memory before the write is saved in %1").arg(o.backup));
-  }
-
-  RadioSession session(profile, env.messagesFolder, ui, device, password);
-  RadioData& data = session.data();
-  data = loaded;
-  // Say which band each side has when the radio refuses the data's band.
-  const QString bandWrong = Builtin(BuiltinText::BandWrong, 1);
-  ui.onShow = [&](const QString& text) {
-    if (text != bandWrong) return;
-    ui.Note(
-        QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
-                       "(%5)")
-            .arg(QString::number(data.identity.bandVariant),
-                 QString::fromStdString(BandPlan(profile).BandString(data.identity.bandVariant)),
-                 o.input, QString::number(data.band.variant),
-                 QString::fromStdString(data.band.bandString)));
-  };
-  RadioImage written;
-  std::vector<int> sent;
-  const auto outcome = session.Run(kTransferWrite, Builtin(BuiltinText::WriteTitle, 1), [&] {
-    // The Write command's encode: OpenCommPort has reset the block map for a
-    // write and the image is cleared.
-    const EncodeResult encoded = SetCommData(data);
-    if (!encoded.ok) {
-      ui.Lines(QString::fromStdString(encoded.error));
-      return false;
-    }
-    written = data.image;
-    sent = WriteOrder(data);
-    return true;
-  });
-  ui.onShow = nullptr;
-  if (outcome == RadioSession::Outcome::NotStarted) return kExitUsage;
-  if (outcome != RadioSession::Outcome::Done) return kExitRadio;
-  if (!o.verify) return kExitOk;
-
-  RadioSession check(profile, env.messagesFolder, ui, device, password);
-  const auto checked =
-      check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &sent] {
-        MarkBlocksToCheck(check.data().blocks, sent);
-        return true;
-      });
-  if (checked != RadioSession::Outcome::Done) {
-    ui.Note(QStringLiteral("verify: the written blocks could not be read back"));
-    return kExitRadio;
-  }
-  const std::vector<BlockDifference> differences =
-      CompareWrittenBlocks(written, check.data().image, sent);
-  for (const BlockDifference& d : differences) ui.Note(DescribeDifference(d));
-  const size_t differing = differences.size();
-  if (differing > 0) {
-    ui.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
-                .arg(differing)
-                .arg(sent.size()));
-    return kExitRadio;
-  }
-  ui.Note(QStringLiteral("verified: the radio holds all %1 written blocks").arg(sent.size()));
-  return kExitOk;
-}
-
-int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env, PasswordSource& password) {
-  if (!PortNameUsable(o.port, env, ui)) return kExitUsage;
-  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
-                       DeviceForPort(o.port, env.programFolder), password);
-  if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
-  // The engine decoded the block into the model information record.
-  if (o.json) {
-    PrintJson(env, ModelInfoJson(session.data()));
-    return kExitOk;
-  }
-  const QStringList lines = ModelInfoLines(session.data(), session.app().messages);
-  if (env.out) env.out((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-  return kExitOk;
-}
-
-int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
-  RadioData data(ProfileOf(o));
-  if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
-  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
-  if (!NotTheInput(o.input, o.output, env, ui)) return kExitUsage;
-  if (!DataUsable(data, o.input, env, ui)) return kExitUsage;
-  const EncodeResult encoded = EncodeForWrite(data);
-  if (!encoded.ok) {
-    ui.Lines(QString::fromStdString(encoded.error));
-    ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
-    return kExitUsage;
-  }
-  if (!SaveImage(data.image, o.output, env, ui)) return kExitUsage;
-  if (o.blocks && env.out) {
-    QByteArray text;
-    for (int address : WriteOrder(data)) text += Hex4(address).toLatin1() + '\n';
-    env.out(text);
-  }
-  return kExitOk;
-}
-
-int RunDecode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
-  RadioData data(ProfileOf(o));
-  StartAsTheProgram(data, env.dataFolder);
-  if (!LoadImage(data.image, o.input, env, ui)) return kExitUsage;
-  if (!OutputPlaceUsable(o.output, ui)) return kExitUsage;
-  if (!NotTheInput(o.input, o.output, env, ui)) return kExitUsage;
-  DecodeAsRead(data, static_cast<int16_t>(o.band));
-  return SaveDataFile(data, o.output, env, ui) ? kExitOk : kExitUsage;
-}
-
-// The printout is drawn by kd52l-pdf on the program's own document code; this
-// command hands it the arguments and passes its messages and exit status on.
-int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
-  const QFileInfo maker(env.pdfMaker);
-  if (!maker.isFile() || !maker.isExecutable()) {
-    ui.Note(QStringLiteral("cannot print: %1, which makes the PDF, is missing").arg(env.pdfMaker));
-    return kExitUsage;
-  }
-  QProcess process;
-  process.setProgram(env.pdfMaker);
-  process.setArguments({o.input, QStringLiteral("-o"), o.output, QStringLiteral("--language"),
-                        o.language, QStringLiteral("--edition"),
-                        QString(QChar::fromLatin1(o.edition)).toLower()});
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start();
-  if (!process.waitForStarted(-1)) {
-    ui.Note(QStringLiteral("cannot print: %1 does not start (%2)")
-                .arg(env.pdfMaker, process.errorString()));
-    return kExitUsage;
-  }
-  process.waitForFinished(-1);
-  const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
-  if (!messages.isEmpty()) ui.Lines(messages);
-  if (process.exitStatus() != QProcess::NormalExit) {
-    ui.Note(QStringLiteral("cannot print: %1 stopped before the PDF was written").arg(env.pdfMaker));
-    return kExitUsage;
-  }
-  return process.exitCode();
-}
-
-int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
-  RadioData data(ProfileOf(o));
-  if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
-  if (!OutputPlaceUsable(o.output, ui) || !NotTheInput(o.input, o.output, env, ui))
-    return kExitUsage;
-  const std::string text = ExportChannelCsv(data);
-  FileFailure failure;
-  if (!ReplaceFile(LocalPath(o.output),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                            text.size()),
-                   &failure)) {
-    ReportFileFailure(failure, env, ui);
-    ui.Note(QStringLiteral("cannot write the CSV file %1").arg(o.output));
-    return kExitUsage;
-  }
-  return kExitOk;
-}
-
-int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
-  RadioData data(ProfileOf(o));
-  if (!o.into.isEmpty()) {
-    if (!LoadDataFile(data, o.into, env, ui)) return kExitUsage;
-  } else {
-    if (o.band >= data.profile->bandCount) {
-      ui.Note(QStringLiteral("--band: edition %1 has the band variants 0 to %2")
-                  .arg(QChar::fromLatin1(data.profile->edition))
-                  .arg(data.profile->bandCount - 1));
-      return kExitUsage;
-    }
-    if (o.band >= 0) SetBand(data, static_cast<int16_t>(o.band));
-    StartAsTheProgram(data, env.dataFolder);
-  }
-  if (!OutputPlaceUsable(o.output, ui) || !NotTheInput(o.input, o.output, env, ui))
-    return kExitUsage;
-
-  FileFailure failure;
-  const auto bytes = ReadWholeFile(LocalPath(o.input), &failure, kMaxChannelCsvSize + 1);
-  if (!bytes) {
-    ReportFileFailure(failure, env, ui);
-    ui.Note(QStringLiteral("cannot read the CSV file %1").arg(o.input));
-    return kExitUsage;
-  }
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  ChannelCsvImport import = ReadChannelCsv(text, data);
-  if (!import.ok()) {
-    ui.Note(QStringLiteral("%1 cannot be imported: %2")
-                .arg(o.input, QString::fromStdString(import.error)));
-    return kExitUsage;
-  }
-  ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
-  if (o.into.isEmpty()) {
-    // New data: the file is the whole channel list; --append numbers the
-    // rows from channel 1 in file order.
-    placement = ImportPlacement::WholeList;
-    if (o.append) {
-      int next = 1;
-      for (CsvImportRow& row : import.rows) row.location = next++;
-    }
-  } else if (o.append) {
-    placement = ImportPlacement::AppendIntoFree;
-  }
-  const ChannelImportPlan plan = PlanChannelImport(data, import, placement);
-
-  std::vector<CsvRowNote> notes = import.refused;
-  notes.insert(notes.end(), plan.unplaced.begin(), plan.unplaced.end());
-  const size_t refused = notes.size();
-  for (const CsvImportRow& row : import.rows)
-    for (const std::string& a : row.adjustments) notes.push_back({row.line, "adjusted " + a});
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const CsvRowNote& a, const CsvRowNote& b) { return a.line < b.line; });
-  for (const CsvRowNote& n : notes)
-    ui.Lines(QStringLiteral("line %1: %2").arg(n.line).arg(QString::fromStdString(n.text)));
-
-  if (!plan.changes()) {
-    ui.Note(QStringLiteral("%1 holds no channel that can be imported; nothing written")
-                .arg(o.input));
-    return refused ? kExitRefused : kExitUsage;
-  }
-  if (refused && !o.keepGoing) {
-    ui.Note(QStringLiteral("%1 row(s) refused; nothing written (--keep-going writes the others)")
-                .arg(refused));
-    return kExitRefused;
-  }
-  ApplyChannelImport(data, plan);
-  if (!SaveDataFile(data, o.output, env, ui)) return kExitUsage;
-  return refused ? kExitRefused : kExitOk;
-}
-
-}  // namespace
 
 void StartAsTheProgram(RadioData& data, const QString& folder) {
   NewData(data, LocalPath(folder));
@@ -618,41 +259,23 @@ QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages) 
 }
 
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) {
-  PasswordSource password;
-  if (options.password) password.given = options.password->toStdString();
-  password.mayPrompt = env.inputIsTerminal;
-  switch (options.command) {
-    case CliCommand::Read:
-      return RunRead(options, ui, env, password);
-    case CliCommand::Write:
-      return RunWrite(options, ui, env, password);
-    case CliCommand::Info:
-      return RunInfo(options, ui, env, password);
-    case CliCommand::Encode:
-      return RunEncode(options, ui, env);
-    case CliCommand::Decode:
-      return RunDecode(options, ui, env);
-    case CliCommand::BatchWrite:
-    case CliCommand::BatchRead: {
-      BatchOutput output;
-      output.terminal = env.errorIsTerminal;
-      output.width = env.terminalWidth;
-      output.out = env.out ? env.out : [](const QByteArray&) {};
-      output.err = env.err ? env.err : [](const QByteArray&) {};
-      return RunBatch(options, env, output, env.onStopRequest);
+  if (!options.command || !options.command->run) return kExitUsage;
+  // No command writes over a file it reads or another file it writes (the
+  // same file however it is named: links, other spellings); refused before
+  // anything is written.
+  if (const auto clash = OutputClash(FilesOf(options))) {
+    const auto& [output, other] = *clash;
+    if (other.use == FileUse::Output) {
+      ui.Note(QStringLiteral("%1 and %2 name the same file %3; nothing was written")
+                  .arg(output.what, other.what, output.path));
+    } else {
+      ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
+      ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written")
+                  .arg(output.path, other.path));
     }
-    case CliCommand::Ports:
-      return RunPorts(env, ui);
-    case CliCommand::Print:
-      return RunPrint(options, ui, env);
-    case CliCommand::Export:
-      return RunExport(options, ui, env);
-    case CliCommand::Import:
-      return RunImport(options, ui, env);
-    case CliCommand::None:
-      break;
+    return kExitUsage;
   }
-  return kExitUsage;
+  return options.command->run(options, ui, env);
 }
 
 }  // namespace kd52l::cli

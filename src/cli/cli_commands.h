@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "files/safe_file.h"
 #include "model/comm_data.h"
 #include "model/radio_data.h"
 #include "model/write_check.h"
@@ -48,6 +49,7 @@ struct CliEnvironment {
   std::function<void(std::function<void()> stop)> onStopRequest;
 };
 
+// Runs the command the options name, once the same-file rule holds.
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env);
 
 // The data of a program just started: the records' defaults and the initial
@@ -68,7 +70,15 @@ void DecodeAsRead(RadioData& data, int16_t band);
 // Shared by the single commands and the batch.
 std::string LocalPath(const QString& path);
 QString Hex4(int address);
-const EditionProfile& ProfileOf(const CliOptions& options);
+QString Hex2(int byte);
+struct PasswordSource;
+// The password as --password gives it; asked on the terminal otherwise.
+PasswordSource PasswordOf(const CliOptions& options, const CliEnvironment& env);
+// JSON on standard output.
+void PrintJson(const CliEnvironment& env, const QJsonObject& object);
+// "file error.", the cause on the next line, and what the system said.
+void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, CliUi& ui);
+bool LoadImage(RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui);
 // An output's folder must exist, and the output must not be a folder;
 // checked before the radio is touched.
 bool OutputPlaceUsable(const QString& path, CliUi& ui);
@@ -93,7 +103,7 @@ QString DescribeDifference(const BlockDifference& difference);
 int ReadBlockCount(const RadioImage& image);
 
 // The embedded message window's captions and fields for `info`, one
-// "Caption: value" line each, in the window's order. Needs a QApplication.
+// "Caption: value" line each, in the window's order.
 QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages);
 // The same fields for `info --json`, under names a script can use.
 QJsonObject ModelInfoJson(const RadioData& data);

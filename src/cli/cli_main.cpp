@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   const ParseResult parsed = ParseCommandLine(arguments);
   const CliOptions& options = parsed.options;
   if (!parsed.ok()) {
-    const QString name = CommandName(options.command);
+    const QString name = options.command ? options.command->name : QString();
     Print(stderr, QStringLiteral("kd52l-cli: %1\n(kd52l-cli %2--help describes the usage)\n")
                       .arg(parsed.error, name.isEmpty() ? QString() : name + QLatin1Char(' ')));
     return kExitUsage;
@@ -128,6 +128,6 @@ int main(int argc, char** argv) {
     CallOnInterrupt(std::move(stop), &application);
   };
 
-  CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries);
+  CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries());
   return RunCommand(options, ui, env);
 }

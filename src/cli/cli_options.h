@@ -1,55 +1,87 @@
 #pragma once
-// The command line of kd52l-cli: one command (read, write, info, encode,
-// decode, ports, print, export, import, batch write, batch read) and its
-// options. The options every radio command shares (--edition, --retries,
-// --password) may also stand before the command, the way a user sets them once
-// for a whole script line. Parsing never touches the radio or a file, so a
-// mistake on the command line is found before anything happens.
+// The command line of kd52l-cli. Each command is one declaration (its own
+// file in cli/commands/): name, usage, what it does, its options and the
+// function that runs it. Parsing, each command's help, the overview, the
+// manual page's lists and the shell completion are made from those
+// declarations, so a command or an option is added in one place.
+//
+// The options every radio command shares (--edition, --retries, --password)
+// may also stand before the command, the way a user sets them once for a
+// whole script line. Parsing never touches the radio or a file, so a mistake
+// on the command line is found before anything happens.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+#include "core/option_table.h"
+
+namespace kd52l {
+struct EditionProfile;
+}
 
 namespace kd52l::cli {
 
-enum class CliCommand {
-  None, Read, Write, Info, Encode, Decode, Ports, Print, Export, Import, BatchWrite, BatchRead };
-
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRadio = 1;  // the radio or the transfer failed
+inline constexpr int kExitRadio = 1;    // the radio or the transfer failed
 inline constexpr int kExitRefused = 1;  // import: rows of the file were refused
-inline constexpr int kExitUsage = 2;  // a usage mistake or a file that cannot be used
+inline constexpr int kExitUsage = 2;    // a usage mistake or a file that cannot be used
+
+class CliUi;
+struct CliEnvironment;
+struct CliOptions;
+
+struct CliCommand {
+  QString name{};     // as typed: "read", "batch write"
+  QString summary{};  // the overview's line(s); "\n" continues
+  QString usage{};    // after "Usage: kd52l-cli ", wrapped as it should show
+  QString description{};
+  QList<OptionSpec> options{};  // in the order the help lists them
+  // The file argument ("FILE.dat"), with what is said when it is missing; a
+  // command without one takes no file arguments.
+  QString file{};
+  QString fileMissing{};
+  FileUse fileUse = FileUse::Input;
+  QString examples{};    // "Example:\n  kd52l-cli ..." lines
+  QString exitStatus{};  // empty: the usual text
+  // Rules between options, checked after the file argument and the required
+  // options; returns what is wrong.
+  std::function<std::optional<QString>(const CliOptions&)> check{};
+  std::function<int(const CliOptions&, CliUi&, const CliEnvironment&)> run{};
+};
+
+// Every command, in the overview's order.
+const QList<const CliCommand*>& AllCommands();
+// The command called `name` ("batch write"); nullptr when there is none.
+const CliCommand* FindCommand(const QString& name);
+
+// The options every radio command takes (and that may stand before the
+// command), and the --edition of the file commands with its own help.
+QList<OptionSpec> RadioOptions();
+OptionSpec EditionOption(const QString& help);
+OptionSpec OutputOption(const QString& value, const QString& help, FileUse use = FileUse::Output);
+OptionSpec PortOption(const QString& help);
 
 struct CliOptions {
-  CliCommand command = CliCommand::None;
-  bool help = false;     // --help: the command's help (the overview without a command)
-  bool version = false;  // --version
-  char edition = 'A';  // --edition a|b
-  QString port;        // --port
-  QString input;       // the data file or image the command takes
-  QString output;      // -o
-  QString image;       // read --image
-  QString backup;      // write --backup
-  std::optional<QString> password;
-  int retries = 0;  // --retries: automatic answers "Retry" to the radio-silent question
-  bool verify = false;
-  bool blocks = false;
-  int band = -1;  // decode --band, import --band
-  bool json = false;  // info, read: the result as JSON on standard output
-  // batch write / batch read
-  QStringList ports;  // every --port, in order; a port may be a pattern (/dev/ttyUSB*)
-  bool allPorts = false;
-  QString backupDir;  // --backup-dir
-  QString report;     // --report FILE.csv|FILE.json
-  bool wait = false;  // --wait: program radios as they are connected, until Ctrl+C
-  QString language = QStringLiteral("english");  // print --language english|chinese
-  // import: the data file the channels go into (otherwise new data), fill
-  // the free channels instead of the file's locations, write even when rows
-  // were refused.
-  QString into;
-  bool append = false;
-  bool keepGoing = false;
+  const CliCommand* command = nullptr;
+  bool help = false;         // --help: the command's help (the overview without a command)
+  bool version = false;      // --version
+  QString input;             // the file argument
+  CommandLineValues values;  // every option given, by its first name
+
+  bool Flag(const QString& name) const { return values.Flag(name); }
+  QString Text(const QString& name) const { return values.Text(name); }
+  QStringList Texts(const QString& name) const { return values.Texts(name); }
+  // The shared options.
+  char edition() const;  // 'A' or 'B'
+  int retries() const;
+  std::optional<QString> password() const;
+  QString port() const { return Text(QStringLiteral("--port")); }
+  QString output() const { return Text(QStringLiteral("-o")); }
+  bool Is(const QString& name) const;
 };
 
 struct ParseResult {
@@ -61,13 +93,16 @@ struct ParseResult {
 // Parses the arguments after the program name.
 ParseResult ParseCommandLine(const QStringList& arguments);
 
-// The help of one command, or the overview for CliCommand::None.
-QString HelpText(CliCommand command);
+// The help of one command, or the overview for nullptr.
+QString HelpText(const CliCommand* command);
 
 // The program's version, as --version prints it.
 QString VersionText();
 
-// The command's name as typed ("read", "batch write", ...); empty for None.
-QString CommandName(CliCommand command);
+// The files a command line names, for the rule that no output is an input or
+// another output.
+QList<NamedFile> FilesOf(const CliOptions& options);
+
+const EditionProfile& ProfileOf(const CliOptions& options);
 
 }  // namespace kd52l::cli

@@ -8,7 +8,6 @@
 // Exit status 0 when the PDF was written, 2 for a usage mistake or a file
 // that cannot be read or written (the numbering of kd52l-cli).
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +15,7 @@
 #include <cstdio>
 
 #include "core/message_table.h"
+#include "core/option_table.h"
 #include "core/program_folder.h"
 #include "files/data_file.h"
 #include "model/edition_profile.h"
@@ -71,57 +71,69 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("kd52l-pdf"));
   std::setlocale(LC_NUMERIC, "C");
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Writes the printout of a KD52L data file as a PDF file."));
-  parser.addHelpOption();
-  parser.addPositionalArgument(QStringLiteral("FILE.dat"), QStringLiteral("the data file"));
-  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                  QStringLiteral("the PDF file to write"),
-                                  QStringLiteral("FILE.pdf"));
-  const QCommandLineOption language(QStringLiteral("language"),
-                                    QStringLiteral("english or chinese [english]"),
-                                    QStringLiteral("LANGUAGE"), QStringLiteral("english"));
-  const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("a or b [a]"),
-                                   QStringLiteral("EDITION"), QStringLiteral("a"));
-  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("a4 or letter [a4]"),
-                                QStringLiteral("SIZE"), QStringLiteral("a4"));
-  parser.addOptions({output, language, edition, page});
-  if (!parser.parse(QCoreApplication::arguments())) {
-    Say(parser.errorText());
-    return kExitUsage;
-  }
-  if (parser.isSet(QStringLiteral("help"))) {
-    const QByteArray help = parser.helpText().toUtf8();
+  const QList<OptionSpec> options{
+      {.names = {QStringLiteral("-o"), QStringLiteral("--output")},
+       .value = QStringLiteral("FILE.pdf"),
+       .help = QStringLiteral("the PDF file to write"),
+       .file = FileUse::Output,
+       .required = true},
+      {.names = {QStringLiteral("--language")},
+       .value = QStringLiteral("LANGUAGE"),
+       .help = QStringLiteral("english or chinese  [english]"),
+       .fallback = QStringLiteral("english"),
+       .check = WordCheck({QStringLiteral("english"), QStringLiteral("chinese")},
+                          QStringLiteral("--language is english or chinese"))},
+      {.names = {QStringLiteral("--edition")},
+       .value = QStringLiteral("EDITION"),
+       .help = QStringLiteral("a or b  [a]"),
+       .fallback = QStringLiteral("a"),
+       .check = WordCheck({QStringLiteral("a"), QStringLiteral("b")},
+                          QStringLiteral("--edition is a or b"))},
+      {.names = {QStringLiteral("--page")},
+       .value = QStringLiteral("SIZE"),
+       .help = QStringLiteral("a4 or letter  [a4]"),
+       .fallback = QStringLiteral("a4"),
+       .check = WordCheck({QStringLiteral("a4"), QStringLiteral("letter")},
+                          QStringLiteral("--page is a4 or letter"))},
+  };
+  const ParsedOptions parsed =
+      ParseOptions(QCoreApplication::arguments().mid(1), options, QStringLiteral("kd52l-pdf"));
+  if (parsed.help) {
+    const QByteArray help =
+        (QStringLiteral("Usage: kd52l-pdf FILE.dat -o FILE.pdf [options]\n\n"
+                        "Writes the printout of a KD52L data file as a PDF file.\n\n"
+                        "Options:\n") +
+         OptionLines(options) +
+         OptionLines(
+             {{.names = {QStringLiteral("--help")}, .help = QStringLiteral("show this text")}}))
+            .toUtf8();
     std::fwrite(help.constData(), 1, static_cast<size_t>(help.size()), stdout);
     return kExitOk;
   }
-  const QStringList files = parser.positionalArguments();
+  if (!parsed.ok()) {
+    Say(parsed.error);
+    return kExitUsage;
+  }
+  const QStringList files = parsed.files;
   if (files.size() != 1) {
     Say(files.isEmpty() ? QStringLiteral("the data file is missing")
                         : QStringLiteral("one data file only, not \"%1\"").arg(files.at(1)));
     return kExitUsage;
   }
-  const QString pdfPath = parser.value(output);
+  const QString pdfPath = parsed.values.Text(QStringLiteral("-o"));
   if (pdfPath.isEmpty()) {
     Say(QStringLiteral("-o is missing"));
     return kExitUsage;
   }
-  const QString lang = parser.value(language).toLower();
-  if (lang != QLatin1String("english") && lang != QLatin1String("chinese")) {
-    Say(QStringLiteral("--language is english or chinese"));
+  // The PDF never replaces the data file it is made from.
+  if (SameFileOrPlace(files.first(), pdfPath)) {
+    Say(QStringLiteral("%1 is the same file as %2; nothing was written")
+            .arg(pdfPath, files.first()));
     return kExitUsage;
   }
-  const QString ed = parser.value(edition).toLower();
-  if (ed != QLatin1String("a") && ed != QLatin1String("b")) {
-    Say(QStringLiteral("--edition is a or b"));
-    return kExitUsage;
-  }
-  const QString size = parser.value(page).toLower();
-  if (size != QLatin1String("a4") && size != QLatin1String("letter")) {
-    Say(QStringLiteral("--page is a4 or letter"));
-    return kExitUsage;
-  }
+  const QString lang = parsed.values.Text(QStringLiteral("--language"));
+  const QString ed = parsed.values.Text(QStringLiteral("--edition"));
+  const QString size = parsed.values.Text(QStringLiteral("--page"));
   const QFileInfo target(pdfPath);
   if (target.isDir() || !target.absoluteDir().exists()) {
     Say(target.isDir() ? QStringLiteral("%1 is a folder, not a file").arg(pdfPath)

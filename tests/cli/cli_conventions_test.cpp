@@ -15,6 +15,7 @@
 #include "cli/cli_fixtures.h"
 #include "cli/cli_options.h"
 #include "cli/cli_process.h"
+#include "cli/commands/commands.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -30,43 +31,44 @@ QStringList Words(const char* line) {
 TEST(CliConventions, SharedOptionsMayComeBeforeTheCommand) {
   ParseResult r = ParseCommandLine(Words("--edition b read --port x -o a.dat"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::Read);
-  EXPECT_EQ(r.options.edition, 'B');
+  EXPECT_EQ(r.options.command->name, QStringLiteral("read"));
+  EXPECT_EQ(r.options.edition(), 'B');
 
   r = ParseCommandLine(Words("--retries=2 --password 12 write a.dat --port x"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::Write);
-  EXPECT_EQ(r.options.retries, 2);
-  EXPECT_EQ(r.options.password, QString("12"));
+  EXPECT_EQ(r.options.command->name, QStringLiteral("write"));
+  EXPECT_EQ(r.options.retries(), 2);
+  EXPECT_EQ(r.options.password(), QString("12"));
   EXPECT_EQ(r.options.input, "a.dat");
 
   // After the command, the same option counts last.
   r = ParseCommandLine(Words("--edition b info --port x --edition a"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.edition, 'A');
+  EXPECT_EQ(r.options.edition(), 'A');
 
   r = ParseCommandLine(
       Words("--edition b batch write a.dat --port p1 --port /dev/ttyUSB* --all-ports --verify "
             "--backup-dir before --report r.json --wait --password 1234 --retries 1"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::BatchWrite);
-  EXPECT_EQ(r.options.edition, 'B');
-  EXPECT_EQ(r.options.ports, (QStringList{"p1", "/dev/ttyUSB*"}));
-  EXPECT_TRUE(r.options.allPorts && r.options.verify && r.options.wait);
-  EXPECT_EQ(r.options.backupDir, "before");
-  EXPECT_EQ(r.options.report, "r.json");
+  EXPECT_EQ(r.options.command->name, QStringLiteral("batch write"));
+  EXPECT_EQ(r.options.edition(), 'B');
+  EXPECT_EQ(r.options.Texts("--port"), (QStringList{"p1", "/dev/ttyUSB*"}));
+  EXPECT_TRUE(r.options.Flag("--all-ports") && r.options.Flag("--verify") &&
+              r.options.Flag("--wait"));
+  EXPECT_EQ(r.options.Text("--backup-dir"), "before");
+  EXPECT_EQ(r.options.Text("--report"), "r.json");
 
   r = ParseCommandLine(Words("batch read --all-ports -o radios"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::BatchRead);
-  EXPECT_EQ(r.options.output, "radios");
+  EXPECT_EQ(r.options.command->name, QStringLiteral("batch read"));
+  EXPECT_EQ(r.options.output(), "radios");
 
   r = ParseCommandLine(Words("--edition b --version"));
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.options.version);
   r = ParseCommandLine(Words("info --port x --json"));
   ASSERT_TRUE(r.ok());
-  EXPECT_TRUE(r.options.json);
+  EXPECT_TRUE(r.options.Flag("--json"));
 }
 
 TEST(CliConventions, MistakesAreRefusedWithAReason) {
@@ -110,11 +112,13 @@ TEST(CliConventions, VersionAndHelpOfTheBatchCommands) {
       << Describe(run);
   EXPECT_EQ(RunCli({"--edition", "b", "--version"}).out, run.out);
 
-  for (CliCommand c : {CliCommand::BatchWrite, CliCommand::BatchRead}) {
-    run = RunCli(CommandName(c).split(' ') << "--help");
+  for (const char* name : {"batch write", "batch read"}) {
+    const CliCommand* c = FindCommand(QString::fromLatin1(name));
+    ASSERT_TRUE(c) << name;
+    run = RunCli(c->name.split(' ') << "--help");
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out, HelpText(c));
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + CommandName(c)));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + c->name));
   }
   run = RunCli({"--verify", "write"});
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
@@ -261,7 +265,8 @@ TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
     QStringList quoted;
     for (const QString& w : words) quoted << QLatin1Char('\'') + w + QLatin1Char('\'');
     const QString script =
-        QStringLiteral("source '" KD52L_SOURCE_DIR "/resources/completion/kd52l-cli'\n"
+        QStringLiteral("source '" KD52L_BIN_DIR
+                       "/../completion/kd52l-cli'\n"
                        "COMP_WORDS=(%1); COMP_CWORD=%2\n"
                        "_kd52l_cli; printf '%s\\n' \"${COMPREPLY[@]}\" | sort | tr '\\n' ' '\n")
             .arg(quoted.join(' '))

@@ -7,10 +7,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "core/settings_file.h"
 #include "cli/cli_options.h"
 #include "cli/cli_process.h"
+#include "cli/commands/commands.h"
 #include "cli/radio_session.h"
+#include "core/settings_file.h"
 #include "link/port_list.h"
 
 namespace kd52l::cli::test {
@@ -24,43 +25,43 @@ TEST(CliOptions, CommandsTakeTheirOptions) {
   ParseResult r = ParseCommandLine(
       Words("read --port /dev/ttyUSB0 -o radio.dat --image radio.img --password 12 --retries 3"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::Read);
-  EXPECT_EQ(r.options.edition, 'A');
-  EXPECT_EQ(r.options.port, "/dev/ttyUSB0");
-  EXPECT_EQ(r.options.output, "radio.dat");
-  EXPECT_EQ(r.options.image, "radio.img");
-  EXPECT_EQ(r.options.password, QString("12"));
-  EXPECT_EQ(r.options.retries, 3);
+  EXPECT_EQ(r.options.command->name, QStringLiteral("read"));
+  EXPECT_EQ(r.options.edition(), 'A');
+  EXPECT_EQ(r.options.port(), "/dev/ttyUSB0");
+  EXPECT_EQ(r.options.output(), "radio.dat");
+  EXPECT_EQ(r.options.Text("--image"), "radio.img");
+  EXPECT_EQ(r.options.password(), QString("12"));
+  EXPECT_EQ(r.options.retries(), 3);
 
   r = ParseCommandLine(
       Words("write fleet.dat --edition=B --port=COM33 --backup b.img --verify --password="));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::Write);
-  EXPECT_EQ(r.options.edition, 'B');
+  EXPECT_EQ(r.options.command->name, QStringLiteral("write"));
+  EXPECT_EQ(r.options.edition(), 'B');
   EXPECT_EQ(r.options.input, "fleet.dat");
-  EXPECT_EQ(r.options.port, "COM33");
-  EXPECT_EQ(r.options.backup, "b.img");
-  EXPECT_TRUE(r.options.verify);
-  EXPECT_EQ(r.options.password, QString());  // given, and empty
+  EXPECT_EQ(r.options.port(), "COM33");
+  EXPECT_EQ(r.options.Text("--backup"), "b.img");
+  EXPECT_TRUE(r.options.Flag("--verify"));
+  EXPECT_EQ(r.options.password(), QString());  // given, and empty
 
   r = ParseCommandLine(Words("encode fleet.dat -o fleet.img --blocks"));
   ASSERT_TRUE(r.ok());
-  EXPECT_TRUE(r.options.blocks);
-  EXPECT_FALSE(r.options.password.has_value());
+  EXPECT_TRUE(r.options.Flag("--blocks"));
+  EXPECT_FALSE(r.options.password().has_value());
 
   r = ParseCommandLine(Words("decode radio.img --band 2 -o radio.dat --edition b"));
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.options.band, 2);
+  EXPECT_EQ(r.options.values.Number("--band", -1), 2);
   EXPECT_EQ(r.options.input, "radio.img");
 
   r = ParseCommandLine(Words("print fleet.dat -o fleet.pdf --language Chinese --edition b"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
-  EXPECT_EQ(r.options.command, CliCommand::Print);
+  EXPECT_EQ(r.options.command->name, QStringLiteral("print"));
   EXPECT_EQ(r.options.input, "fleet.dat");
-  EXPECT_EQ(r.options.output, "fleet.pdf");
-  EXPECT_EQ(r.options.language, "chinese");
-  EXPECT_EQ(r.options.edition, 'B');
-  EXPECT_EQ(ParseCommandLine(Words("print a.dat -o a.pdf")).options.language, "english");
+  EXPECT_EQ(r.options.output(), "fleet.pdf");
+  EXPECT_EQ(r.options.Text("--language"), "chinese");
+  EXPECT_EQ(r.options.edition(), 'B');
+  EXPECT_EQ(ParseCommandLine(Words("print a.dat -o a.pdf")).options.Text("--language"), "english");
 
   r = ParseCommandLine(Words("info --port ttyUSB0 --help"));
   ASSERT_TRUE(r.ok());
@@ -123,19 +124,20 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   run = RunCli({});
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
 
-  for (CliCommand c : {CliCommand::Read, CliCommand::Write, CliCommand::Info, CliCommand::Encode,
-                       CliCommand::Decode, CliCommand::Ports}) {
-    run = RunCli({CommandName(c), "--help"});
+  for (const char* name : {"read", "write", "info", "encode", "decode", "ports"}) {
+    const CliCommand* c = FindCommand(QString::fromLatin1(name));
+    ASSERT_TRUE(c) << name;
+    run = RunCli({c->name, "--help"});
     EXPECT_EQ(run.exitCode, 0) << Describe(run);
     EXPECT_EQ(run.out, HelpText(c));
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + CommandName(c)));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + c->name));
     EXPECT_TRUE(run.out.contains(QStringLiteral("--edition a|b")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("Example")));
     EXPECT_TRUE(run.err.isEmpty());
   }
   run = RunCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, HelpText(CliCommand::None));
+  EXPECT_EQ(run.out, HelpText(nullptr));
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/option_table.h"
 #include "core/settings_file.h"
 #include "demo_memory.h"
 #include "link/port_list.h"
@@ -28,56 +30,119 @@ using namespace kd52l;
 
 namespace {
 
-constexpr const char* kHelp = R"(Usage: radio-sim [options]
+constexpr const char* kHelpHead = R"(Usage: radio-sim [options]
 
 A simulated radio behind its programming cable, on a pseudo-terminal. The
 first line of output is the terminal's device path (for example /dev/pts/4);
 open that path as the serial port. The radio echoes every byte like the cable
 and answers the programming protocol from a 16 KiB memory image. Stop it with
 Ctrl+C (or SIGTERM).
-
-Radio:
-  --edition a|b            a radio for edition A ("KD52L", band variant 0) or
-                           edition B ("MR-412K", band variant 1)  [a]
-  --model TEXT             model it reports (up to 7 characters)
-  --band N                 band variant it reports (0..255)
-  --version TEXT           version it reports (4 characters)  [V100]
-  --maker XX               two letters before the acknowledge of "PROGRAM"  [KD]
-  --password TEXT          programming password kept in the radio (up to 4
-                           characters; default: the image's, else none)
-
-Memory:
-  --image FILE             load the memory image (16384 bytes) from FILE
-  --save FILE              save the memory image to FILE after every transfer
-                           that wrote to the radio, and at exit
-  --demo-channels          put a few channels, options and dealer texts into
-                           the memory (after --image)
-
-Line:
-  --no-timing              answer at once instead of at the line's speed
-  --baud N                 line speed for the byte timing, 10 bits a byte  [9600]
-
-Faults:
-  --silent                 echo, but never answer
-  --drop-replies N         do not send the next N replies
-  --bad-checksums N        send the next N block replies with a wrong checksum
-  --resend-requests N      answer the next N write blocks with 0x0A (send again)
-  --no-end-ack             do not acknowledge "END"
-  --ignore-write-blocks N  acknowledge the next N write blocks without storing them
-
-Port map:
-  --add-to-port-map SETTINGS [COMn]
-                           enter the terminal into the port map (section
-                           "ports") of the program's settings file
-                           (program folder/language/mysetup.ini) as COMn
-                           [COM99]; the entry is removed again at exit
-  --select-port            with --add-to-port-map: also make it the program's
-                           chosen port ("comPort")
-
-Other:
-  --log                    print every frame the radio understood on stderr
-  --help                   show this text
 )";
+
+constexpr int kHelpColumn = 25;
+
+std::function<std::optional<QString>(QString&)> AtMost(int characters, const char* option) {
+  return [characters, option](QString& value) -> std::optional<QString> {
+    if (value.size() <= characters) return std::nullopt;
+    return QStringLiteral("%1 has at most %2 characters")
+        .arg(QLatin1String(option))
+        .arg(characters);
+  };
+}
+
+std::function<std::optional<QString>(QString&)> Count(const char* option, int low, int high) {
+  return NumberCheck(low, high,
+                     QStringLiteral("%1 needs a number from %2 to %3")
+                         .arg(QLatin1String(option))
+                         .arg(low)
+                         .arg(high));
+}
+
+OptionSpec Flag(const char* name, const char* help) {
+  return {.names = {QLatin1String(name)}, .help = QString::fromUtf8(help)};
+}
+
+OptionSpec Valued(const char* name, const char* value, const char* help,
+                  std::function<std::optional<QString>(QString&)> check = {}) {
+  return {.names = {QLatin1String(name)},
+          .value = QLatin1String(value),
+          .help = QString::fromUtf8(help),
+          .check = std::move(check)};
+}
+
+struct OptionSection {
+  const char* heading;
+  QList<OptionSpec> options;
+};
+
+// Every option of the simulated radio, by the help's sections.
+const QList<OptionSection>& Sections() {
+  static const QList<OptionSection> sections{
+      {"Radio",
+       {Valued("--edition", "a|b",
+               "a radio for edition A (\"KD52L\", band variant 0) or\n"
+               "edition B (\"MR-412K\", band variant 1)  [a]",
+               WordCheck({QStringLiteral("a"), QStringLiteral("b")},
+                         QStringLiteral("--edition is a or b"))),
+        Valued("--model", "TEXT", "model it reports (up to 7 characters)", AtMost(7, "--model")),
+        Valued("--band", "N", "band variant it reports (0..255)", Count("--band", 0, 255)),
+        Valued("--version", "TEXT", "version it reports (4 characters)  [V100]",
+               AtMost(4, "--version")),
+        Valued("--maker", "XX", "two letters before the acknowledge of \"PROGRAM\"  [KD]",
+               [](QString& value) -> std::optional<QString> {
+                 if (value.size() == 2) return std::nullopt;
+                 return QStringLiteral("--maker is two letters");
+               }),
+        Valued("--password", "TEXT",
+               "programming password kept in the radio (up to 4\n"
+               "characters; default: the image's, else none)",
+               AtMost(4, "--password"))}},
+      {"Memory",
+       {Valued("--image", "FILE", "load the memory image (16384 bytes) from FILE"),
+        Valued("--save", "FILE",
+               "save the memory image to FILE after every transfer\n"
+               "that wrote to the radio, and at exit"),
+        Flag("--demo-channels",
+             "put a few channels, options and dealer texts into\n"
+             "the memory (after --image)")}},
+      {"Line",
+       {Flag("--no-timing", "answer at once instead of at the line's speed"),
+        Valued("--baud", "N", "line speed for the byte timing, 10 bits a byte  [9600]",
+               Count("--baud", 50, 4000000))}},
+      {"Faults",
+       {Flag("--silent", "echo, but never answer"),
+        Valued("--drop-replies", "N", "do not send the next N replies",
+               Count("--drop-replies", 0, 1000000)),
+        Valued("--bad-checksums", "N", "send the next N block replies with a wrong checksum",
+               Count("--bad-checksums", 0, 1000000)),
+        Valued("--resend-requests", "N", "answer the next N write blocks with 0x0A (send again)",
+               Count("--resend-requests", 0, 1000000)),
+        Flag("--no-end-ack", "do not acknowledge \"END\""),
+        Valued("--ignore-write-blocks", "N",
+               "acknowledge the next N write blocks without storing them",
+               Count("--ignore-write-blocks", 0, 1000000))}},
+      {"Port map",
+       {Valued("--add-to-port-map", "SETTINGS [COMn]",
+               "enter the terminal into the port map (section\n"
+               "\"ports\") of the program's settings file\n"
+               "(program folder/language/mysetup.ini) as COMn\n"
+               "[COM99]; the entry is removed again at exit"),
+        Flag("--select-port",
+             "with --add-to-port-map: also make it the program's\n"
+             "chosen port (\"comPort\")")}},
+      {"Other", {Flag("--log", "print every frame the radio understood on stderr")}},
+  };
+  return sections;
+}
+
+QString HelpText() {
+  QString text = QString::fromLatin1(kHelpHead);
+  for (const OptionSection& section : Sections()) {
+    text += QLatin1Char('\n') + QLatin1String(section.heading) + QStringLiteral(":\n") +
+            OptionLines(section.options, kHelpColumn);
+  }
+  return text + OptionLines({Flag("--help", "show this text")}, kHelpColumn);
+}
 
 struct Settings {
   char edition = 'A';
@@ -99,79 +164,54 @@ struct Settings {
   std::exit(2);
 }
 
-int Number(const std::string& option, const char* text, int low, int high) {
-  int value = 0;
-  const char* end = text + std::strlen(text);
-  const auto [p, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || p != end || value < low || value > high)
-    Usage(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
-  return value;
-}
-
 Settings Parse(int argc, char** argv) {
+  QList<OptionSpec> options;
+  for (const OptionSection& section : Sections()) options += section.options;
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
+  const ParsedOptions parsed = ParseOptions(words, options, QStringLiteral("radio-sim"));
+  if (parsed.help) {
+    std::cout << HelpText().toStdString();
+    std::exit(0);
+  }
+  if (!parsed.ok()) Usage(parsed.error.toStdString());
+  const CommandLineValues& v = parsed.values;
+  auto text = [&v](const char* name) { return v.Text(QLatin1String(name)).toStdString(); };
+  auto given = [&v](const char* name) -> std::optional<std::string> {
+    if (!v.Has(QLatin1String(name))) return std::nullopt;
+    return v.Text(QLatin1String(name)).toStdString();
+  };
   Settings s;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> const char* {
-      if (i + 1 >= argc) Usage(a + " needs a value");
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::cout << kHelp;
-      std::exit(0);
-    } else if (a == "--edition") {
-      const std::string e = value();
-      if (e != "a" && e != "b" && e != "A" && e != "B") Usage("--edition is a or b");
-      s.edition = static_cast<char>(std::toupper(static_cast<unsigned char>(e[0])));
-    } else if (a == "--model") {
-      s.model = value();
-      if (s.model->size() > 7) Usage("--model has at most 7 characters");
-    } else if (a == "--band") {
-      s.band = Number(a, value(), 0, 255);
-    } else if (a == "--version") {
-      s.version = value();
-      if (s.version->size() > 4) Usage("--version has at most 4 characters");
-    } else if (a == "--maker") {
-      s.maker = value();
-      if (s.maker->size() != 2) Usage("--maker is two letters");
-    } else if (a == "--password") {
-      s.password = value();
-      if (s.password->size() > 4) Usage("--password has at most 4 characters");
-    } else if (a == "--image") {
-      s.imageFile = value();
-    } else if (a == "--save") {
-      s.saveFile = value();
-    } else if (a == "--demo-channels") {
-      s.demo = true;
-    } else if (a == "--no-timing") {
-      s.timing = false;
-    } else if (a == "--baud") {
-      s.baud = Number(a, value(), 50, 4000000);
-    } else if (a == "--silent") {
-      s.silent = true;
-    } else if (a == "--drop-replies") {
-      s.dropReplies = Number(a, value(), 0, 1000000);
-    } else if (a == "--bad-checksums") {
-      s.badChecksums = Number(a, value(), 0, 1000000);
-    } else if (a == "--resend-requests") {
-      s.resendRequests = Number(a, value(), 0, 1000000);
-    } else if (a == "--no-end-ack") {
-      s.noEndAck = true;
-    } else if (a == "--ignore-write-blocks") {
-      s.ignoreWriteBlocks = Number(a, value(), 0, 1000000);
-    } else if (a == "--add-to-port-map") {
-      s.portMapFile = value();
-      if (i + 1 < argc && std::strncmp(argv[i + 1], "COM", 3) == 0) {
-        s.portMapNumber = Number(a, argv[i + 1] + 3, 1, 32767);
-        ++i;
-      }
-    } else if (a == "--select-port") {
-      s.selectPort = true;
-    } else if (a == "--log") {
-      s.log = true;
-    } else {
-      Usage("unknown option " + a);
+  s.edition = text("--edition") == "b" ? 'B' : 'A';
+  s.model = given("--model");
+  if (v.Has(QStringLiteral("--band"))) s.band = v.Number(QStringLiteral("--band"), 0);
+  s.version = given("--version");
+  s.maker = given("--maker");
+  s.password = given("--password");
+  s.imageFile = text("--image");
+  s.saveFile = text("--save");
+  s.demo = v.Flag(QStringLiteral("--demo-channels"));
+  s.timing = !v.Flag(QStringLiteral("--no-timing"));
+  s.baud = v.Number(QStringLiteral("--baud"), s.baud);
+  s.silent = v.Flag(QStringLiteral("--silent"));
+  s.dropReplies = v.Number(QStringLiteral("--drop-replies"), 0);
+  s.badChecksums = v.Number(QStringLiteral("--bad-checksums"), 0);
+  s.resendRequests = v.Number(QStringLiteral("--resend-requests"), 0);
+  s.noEndAck = v.Flag(QStringLiteral("--no-end-ack"));
+  s.ignoreWriteBlocks = v.Number(QStringLiteral("--ignore-write-blocks"), 0);
+  s.portMapFile = text("--add-to-port-map");
+  s.selectPort = v.Flag(QStringLiteral("--select-port"));
+  s.log = v.Flag(QStringLiteral("--log"));
+  // The one word that is no option: the COM number of --add-to-port-map.
+  for (const QString& word : parsed.files) {
+    if (s.portMapFile.empty() || !word.startsWith(QLatin1String("COM"))) {
+      Usage("unknown option " + word.toStdString());
     }
+    QString number = word.mid(3);
+    if (Count("--add-to-port-map", 1, 32767)(number)) {
+      Usage("--add-to-port-map needs a number from 1 to 32767");
+    }
+    s.portMapNumber = number.toInt();
   }
   if (s.selectPort && s.portMapFile.empty()) Usage("--select-port needs --add-to-port-map");
   return s;

@@ -1,0 +1,55 @@
+#include "cli/commands/commands.h"
+
+#include <span>
+#include "cli/cli_commands.h"
+#include "cli/cli_ui.h"
+#include "files/channel_csv.h"
+#include "files/safe_file.h"
+
+namespace kd52l::cli {
+
+namespace {
+
+int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  RadioData data(ProfileOf(o));
+  if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output(), ui)) return kExitUsage;
+  const std::string text = ExportChannelCsv(data);
+  FileFailure failure;
+  if (!ReplaceFile(
+          LocalPath(o.output()),
+          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+          &failure)) {
+    ReportFileFailure(failure, env, ui);
+    ui.Note(QStringLiteral("cannot write the CSV file %1").arg(o.output()));
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+const CliCommand& ExportCommand() {
+  static const CliCommand command{
+      .name = QStringLiteral("export"),
+      .summary = QStringLiteral("write the channel list of a data file as CSV"),
+      .usage = QStringLiteral("export FILE.dat -o FILE.csv [--edition a|b]"),
+      .description = QStringLiteral(
+          "Writes the memory channels in use of a data file as a CSV channel list in the\n"
+          "layout other radio programs share (Location, Name, Frequency, Duplex, ...),\n"
+          "followed by columns of this program's own (Bandwidth, BusyLock, Reverse, Net,\n"
+          "SqlMode, TxShift) so that an import gives back the same channels."),
+      .options = {OutputOption(QStringLiteral("FILE.csv"), QStringLiteral("the CSV file to write")),
+                  EditionOption(
+                      QStringLiteral("the program edition whose data file this is  [a]"))},
+      .file = QStringLiteral("FILE.dat"),
+      .fileMissing = QStringLiteral("the data file is missing"),
+      .examples = QStringLiteral("Example:\n"
+                                 "  kd52l-cli export fleet.dat -o fleet.csv\n"
+                                 ""),
+      .run = RunExport,
+  };
+  return command;
+}
+
+}  // namespace kd52l::cli

@@ -1,0 +1,131 @@
+#include "cli/commands/commands.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cmath>
+#include "cli/cli_commands.h"
+#include "cli/cli_ui.h"
+#include "cli/radio_session.h"
+#include "core/record_text.h"
+#include "link/port_list.h"
+#include "model/band_plan.h"
+#include "model/edition_profile.h"
+
+namespace kd52l::cli {
+
+namespace {
+
+// read --json: what a script needs to know of the read, whether it
+// succeeded or not.
+QJsonObject ReadJson(const CliOptions& o, RadioSession& session, bool ok, const QString& reason,
+                     double seconds) {
+  const RadioData& data = session.data();
+  QJsonObject json;
+  json[QStringLiteral("port")] = o.port();
+  json[QStringLiteral("result")] = ok ? QStringLiteral("ok") : QStringLiteral("failed");
+  json[QStringLiteral("reason")] = reason;
+  json[QStringLiteral("seconds")] = std::round(seconds * 1000.0) / 1000.0;
+  if (!data.identity.model.empty()) {
+    json[QStringLiteral("model")] = QString::fromLatin1(data.identity.model);
+    json[QStringLiteral("version")] = QString::fromLatin1(data.identity.version);
+    json[QStringLiteral("band")] = data.identity.bandVariant;
+    json[QStringLiteral("bandText")] =
+        QString::fromStdString(BandPlan(*data.profile).BandString(data.identity.bandVariant));
+  }
+  if (!ok) return json;
+  json[QStringLiteral("blocks")] = ReadBlockCount(data.image);
+  json[QStringLiteral("file")] = o.output();
+  if (!o.Text(QStringLiteral("--image")).isEmpty())
+    json[QStringLiteral("image")] = o.Text(QStringLiteral("--image"));
+  QJsonArray channels;
+  for (const ChannelRecord& c : data.channels.records) {
+    if (IsVfo(c) || c.Valid != 1) continue;
+    QJsonObject channel;
+    channel[QStringLiteral("channel")] = c.ChID;
+    channel[QStringLiteral("receive")] = QString::number(c.RxFre, 'f', 5);
+    const double transmit = c.ShiftDir == 1   ? c.RxFre + c.OffsetFre
+                            : c.ShiftDir == 2 ? c.RxFre - c.OffsetFre
+                                              : c.RxFre;
+    channel[QStringLiteral("transmit")] = QString::number(transmit, 'f', 5);
+    channel[QStringLiteral("name")] = CleanRecordText(c.Name);
+    channels.append(channel);
+  }
+  json[QStringLiteral("channels")] = channels;
+  return json;
+}
+
+int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
+  PasswordSource password = PasswordOf(o, env);
+  if (!PortNameUsable(o.port(), env, ui)) return kExitUsage;
+  if (!OutputPlaceUsable(o.output(), ui)) return kExitUsage;
+  if (!o.Text(QStringLiteral("--image")).isEmpty() &&
+      !OutputPlaceUsable(o.Text(QStringLiteral("--image")), ui))
+    return kExitUsage;
+  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
+                       DeviceForPort(o.port(), env.programFolder), password);
+  StartAsTheProgram(session.data(), env.dataFolder);
+  QElapsedTimer clock;
+  clock.start();
+  auto result = [&](int status, const QString& reason) {
+    if (o.Flag(QStringLiteral("--json"))) {
+      PrintJson(env, ReadJson(o, session, status == kExitOk, reason,
+                              static_cast<double>(clock.nsecsElapsed()) / 1e9));
+    }
+    return status;
+  };
+  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
+    return result(kExitRadio, session.FailureReason());
+  }
+  if (!SaveDataFile(session.data(), o.output(), env, ui)) {
+    return result(kExitUsage, QStringLiteral("cannot write the data file"));
+  }
+  if (!o.Text(QStringLiteral("--image")).isEmpty() &&
+      !SaveImage(session.data().image, o.Text(QStringLiteral("--image")), env, ui)) {
+    return result(kExitUsage, QStringLiteral("cannot write the image"));
+  }
+  return result(kExitOk, QString());
+}
+
+}  // namespace
+
+const CliCommand& ReadCommand() {
+  static const CliCommand command{
+      .name = QStringLiteral("read"),
+      .summary = QStringLiteral("read the radio into a data file (and its raw memory image)"),
+      .usage =
+          QStringLiteral("read --port PORT -o FILE.dat [--image FILE.img] [--json]\n"
+                         "                      [--password PW] [--retries N] [--edition a|b]"),
+      .description = QStringLiteral(
+          "Reads the radio as the program's Read command does: handshake, password\n"
+          "check, the channel bitmaps, then the options, the VFO and every channel in\n"
+          "use. The radio's band variant is taken over and the data are written to\n"
+          "FILE.dat as \"Save As\" writes them."),
+      .options =
+          [] {
+            QList<OptionSpec> options{
+                PortOption(QStringLiteral("the radio's serial port")),
+                OutputOption(QStringLiteral("FILE.dat"), QStringLiteral("the data file to write")),
+                {.names = {QStringLiteral("--image")},
+                 .value = QStringLiteral("FILE.img"),
+                 .help = QStringLiteral("also save the memory image the read filled (16384 bytes;\n"
+                                        "blocks a read does not fetch are 0)"),
+                 .file = FileUse::Output,
+                 .completion = QStringLiteral("files:img")},
+                {.names = {QStringLiteral("--json")},
+                 .help =
+                     QStringLiteral("also print the result as JSON on standard output (the\n"
+                                    "read's port, model, band, blocks, seconds and channels)")}};
+            return options + RadioOptions();
+          }(),
+      .examples =
+          QStringLiteral("Examples:\n"
+                         "  kd52l-cli read --port /dev/ttyUSB0 -o radio.dat --image radio.img\n"
+                         "  kd52l-cli read --port COM33 --password 1234 -o radio.dat\n"
+                         ""),
+      .run = RunRead,
+  };
+  return command;
+}
+
+}  // namespace kd52l::cli
