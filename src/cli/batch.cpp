@@ -261,6 +261,8 @@ class PortUi : public CliUi {
 struct BatchPlan {
   bool reading = false;  // batch read; otherwise batch write
   bool checking = false;  // batch verify: read and compare with the data file, write nothing
+  bool ifDifferent =
+      false;  // batch write --if-different: read first, skip a radio holding the data
   const EditionProfile* profile = nullptr;
   const CliEnvironment* env = nullptr;
   std::optional<std::string> password;
@@ -402,6 +404,8 @@ class PortJob {
       StartRead();
     } else if (batch_.plan().checking) {
       StartCheck();
+    } else if (batch_.plan().ifDifferent) {
+      StartLook();
     } else if (!batch_.plan().backupDir.isEmpty()) {
       StartBackup();
     } else {
@@ -599,6 +603,35 @@ class PortJob {
       const QStringList lines = CompareLines(comparison, s.data(), *batch_.plan().loaded, messages);
       for (const QString& line : lines) ui_.Lines(line);
       Fail(QStringLiteral("differs from the data file in %1 place(s)").arg(lines.size()));
+    });
+  }
+
+  // batch write --if-different: a radio that already holds the data is left
+  // alone and reported "unchanged"; any other goes on to the backup and the
+  // write as usual.
+  void StartLook() {
+    session_ = NewSession();
+    RadioSession& s = *session_;
+    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
+    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
+      RadioSession& s = *session_;
+      if (NobodyAnswered(s)) return;
+      Heard(s);
+      if (outcome != RadioSession::Outcome::Done) {
+        Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
+        return;
+      }
+      if (CompareDocuments(s.data(), *batch_.plan().loaded).Equal()) {
+        result_.ok = true;
+        result_.reason = QStringLiteral("unchanged");
+        Finish(QStringLiteral("unchanged"));
+        return;
+      }
+      if (batch_.plan().backupDir.isEmpty()) {
+        StartWrite();
+      } else {
+        StartBackup();
+      }
     });
   }
 
@@ -861,6 +894,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   BatchPlan plan;
   plan.reading = o.Is(QStringLiteral("batch read"));
   plan.checking = o.Is(QStringLiteral("batch verify"));
+  plan.ifDifferent = o.Flag(QStringLiteral("--if-different"));
   plan.profile = &profile;
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();

@@ -209,5 +209,33 @@ TEST(CliBatchVerify, NamesTheRadioThatDiffersAndWritesNothing) {
   EXPECT_EQ(ok.exitCode, 0) << Describe(ok);
 }
 
+TEST(CliBatchWrite, IfDifferentSkipsTheRadiosThatHoldTheData) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath("fleet.dat");
+  const QString report = dir.filePath("result.csv");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, EditionAMemory(), 0, data));
+  RadioImage renamed = EditionAMemory();
+  renamed[ChannelAddress(2) + 17] = 'Q';
+  RadioSim same(EditionAMemory(), {});
+  RadioSim differs(renamed, {});
+  ASSERT_TRUE(same.ok() && differs.ok());
+
+  const CliRun run = RunCli({"batch", "write", data, "--if-different", "--port", same.Device(),
+                             "--port", differs.Device(), "--report", report});
+  EXPECT_EQ(run.exitCode, 0) << Describe(run);
+  QFile csv(report);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QString results = QString::fromUtf8(csv.readAll());
+  for (const QString& line : results.split('\n', Qt::SkipEmptyParts).mid(1)) {
+    EXPECT_TRUE(line.contains(",ok,")) << line.toStdString();
+    EXPECT_EQ(line.contains(QStringLiteral("unchanged")), line.startsWith(same.Device() + ","))
+        << line.toStdString();
+  }
+  EXPECT_FALSE(AnyWrite(same.Frames()));
+  EXPECT_TRUE(AnyWrite(differs.Frames()));
+  EXPECT_EQ(differs.StopAndTakeMemory()[ChannelAddress(2) + 17],
+            EditionAMemory()[ChannelAddress(2) + 17]);
+}
+
 }  // namespace
 }  // namespace kd52l::cli::test
