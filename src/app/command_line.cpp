@@ -4,9 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#ifndef KD52L_VERSION
-#define KD52L_VERSION "0"
-#endif
+#include "core/program_version.h"
 
 namespace kd52l {
 
@@ -38,7 +36,7 @@ QString FromView(std::string_view text) {
 }  // namespace
 
 QString VersionText(const QString& programName) {
-  return programName + QStringLiteral(" " KD52L_VERSION);
+  return programName + QLatin1Char(' ') + ProgramVersion();
 }
 
 std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,

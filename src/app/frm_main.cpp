@@ -11,22 +11,28 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 #include <cmath>
 
+#include "app/focus_keeper.h"
 #include "app/main_window_icons.h"
+#include "app/qt_translations.h"
 #include "app/window_position.h"
 #include "core/app_context.h"
-#include "core/radio_backup.h"
-#include "core/record_text.h"
+#include "core/channel_tsv.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
+#include "core/radio_backup.h"
+#include "core/record_text.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
@@ -103,6 +109,7 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   // The toolbar and status bar are the window's own: no context menu may hide
   // them behind the View menu's back.
   setContextMenuPolicy(Qt::NoContextMenu);
+  InstallAccessibleCheckMarks();
 
   clientArea = new QWidget(this);
   clientArea->setObjectName("clientArea");
@@ -122,6 +129,9 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   BuildStatusBar();
   WireCommands();
   EnableChannelCommands(false);
+  // Menus, dialogs and file dialogs give the focus back where it was.
+  focusKeeper_ = new FocusKeeper(this, MSFlexGrid1);
+  focusKeeper_->WatchActions();
   Form_Load();
 }
 
@@ -193,6 +203,8 @@ void FrmMain::UpdateUndoActions() {
   redoAction->setText(caption(stack->canRedo(), stack->redoText(), 6501, 6503));
   undoAction->setEnabled(stack->canUndo());
   redoAction->setEnabled(stack->canRedo());
+  // Every change, undo and redo moves the stack.
+  UpdateUnsavedMark();
 }
 
 void FrmMain::Undo() {
@@ -213,8 +225,10 @@ void FrmMain::AskUnsavedChanges() {
   // Before a read replaces the data: offer to save them; every answer goes on.
   if (!IsDataModified(app_.data)) return;
   if (app_.ui.Show(app_.messages.MsgSection(9001), UiButtons::YesNoCancel, UiIcon::Warning) ==
-      UiAnswer::Yes)
+      UiAnswer::Yes) {
     files_->mnuFileSave_Click();
+    UpdateUnsavedMark();
+  }
 }
 
 FrmMain::~FrmMain() {
@@ -324,6 +338,12 @@ void FrmMain::BuildMenus() {
                               &FrmMain::MnuCHCopy_Click});
   MnuCHPaste = add(MnuCHEdit, {"MnuCHPaste", 1073, QKeySequence(Qt::CTRL | Qt::Key_V), Shown::Yes,
                                &FrmMain::MnuCHPaste_Click});
+  // Rows copied in another program (a spreadsheet): always the system
+  // clipboard's text, whatever the program's own clipboard holds.
+  MnuCHPasteText =
+      add(MnuCHEdit, {"MnuCHPasteText", kMsgPasteFromOtherPrograms,
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Shown::Yes, nullptr});
+  connect(MnuCHPasteText, &QAction::triggered, this, [this] { MSFlexGrid1->PasteClipboardText(); });
   MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), Shown::Yes,
                                 &FrmMain::MnuCHDelete_Click});
 
@@ -399,6 +419,15 @@ void FrmMain::BuildMenus() {
       add(MnuView, {"MnuViewStatusBar", 1027, none, Shown::Yes, &FrmMain::MnuViewStatusBar_Click});
   MnuViewToolBar->setCheckable(true);
   MnuViewStatusBar->setCheckable(true);
+  {
+    // Per user, off by default: the caption then stays exactly as it always
+    // was.
+    MnuViewUnsavedMark =
+        add(MnuView, {"MnuViewUnsavedMark", kMsgShowUnsavedInTitle, none, Shown::Yes, nullptr});
+    MnuViewUnsavedMark->setCheckable(true);
+    MnuViewUnsavedMark->setChecked(OpenUserSettings()->value(kShowUnsavedKey, false).toBool());
+    connect(MnuViewUnsavedMark, &QAction::toggled, this, &FrmMain::MnuViewUnsavedMark_Click);
+  }
 
   MnuHelpContent =
       add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
@@ -448,6 +477,10 @@ void FrmMain::BuildStatusBar() {
   timePanel_ = new QLabel(sbStatusBar);
   timePanel_->setObjectName("sbStatusBarPanel3");
   for (QLabel* l : {statusPanel_, datePanel_, timePanel_}) l->setContentsMargins(6, 0, 6, 0);
+  // The clock ticks every second; a screen reader reads it when asked rather
+  // than hearing every tick.
+  MakeQuietLabel(datePanel_, app_.messages.Message(kMsgDatePanel));
+  MakeQuietLabel(timePanel_, app_.messages.Message(kMsgTimePanel));
   datePanel_->setAlignment(Qt::AlignCenter);
   timePanel_->setAlignment(Qt::AlignCenter);
   sbStatusBar->addWidget(statusPanel_, 1);
@@ -464,7 +497,8 @@ void FrmMain::BuildStatusBar() {
 
 void FrmMain::UpdateDateTime() {
   const QDateTime now = QDateTime::currentDateTime();
-  const QLocale locale;
+  // The date in the program's language, as the rest of the window.
+  const QLocale locale = LanguageLocale(app_.messages.LanguageNumber());
   datePanel_->setText(locale.toString(now.date(), QLocale::ShortFormat));
   timePanel_->setText(locale.toString(now.time(), QStringLiteral("HH:mm:ss")));
 }
@@ -487,19 +521,33 @@ void FrmMain::Form_Load() {
   Image1->lower();
 
   ApplyLanguage(this, app_.messages);
+  NameControls();
   UpdateUndoActions();
   MnuViewToolBar->setChecked(true);
   MnuViewStatusBar->setChecked(true);
 
-  // Position in twips, converted with the screen's logical dpi.
-  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-  const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // Position in twips, converted with the primary screen's logical dpi. The
+  // stored rectangle is the frame the user saw; it is kept on a screen that is
+  // there now, and the whole screen (the first start's default) is maximized.
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const double dpi = primary ? primary->logicalDotsPerInchX() : 96.0;
+  QList<QRect> areas;
+  if (primary) areas.append(primary->availableGeometry());
+  for (QScreen* s : QGuiApplication::screens())
+    if (s != primary) areas.append(s->availableGeometry());
+  const QRect avail = areas.isEmpty() ? QRect(0, 0, 1024, 768) : areas.front();
   auto store = OpenUserSettings();
   const TwipsRect pos = LoadWindowPosition(
       *store, {0, 0, PixelsToTwips(avail.width(), dpi), PixelsToTwips(avail.height(), dpi)});
-  setGeometry(TwipsToPixels(pos.left, dpi), TwipsToPixels(pos.top, dpi),
-              TwipsToPixels(pos.width, dpi), TwipsToPixels(pos.height, dpi));
+  const WindowPlacement placement =
+      FitWindowFrame(QRect(TwipsToPixels(pos.left, dpi), TwipsToPixels(pos.top, dpi),
+                           TwipsToPixels(pos.width, dpi), TwipsToPixels(pos.height, dpi)),
+                     areas);
+  loadedFrame_ = placement.normal;
+  // move() places the frame; the size is corrected for the frame once shown.
+  move(placement.normal.topLeft());
+  resize(placement.normal.size());
+  if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
   MSFlexGrid1->InitGridSetup();
   ShowListByData();
@@ -522,18 +570,44 @@ void FrmMain::Form_Unload() {
     if (*it != this && (*it)->isVisible()) (*it)->close();
   }
   if (!isMinimized()) {
+    // The frame as the user sees it; a maximized window stores its screen's
+    // area, which the next start maximizes again.
     const double dpi = screen() ? screen()->logicalDotsPerInchX() : 96.0;
-    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QRect g = isMaximized() && screen() ? screen()->availableGeometry() : frameGeometry();
     auto store = OpenUserSettings();
     SaveWindowPosition(*store, {PixelsToTwips(g.x(), dpi), PixelsToTwips(g.y(), dpi),
                                 PixelsToTwips(g.width(), dpi), PixelsToTwips(g.height(), dpi)});
   }
 }
 
+void FrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (frameFitted_) return;
+  frameFitted_ = true;
+  // The window manager adds its frame when the window first shows: shrink the
+  // inside so the whole frame has the stored size and stays on the screen.
+  QTimer::singleShot(0, this, [this] {
+    if (isMaximized() || isMinimized()) return;
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    // Sized again since the load (by a caller): that size stands.
+    if (inside.size() != loadedFrame_.size()) return;
+    const int extraW = frame.width() - inside.width();
+    const int extraH = frame.height() - inside.height();
+    if (extraW <= 0 && extraH <= 0) return;
+    resize(loadedFrame_.width() - extraW, loadedFrame_.height() - extraH);
+    move(loadedFrame_.topLeft());
+  });
+}
+
 // ---- Language, caption, refresh ---------------------------------------------
 
 void FrmMain::SetLanguage(int languageNumber) {
   app_.messages.SetLanguageNumber(languageNumber);
+  ApplyQtTranslations(languageNumber);
+  UpdateDateTime();
+  // The undo steps' names, and so the Edit menu's Undo/Redo captions.
+  MSFlexGrid1->History().Retitle();
   Form_ReLoad();
   // A missing or empty language file: the shipped texts are shown, and the
   // user is told once which file to put back.
@@ -544,9 +618,30 @@ void FrmMain::SetLanguage(int languageNumber) {
 
 void FrmMain::Form_ReLoad() {
   ApplyLanguage(this, app_.messages);
+  NameControls();
   UpdateUndoActions();
   ShowListByData();
   SizeControls();
+}
+
+void FrmMain::NameControls() {
+  const MessageTable& m = app_.messages;
+  // The toolbar buttons show only pictures: each is named by its menu entry.
+  for (const ToolbarItem& item : kToolbar) {
+    if (!item.key) continue;
+    QAction* button = toolbarButtons_.value(QLatin1String(item.key));
+    auto* entry = findChild<QAction*>(QLatin1String(item.menu));
+    if (!button || !entry) continue;
+    if (QWidget* w = tbToolBar->widgetForAction(button))
+      w->setAccessibleName(PlainCaption(entry->text()));
+  }
+  tbToolBar->setAccessibleName(m.Message(kMsgToolbarName));
+  tbToolBar->setWindowTitle(m.Message(kMsgToolbarName));
+  // The button that shows the buttons a narrow window has no room for.
+  if (auto* more = tbToolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(m.Message(kMsgToolbarMore));
+  MakeQuietLabel(datePanel_, m.Message(kMsgDatePanel));
+  MakeQuietLabel(timePanel_, m.Message(kMsgTimePanel));
 }
 
 QString FrmMain::CaptionText() const {
@@ -566,7 +661,30 @@ QString FrmMain::CaptionText() const {
 }
 
 void FrmMain::RefreshCaption() {
-  setWindowTitle(CaptionText());
+  describedCaption_ = CaptionText();
+  ShowCaption();
+}
+
+void FrmMain::ShowCaption() {
+  if (!MnuViewUnsavedMark->isChecked()) {
+    setWindowModified(false);
+    setWindowTitle(describedCaption_);
+    return;
+  }
+  // The desktop's own mark of unsaved changes, and the name the data were
+  // last saved under (the plain caption keeps its name until the next full
+  // refresh).
+  setWindowTitle(CaptionText() + QStringLiteral("[*]"));
+  setWindowModified(IsDataModified(app_.data));
+}
+
+void FrmMain::UpdateUnsavedMark() {
+  if (MnuViewUnsavedMark && MnuViewUnsavedMark->isChecked()) ShowCaption();
+}
+
+void FrmMain::MnuViewUnsavedMark_Click(bool checked) {
+  OpenUserSettings()->setValue(kShowUnsavedKey, checked);
+  ShowCaption();
 }
 
 QString FrmMain::DataFileFilter() const {
@@ -595,7 +713,7 @@ void FrmMain::SetCHEdit(ChannelGrid::RowCommand rType) {
 
 void FrmMain::EnableChannelCommands(bool flag) {
   for (QAction* a :
-       {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHDelete, moveUpAction, moveDownAction,
+       {MnuCHCut, MnuCHCopy, MnuCHPaste, MnuCHPasteText, MnuCHDelete, moveUpAction, moveDownAction,
         insertChannelAction, deleteCloseGapAction, sortByFrequencyAction, sortByNameAction})
     a->setEnabled(flag);
   for (const char* key : {"CHCut", "CHCopy", "CHPaste", "CHDelete"}) {
@@ -687,11 +805,13 @@ void FrmMain::mnuFileOpen_Click() {
 void FrmMain::mnuFileSave_Click() {
   SaveOldGridData();
   files_->mnuFileSave_Click();
+  UpdateUnsavedMark();
 }
 
 void FrmMain::mnuFileSaveAs_Click() {
   SaveOldGridData();
   files_->mnuFileSaveAs_Click();
+  UpdateUnsavedMark();
 }
 
 void FrmMain::mnuFileImport_Click() {
@@ -712,6 +832,8 @@ void FrmMain::mnuFileBackups_Click() {
   FrmBackups dialog(BackupFolder(), app_.messages, app_.ui,
                     [this](const QString& path) { return files_->OpenBackup(path); }, {},
                     this);
+  dialog.ShowOnlyModel(QString::fromUtf8(app_.profile.modelString.data(),
+                                         static_cast<int>(app_.profile.modelString.size())));
   dialog.SetCompare([this, &dialog](const BackupEntry& backup, const QString& time) {
     FrmCompare compare(app_, CompareHooks(), &dialog);
     if (compare.CompareWithFile(backup.dataFile, time)) RunCompare(compare);

@@ -30,6 +30,7 @@ class AppContext;
 class ChannelGrid;
 class FactoryTest;
 class FileCommands;
+class FocusKeeper;
 class PrintCommands;
 class RadioCommands;
 class SerialLink;
@@ -37,6 +38,15 @@ class TransferEngine;
 
 // The per-user setting (QSettings) that remembers "Verify after write".
 inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
+// The per-user setting of View > "Show Unsaved Changes in Title", and its caption.
+inline constexpr const char* kShowUnsavedKey = "view/showUnsavedChangesInTitle";
+inline constexpr int kMsgShowUnsavedInTitle = 6900;
+
+// Names a screen reader hears in the main window.
+inline constexpr int kMsgDatePanel = 6806;
+inline constexpr int kMsgTimePanel = 6807;
+inline constexpr int kMsgToolbarName = 6811;
+inline constexpr int kMsgToolbarMore = 6812;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -72,11 +82,6 @@ class FrmMain : public QMainWindow {
   const LayoutFigures& Layout() const { return layout_; }
   // Filter for the data-file dialogs in the current language ("Data File (*.dat)").
   QString DataFileFilter() const;
-
-  // Wires a command into a menu handler, by the handler's name
-  // ("mnuFileNew_Click"); an empty function unwires it. A wired handler runs
-  // instead of the window's own command for that entry. "ShowModelInfo" is
-  // run after a completed model-information read.
 
   // The commands the window runs: the file commands and the radio transfers
   // over the serial link of the program.
@@ -120,6 +125,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuCHCut;
   QAction* MnuCHCopy;
   QAction* MnuCHPaste;
+  QAction* MnuCHPasteText = nullptr;  // Paste Rows from Other Programs
   QAction* MnuCHDelete;
   QAction* mnuEditCH;
   QAction* MnuViewSetMode;
@@ -141,6 +147,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuProVerify = nullptr;  // "Verify after write", checkable, remembered
   QAction* MnuViewToolBar;
   QAction* MnuViewStatusBar;
+  QAction* MnuViewUnsavedMark = nullptr;
   QAction* MnuHelpContent;
   QAction* MnuHelpAbout;
   QAction* MnuHelpAutoTest;
@@ -188,6 +195,7 @@ class FrmMain : public QMainWindow {
   void MnuProVerify_Click(bool checked);
   void MnuViewToolBar_Click();
   void MnuViewStatusBar_Click();
+  void MnuViewUnsavedMark_Click(bool checked);
   void MnuHelpContent_Click();
   void MnuHelpAbout_Click();
   void MnuHelpAutoTest_Click();
@@ -200,6 +208,7 @@ class FrmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -213,13 +222,26 @@ class FrmMain : public QMainWindow {
   void Undo();
   void Redo();
   void UpdateDateTime();
+  // Names for a screen reader in the current language: toolbar buttons,
+  // clock panels.
+  void NameControls();
   void WireCommands();
+  // The caption with View > "Show Unsaved Changes in Title" applied; the mark
+  // is brought up to date after every change, undo, redo and save.
+  void ShowCaption();
+  void UpdateUnsavedMark();
   void AskUnsavedChanges();
   double Twips(int pixels) const;
   int Px(double twips) const;
 
   AppContext& app_;
   bool unloaded_ = false;
+  // The caption as the last full refresh made it.
+  QString describedCaption_;
+  // The frame the window was given at load; the window manager's frame is
+  // known only once the window shows, then the inside is fitted to it.
+  QRect loadedFrame_;
+  bool frameFitted_ = false;
   // Set while New, Open or Initialize runs: the data they load replace the
   // document, and its undo history goes with it.
   bool replacingDocument_ = false;
@@ -231,6 +253,7 @@ class FrmMain : public QMainWindow {
   QLabel* datePanel_ = nullptr;
   QLabel* timePanel_ = nullptr;
   QTimer* clock_ = nullptr;
+  FocusKeeper* focusKeeper_ = nullptr;
   std::unique_ptr<FileCommands> files_;
   SerialLink* link_ = nullptr;
   TransferEngine* engine_ = nullptr;

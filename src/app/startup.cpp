@@ -8,15 +8,17 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/app_icon.h"
+#include "app/command_line.h"
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/qt_translations.h"
+#include "app/qt_ui.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
-#include "app/frm_main.h"
-#include "app/app_icon.h"
-#include "app/command_line.h"
-#include "app/frm_splash.h"
 #include "core/program_folder.h"
-#include "app/qt_ui.h"
+#include "core/program_version.h"
 #include "core/settings_file.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
@@ -106,7 +108,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   const QString title =
       QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
-  QApplication::setApplicationVersion(QStringLiteral(KD52L_VERSION));
+  QApplication::setApplicationVersion(ProgramVersion());
   // The desktop matches the windows to the edition's menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.kd52l.KD52L_") +
                                       QLatin1Char(profile.edition));
@@ -125,6 +127,10 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
 
   // Language.
   app.messages.SetLanguageNumber(StartLanguageNumber(profile, QLocale::system()));
+  // Qt's own buttons and dialogs speak the program's language, not the desktop's.
+  if (!ApplyQtTranslations(app.messages.LanguageNumber()))
+    qCWarning(lcStartup).noquote()
+        << "Qt's Chinese texts are not installed in" << QtTranslationsFolder();
   // A missing or empty language file: the window still gets every menu and
   // caption from the shipped texts, and the user is told once which file.
   if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/window_position.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kd52l {
@@ -44,6 +45,46 @@ void SaveWindowPosition(QSettings& store, const TwipsRect& p) {
   store.setValue(QStringLiteral("MainHeight"), QString::number(std::lround(p.height)));
   store.endGroup();
   store.sync();
+}
+
+namespace {
+QRect KeptInside(const QRect& frame, const QRect& area) {
+  const int w = std::clamp(frame.width(), 1, area.width());
+  const int h = std::clamp(frame.height(), 1, area.height());
+  const int left = std::clamp(frame.left(), area.left(), area.left() + area.width() - w);
+  const int top = std::clamp(frame.top(), area.top(), area.top() + area.height() - h);
+  return {left, top, w, h};
+}
+}  // namespace
+
+WindowPlacement FitWindowFrame(const QRect& stored, const QList<QRect>& availableAreas) {
+  WindowPlacement placement;
+  if (availableAreas.isEmpty()) {
+    placement.frame = placement.normal = stored;
+    return placement;
+  }
+  QRect area = availableAreas.front();
+  long long best = 0;
+  for (const QRect& candidate : availableAreas) {
+    const QRect common = candidate.intersected(stored);
+    const long long size = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+    if (size > best) {
+      best = size;
+      area = candidate;
+    }
+  }
+  if (stored.width() >= area.width() && stored.height() >= area.height()) {
+    placement.maximized = true;
+    placement.frame = area;
+    // Restoring a maximized window needs a size of its own: three quarters of
+    // the area, centred.
+    const QSize normalSize(area.width() * 3 / 4, area.height() * 3 / 4);
+    placement.normal = QRect(QPoint(0, 0), normalSize);
+    placement.normal.moveCenter(area.center());
+    return placement;
+  }
+  placement.frame = placement.normal = KeptInside(stored, area);
+  return placement;
 }
 
 }  // namespace kd52l

@@ -20,6 +20,7 @@
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "core/settings_file.h"
+#include "files/channel_csv.h"
 #include "files/safe_file.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
@@ -81,14 +82,9 @@ QString Number(double value) {
   return QString::number(value, 'f', 1);
 }
 
+// The report's fields are quoted as the channel lists' are.
 QString CsvField(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n'))) {
-    return text;
-  }
-  QString quoted = text;
-  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
+  return QString::fromStdString(kd52l::CsvField(text.toStdString()));
 }
 
 QString ResultWord(const BatchResult& r) {
@@ -241,7 +237,7 @@ class PortUi : public CliUi {
     lastTenth_ = 0;
   }
   void Progress(int percent) override {
-    if (!label_.isEmpty()) console_.Progress(port_, label_, percent, lastTenth_);
+    if (!label_.isEmpty() && !Quiet()) console_.Progress(port_, label_, percent, lastTenth_);
   }
   void EndProgress() override { label_.clear(); }
 
@@ -269,6 +265,7 @@ struct BatchPlan {
   int retries = 0;
   bool verify = false;
   bool wait = false;
+  bool quiet = false;
   QString backupDir;
   QString outputDir;
   const RadioData* loaded = nullptr;  // the data file to write
@@ -329,6 +326,7 @@ class PortJob {
     password_.mayPrompt = false;  // one terminal cannot answer for many radios
     ui_.listening = [this] { return stage_ == Stage::Listening && !HeardNow(); };
     ui_.stopping = [this] { return batch_.Stopping(); };
+    ui_.SetQuiet(batch.plan().quiet);
   }
 
   const BatchPort& Port() const { return port_; }
@@ -901,6 +899,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   plan.retries = o.retries();
   plan.verify = o.Flag(QStringLiteral("--verify"));
   plan.wait = o.Flag(QStringLiteral("--wait"));
+  plan.quiet = o.Flag(QStringLiteral("--quiet"));
   plan.backupDir = o.Text(QStringLiteral("--backup-dir"));
   plan.outputDir = o.output();
   const QString report = o.Text(QStringLiteral("--report"));
@@ -909,15 +908,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
 
   RadioData loaded(profile);
   if (!plan.reading) {
-    if (!LoadDataFile(loaded, o.input, env, fileUi)) return kExitUsage;
-    if (!DataUsable(loaded, o.input, env, fileUi)) return kExitUsage;
-    RadioData trial = loaded;
-    const EncodeResult encoded = EncodeForWrite(trial);
-    if (!encoded.ok) {
-      fileUi.Lines(QString::fromStdString(encoded.error));
-      fileUi.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
-      return kExitUsage;
-    }
+    if (!LoadDataToWrite(loaded, o.input, env, fileUi)) return kExitUsage;
     plan.loaded = &loaded;
   }
   for (const QString& folder : {plan.backupDir, plan.reading ? plan.outputDir : QString()}) {

@@ -83,6 +83,18 @@ bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment
   return false;
 }
 
+bool LoadDataToWrite(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
+  if (!LoadDataFile(data, path, env, ui) || !DataUsable(data, path, env, ui)) return false;
+  RadioData trial = data;
+  const EncodeResult encoded = EncodeForWrite(trial);
+  if (!encoded.ok) {
+    ui.Lines(QString::fromStdString(encoded.error));
+    ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(path));
+    return false;
+  }
+  return true;
+}
+
 // Opens a data file as the Open command does (model and version checked);
 // its records become the working records and its band the current band.
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
@@ -266,8 +278,8 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
   if (const auto clash = OutputClash(FilesOf(options))) {
     const auto& [output, other] = *clash;
     if (other.use == FileUse::Output) {
-      ui.Note(QStringLiteral("%1 and %2 name the same file %3; nothing was written")
-                  .arg(output.what, other.what, output.path));
+      ui.Note(QStringLiteral("%1 %2 and %3 %4 name the same file; nothing was written")
+                  .arg(output.what, output.path, other.what, other.path));
     } else {
       ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
       ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written")

@@ -86,6 +86,10 @@ bool OutputPlaceUsable(const QString& path, CliUi& ui);
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
 // Damaged values are named and never encoded.
 bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
+// Opens a data file to be written to radios: opened as Open does, checked for
+// damaged values, and encoded once on a copy, so that data a write could not
+// send are found before any radio is touched.
+bool LoadDataToWrite(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
 // A COM name the port numbering never gives is a typing mistake.
 bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
 // Writes the snapshot to `path` as "Save As" does.

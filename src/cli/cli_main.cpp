@@ -129,5 +129,6 @@ int main(int argc, char** argv) {
   };
 
   CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries());
+  ui.SetQuiet(options.Flag(QStringLiteral("--quiet")));
   return RunCommand(options, ui, env);
 }

@@ -105,6 +105,8 @@ QList<OptionSpec> RadioOptions() {
                               "standard input is a terminal and --password is missing"),
        .global = true,
        .check = CheckPassword},
+      {.names = {QStringLiteral("--quiet")},
+       .help = QStringLiteral("print no progress, only messages and results")},
   };
 }
 

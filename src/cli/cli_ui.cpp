@@ -102,7 +102,7 @@ void CliUi::BeginProgress(const QString& label) {
 }
 
 void CliUi::Progress(int percent) {
-  if (percent == lastPercent_) return;
+  if (quiet_ || percent == lastPercent_) return;
   lastPercent_ = percent;
   const QString line = label_ + QStringLiteral(": ") + QString::number(percent) + QLatin1Char('%');
   if (terminal_) {

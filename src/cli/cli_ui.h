@@ -55,6 +55,10 @@ class CliUi : public Ui {
   // percentage starts a new one.
   void BreakProgressLine();
 
+  // --quiet: no progress at all; messages and results still.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool Quiet() const { return quiet_; }
+
   int RetriesLeft() const { return retriesLeft_; }
 
   // The texts of the message boxes shown since ForgetShownTexts, in order:
@@ -71,6 +75,7 @@ class CliUi : public Ui {
   void Emit(const QByteArray& bytes);
 
   bool terminal_;
+  bool quiet_ = false;
   int retriesLeft_;
   Sink sink_;
   QStringList shownTexts_;

@@ -60,10 +60,6 @@ class RadioSession {
              std::function<void(Outcome)> finished);
   bool Running() const { return running_; }
 
-  // The last transfer stopped at the password: the radio's differs from the
-  // one given, or none was given for a protected radio.
-  bool PasswordRefused() const { return passwordRefused_; }
-
   // Why the last transfer failed, in a few words for a summary line: the
   // port, a silent radio, the model, version or band it reports, the
   // password.

@@ -4,6 +4,7 @@
 
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
+#include "core/radio_backup.h"
 #include "core/ui.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
@@ -70,7 +71,33 @@ bool FileCommands::KeepOrDropChanges() {
 }
 
 bool FileCommands::OpenBackup(const QString& path) {
-  if (!KeepOrDropChanges() || !OpenFile(path)) return false;
+  if (!KeepOrDropChanges()) return false;
+  // The backups window says in the user's language why a backup cannot be
+  // opened, and a refused backup leaves the document exactly as it was.
+  const std::string previousName = app_.data.dataFileName;
+  const RadioHeaderRecord previousSaved = app_.data.savedHeader;
+  FileFailure failure;
+  const DataFileResult result = OpenDataFile(app_.data, ToModel(path), &failure);
+  if (result != DataFileResult::Ok) {
+    app_.data.dataFileName = previousName;
+    app_.data.savedHeader = previousSaved;
+    QString reason;
+    switch (result) {
+      case DataFileResult::ModelError:
+        reason = app_.messages.Message(kMsgBackupOtherModel)
+                     .arg(FromModel(std::string(app_.profile.modelString)));
+        break;
+      case DataFileResult::VersionError:
+        reason = app_.messages.Message(kMsgBackupOtherVersion);
+        break;
+      default:
+        reason = FileErrorText(app_.messages, failure);
+        break;
+    }
+    app_.ui.Show(reason, UiButtons::Ok, UiIcon::Warning);
+    return false;
+  }
+  Opened();
   app_.data.untitled = true;
   app_.data.dataFileName = "new.dat";
   if (hooks_.showListByData) hooks_.showListByData();  // the caption names the file
@@ -89,17 +116,9 @@ void FileCommands::mnuFileOpen_Click() {
 bool FileCommands::OpenFile(const QString& path) {
   FileFailure failure;
   switch (OpenDataFile(app_.data, ToModel(path), &failure)) {
-    case DataFileResult::Ok: {
-      if (hooks_.showListByData) hooks_.showListByData();
-      // A damaged file still opens (the user may mend it in the grid), but
-      // says at once which channels and fields the radio cannot take.
-      const std::vector<DataProblem> problems = CheckData(app_.data);
-      if (!problems.empty()) {
-        app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnOpen, problems),
-                     UiButtons::Ok, UiIcon::Warning);
-      }
+    case DataFileResult::Ok:
+      Opened();
       return true;
-    }
     case DataFileResult::ModelError:
       app_.ui.Show(QStringLiteral("File Model Error"));
       break;
@@ -112,6 +131,17 @@ bool FileCommands::OpenFile(const QString& path) {
       break;
   }
   return false;
+}
+
+void FileCommands::Opened() {
+  if (hooks_.showListByData) hooks_.showListByData();
+  // A damaged file still opens (the user may mend it in the grid), but
+  // says at once which channels and fields the radio cannot take.
+  const std::vector<DataProblem> problems = CheckData(app_.data);
+  if (!problems.empty()) {
+    app_.ui.Show(DataProblemsText(app_.messages, kMsgDamagedOnOpen, problems), UiButtons::Ok,
+                 UiIcon::Warning);
+  }
 }
 
 void FileCommands::WriteAndReport() {

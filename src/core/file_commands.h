@@ -19,7 +19,6 @@ struct FileCommandHooks {
 class FileCommands {
  public:
   explicit FileCommands(AppContext& app, FileCommandHooks hooks = {});
-  void SetHooks(FileCommandHooks hooks) { hooks_ = std::move(hooks); }
 
   void mnuFileNew_Click();
   void MnuSetInit_Click();
@@ -31,7 +30,9 @@ class FileCommands {
   // Opens a backup of a read (File > Backups...): the question about unsaved
   // changes as Open asks it (Cancel opens nothing), then the file as Open
   // does. The data then stand as right after that read, untitled, so Save
-  // asks for a name instead of changing the backup.
+  // asks for a name instead of changing the backup. A backup that cannot be
+  // opened is explained in the current language (another model, another
+  // version, a file problem) and changes nothing.
   bool OpenBackup(const QString& path);
   void mnuFileSave_Click();
   void mnuFileSaveAs_Click();
@@ -45,6 +46,8 @@ class FileCommands {
  private:
   void Commit();
   void WriteAndReport();
+  // The refresh and the damaged-data report once a file has been opened.
+  void Opened();
   // The unsaved-changes question of Open: false on Cancel.
   bool KeepOrDropChanges();
   AppContext& app_;

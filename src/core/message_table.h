@@ -46,7 +46,6 @@ class MessageTable {
   void SetLanguageNumber(int number);
   QString LanguagePath() const;      // "/language/<file>"
   QString LanguageFilePath() const;  // program folder + language path
-  const QString& ProgramFolder() const { return folder_; }
 
   // Section "OTHER", key n. Empty when the file, section or key is missing.
   QString Message(int n) const;

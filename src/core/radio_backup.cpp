@@ -39,29 +39,13 @@ QString Stem(const QString& model, const QDateTime& time, int sequence) {
   return stem;
 }
 
-FileCause CauseOf(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return FileCause::NoPermission;
-    case ENOSPC:
-    case EDQUOT:
-      return FileCause::DiskFull;
-    case ENOENT:
-      return FileCause::Missing;
-    default:
-      return FileCause::Other;
-  }
-}
-
 bool MakeFolder(const QString& folder, FileFailure& failure) {
   std::error_code error;
   const std::filesystem::path path(QFile::encodeName(folder).toStdString());
   std::filesystem::create_directories(path, error);
   if (!error && std::filesystem::is_directory(path, error)) return true;
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  failure.cause = CauseOf(error.value());
+  failure.cause = CauseOfErrno(error.value());
   failure.text = path.string() + ": " + error.message();
   return false;
 }
@@ -78,7 +62,7 @@ bool ReserveName(const QString& imagePath, FileFailure& failure) {
   }
   const int error = errno;
   if (error == EEXIST) return false;
-  failure.cause = CauseOf(error);
+  failure.cause = CauseOfErrno(error);
   failure.text = path.toStdString() + ": " + std::strerror(error);
   return false;
 }

@@ -9,8 +9,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "dialogs/apply_language.h"
 #include "core/message_table.h"
+#include "core/program_version.h"
+#include "dialogs/apply_language.h"
 #include "model/edition_profile.h"
 
 namespace kd52l {
@@ -40,6 +41,10 @@ QString FrmAbout::VersionText(const EditionProfile& profile) {
       .arg(profile.fileVersion.revision);
 }
 
+QString FrmAbout::BuildText(const MessageTable& messages) {
+  return messages.Message(kMsgAboutBuild).arg(ProgramVersion(), QString::fromLatin1(qVersion()));
+}
+
 FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile, QWidget* parent)
     : FrmAbout(messages, profile, FindSystemInfoProgram(), parent) {}
 
@@ -65,6 +70,8 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   lblTitle->setObjectName("lblTitle");
   lblVersion = new QLabel(this);
   lblVersion->setObjectName("lblVersion");
+  lblBuild = new QLabel(this);
+  lblBuild->setObjectName("lblBuild");
   CommandOK = new QPushButton(this);
   CommandOK->setObjectName("CommandOK");
   CommandOK->setDefault(true);
@@ -77,6 +84,7 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   auto* texts = new QVBoxLayout;
   texts->addWidget(lblTitle);
   texts->addWidget(lblVersion);
+  texts->addWidget(lblBuild);
   texts->addStretch(1);
   auto* upper = new QHBoxLayout;
   upper->addWidget(picIcon);
@@ -103,6 +111,9 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   lblTitle->setText(QString::fromLatin1(profile.programTitle.data(),
                                         static_cast<qsizetype>(profile.programTitle.size())));
   lblVersion->setText(messages.Message(2101) + QLatin1Char(' ') + VersionText(profile));
+  // What was built: the program's own version (as --version and the package
+  // name it) and the Qt it runs on.
+  lblBuild->setText(BuildText(messages));
   CommandSysInfo->setVisible(!systemInfoProgram_.isEmpty());
 }
 

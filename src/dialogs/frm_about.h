@@ -19,6 +19,9 @@ QStringList SystemInfoPrograms();
 // The full path of the first of them found on PATH; empty when none is.
 QString FindSystemInfoProgram();
 
+// The About box's build line (the program's own version, the Qt version).
+inline constexpr int kMsgAboutBuild = 6918;
+
 class FrmAbout : public QDialog {
   Q_OBJECT
  public:
@@ -35,9 +38,12 @@ class FrmAbout : public QDialog {
 
   // "major.minor.revision" of the edition's file version.
   static QString VersionText(const EditionProfile& profile);
+  // The build line: the program's own version and the Qt version it runs on.
+  static QString BuildText(const MessageTable& messages);
 
   QLabel* lblTitle = nullptr;
   QLabel* lblVersion = nullptr;
+  QLabel* lblBuild = nullptr;
   QLabel* picIcon = nullptr;
   QPushButton* CommandOK = nullptr;
   QPushButton* CommandSysInfo = nullptr;

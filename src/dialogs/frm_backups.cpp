@@ -31,6 +31,7 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
 
   ListBackups = new QTreeWidget(this);
   ListBackups->setObjectName("ListBackups");
+  ListBackups->setAccessibleName(messages.Message(kMsgBackupsList));
   ListBackups->setRootIsDecorated(false);
   ListBackups->setUniformRowHeights(true);
   ListBackups->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,8 +86,15 @@ void FrmBackups::Refresh() {
   entries_.clear();
   // Only a backup with its data file can be opened; an image alone (a
   // backup cut short) is not listed.
+  otherModels_ = 0;
+  const QString ownName = model_.isEmpty() ? QString() : BackupModelName(model_);
   for (const BackupEntry& entry : kd52l::ListBackups(folder_)) {
-    if (!entry.dataFile.isEmpty()) entries_.append(entry);
+    if (entry.dataFile.isEmpty()) continue;
+    if (!ownName.isEmpty() && entry.model != ownName) {
+      ++otherModels_;
+      continue;
+    }
+    entries_.append(entry);
   }
   ListBackups->clear();
   for (const BackupEntry& entry : entries_) {
@@ -102,8 +110,17 @@ void FrmBackups::Refresh() {
   if (!entries_.isEmpty()) ListBackups->setCurrentItem(ListBackups->topLevelItem(0));
   CommandOpen->setEnabled(!entries_.isEmpty());
   CommandCompare->setEnabled(!entries_.isEmpty());
-  LabelKept->setText(entries_.isEmpty() ? messages_.Message(kMsgBackupsNone)
-                                        : messages_.Message(kMsgBackupsKept));
+  QString note =
+      entries_.isEmpty() ? messages_.Message(kMsgBackupsNone) : messages_.Message(kMsgBackupsKept);
+  if (otherModels_ > 0) {
+    note += QLatin1Char('\n') + messages_.Message(kMsgBackupsOtherModels).arg(otherModels_);
+  }
+  LabelKept->setText(note);
+}
+
+void FrmBackups::ShowOnlyModel(const QString& model) {
+  model_ = model;
+  Refresh();
 }
 
 void FrmBackups::OpenSelected() {

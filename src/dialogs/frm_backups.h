@@ -30,6 +30,7 @@ enum BackupWindowMessage : int {
   kMsgBackupFolderNotShown = 6418,
   kMsgBackupsKept = 6419,
   kMsgBackupsClose = 6420,
+  kMsgBackupsList = 6809,  // the list's name for a screen reader
 };
 
 class FrmBackups : public QDialog {
@@ -49,6 +50,12 @@ class FrmBackups : public QDialog {
   // The backups listed, in the order shown.
   const QList<BackupEntry>& Entries() const { return entries_; }
   void Refresh();
+  // Lists only the backups of `model` (the edition's own model text): both
+  // editions keep their backups in the one per-user folder, and a program
+  // cannot open the other's data. The note under the list counts the others.
+  void ShowOnlyModel(const QString& model);
+  // How many backups of other models were left out.
+  int OtherModels() const { return otherModels_; }
 
   QTreeWidget* ListBackups = nullptr;
   QLabel* LabelKept = nullptr;
@@ -69,6 +76,8 @@ class FrmBackups : public QDialog {
   std::function<bool(const QString&)> openFolder_;
   std::function<void(const BackupEntry&, const QString&)> compare_;
   QList<BackupEntry> entries_;
+  QString model_;  // empty: every model
+  int otherModels_ = 0;
 };
 
 }  // namespace kd52l

@@ -79,6 +79,8 @@ FrmComSet::FrmComSet(AppContext& app, PortList ports, QWidget* parent)
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0);
+  // The caption names the list for a screen reader.
+  Label1->setBuddy(Combo1);
   grid->addWidget(Combo1, 0, 1);
   grid->addWidget(LabelDevice, 1, 1);
   auto* buttons = new QHBoxLayout;
@@ -115,7 +117,7 @@ void FrmComSet::Form_Load() {
     for (int n = 1; n <= kFixedListSize; ++n) Combo1->addItem(QStringLiteral("COM%1").arg(n));
     first = 1;
   } else {
-    first = ListPorts(ports_, Combo1);
+    first = ListPorts(ports_, Combo1, &app_.messages);
   }
 
   if (first < 1) {
@@ -140,7 +142,7 @@ void FrmComSet::ReShowComPortTimer_Timer() {
   const QList<ComPort> ports = ports_.Ports();
   // An unchanged list is left alone, so an open drop-down is not disturbed;
   // the selection rules below give the same result either way.
-  if (!SameItems(Combo1, ports)) FillPortList(Combo1, ports);
+  if (!SameItems(Combo1, ports)) FillPortList(Combo1, ports, &app_.messages);
   if (ports.isEmpty()) {
     portId_ = 0;
     Combo1->setCurrentIndex(-1);

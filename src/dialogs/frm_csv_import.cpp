@@ -15,6 +15,7 @@
 #include "core/message_table.h"
 #include "core/ui.h"
 #include "files/safe_file.h"
+#include "model/band_plan.h"
 
 namespace kd52l {
 
@@ -38,7 +39,15 @@ enum : int {
   kMsgLine = 6115,
   kMsgAdjustedNote = 6116,
   kMsgNone = 6118,
+  kMsgExported = 6808,
+  kMsgDetails = 6810,
   kMsgChannel = 6119,
+  kMsgSkipped = 6600,
+  kMsgChooseAppend = 6601,
+  kMsgNoPlace = 6602,
+  kMsgNote = 6603,
+  kMsgFromZero = 6604,
+  kMsgBetterBand = 6605,
   kMsgCancel = 102,
 };
 
@@ -77,7 +86,9 @@ bool ImportChannelList(AppContext& app, QWidget* parent) {
                 UiButtons::Ok, UiIcon::Warning);
     return false;
   }
-  FrmCsvImport dialog(app.data, import, *path, m, parent);
+  const std::vector<BandFit> fits = RowsPerBand(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), app.data);
+  FrmCsvImport dialog(app.data, import, *path, m, parent, fits);
   if (dialog.exec() != QDialog::Accepted) return false;
   return ApplyChannelImport(app.data, dialog.Plan());
 }
@@ -97,17 +108,39 @@ void ExportChannelList(AppContext& app) {
     app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
                     QString::fromLocal8Bit(failure.text.c_str()),
                 UiButtons::Ok, UiIcon::Warning);
+    return;
   }
+  // Nothing on the screen changes after an export: say where the list went.
+  app.ui.Show(m.Message(kMsgExported).replace(QLatin1String("%1"), *path), UiButtons::Ok,
+              UiIcon::Information);
 }
 
 FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import,
-                           const QString& fileName, const MessageTable& messages, QWidget* parent)
+                           const QString& fileName, const MessageTable& messages, QWidget* parent,
+                           const std::vector<BandFit>& fits)
     : QDialog(parent), import_(import), messages_(messages) {
   setObjectName("FrmCsvImport");
   setWindowTitle(messages.Message(kMsgTitle) + QStringLiteral(" - ") +
                  QFileInfo(fileName).fileName());
   replacePlan_ = PlanChannelImport(data, import, ImportPlacement::ReplaceAtLocation);
   appendPlan_ = PlanChannelImport(data, import, ImportPlacement::AppendIntoFree);
+
+  // The band changes only through the model dialog (with its warning and
+  // reset), so a better band is advice, never an action of this window.
+  const int current = data.band.variant;
+  const int best = BestBand(fits, current);
+  const auto fitOf = [&fits](int variant) {
+    for (const BandFit& f : fits)
+      if (f.variant == variant) return f.rows;
+    return 0;
+  };
+  if (best != current && fitOf(best) > fitOf(current)) {
+    bandAdvice_ = messages.Message(kMsgBetterBand)
+                      .arg(QString::fromStdString(BandPlan(*data.profile).BandString(best)))
+                      .arg(fitOf(best))
+                      .arg(import.rowsRead - static_cast<int>(import.skipped.size()))
+                      .arg(fitOf(current));
+  }
 
   auto label = [this](QLabel*& l, const char* name) {
     l = new QLabel(this);
@@ -117,12 +150,16 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   label(LabelAccepted, "LabelAccepted");
   label(LabelAdjusted, "LabelAdjusted");
   label(LabelRefused, "LabelRefused");
+  label(LabelSkipped, "LabelSkipped");
   label(LabelReplaced, "LabelReplaced");
   LabelReplaced->setWordWrap(true);
+  label(LabelNotice, "LabelNotice");
+  LabelNotice->setWordWrap(true);
   auto* counts = new QFormLayout;
   counts->addRow(messages.Message(kMsgAccepted), LabelAccepted);
   counts->addRow(messages.Message(kMsgAdjusted), LabelAdjusted);
   counts->addRow(messages.Message(kMsgRefused), LabelRefused);
+  counts->addRow(messages.Message(kMsgSkipped), LabelSkipped);
   counts->addRow(messages.Message(kMsgReplaced), LabelReplaced);
 
   auto* placement = new QGroupBox(messages.Message(kMsgPlacement), this);
@@ -137,6 +174,7 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   options->addWidget(OptionAppend);
 
   TextDetails = new QPlainTextEdit(this);
+  TextDetails->setAccessibleName(messages.Message(kMsgDetails));
   TextDetails->setObjectName("TextDetails");
   TextDetails->setReadOnly(true);
   TextDetails->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -154,6 +192,7 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(counts);
+  layout->addWidget(LabelNotice);
   layout->addWidget(placement);
   layout->addWidget(TextDetails, 1);
   layout->addLayout(buttons);
@@ -177,35 +216,50 @@ void FrmCsvImport::ShowPlan() {
   const QString none = messages_.Message(kMsgNone);
   LabelAccepted->setText(QString::number(plan.accepted));
   LabelAdjusted->setText(QString::number(plan.adjusted));
-  const size_t refused = import_.refused.size() + plan.unplaced.size();
-  LabelRefused->setText(QString::number(refused));
+  LabelRefused->setText(QString::number(plan.refused));
+  LabelSkipped->setText(QString::number(plan.skipped));
   LabelReplaced->setText(ChannelList(plan.replacedChannels, none));
   CommandApply->setEnabled(plan.changes());
 
-  // One line per note, in file order: refusals and adjustments together.
-  struct Note {
-    int line;
-    QString text;
-  };
-  std::vector<Note> notes;
+  QStringList notices;
+  if (plan.locationsMoved) notices << messages_.Message(kMsgFromZero);
+  if (!bandAdvice_.isEmpty()) notices << bandAdvice_;
+  LabelNotice->setText(notices.join(QLatin1Char('\n')));
+  LabelNotice->setVisible(!notices.isEmpty());
+
+  // One line per note, in file order: refusals, adjustments and notes.
   const QString lineWord = messages_.Message(kMsgLine);
-  for (const CsvRowNote& n : import_.refused) notes.push_back({n.line, QString::fromStdString(n.text)});
-  for (const CsvRowNote& n : plan.unplaced) notes.push_back({n.line, QString::fromStdString(n.text)});
-  for (size_t i = 0; i < import_.rows.size(); ++i) {
-    const CsvImportRow& row = import_.rows[i];
-    const int ch = i < plan.placedChannels.size() ? plan.placedChannels[i] : 0;
-    for (const std::string& a : row.adjustments) {
-      notes.push_back({row.line, messages_.Message(kMsgChannel) + QLatin1Char(' ') +
-                                     QString::number(ch) + QStringLiteral(": ") +
-                                     messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
-                                     QString::fromStdString(a)});
-    }
-  }
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const Note& a, const Note& b) { return a.line < b.line; });
+  QString appendChoice = OptionAppend->text();
+  appendChoice.remove(QLatin1Char('&'));
+  const QString chooseAppend = messages_.Message(kMsgChooseAppend).arg(appendChoice);
   QStringList lines;
-  for (const Note& n : notes)
-    lines << lineWord + QLatin1Char(' ') + QString::number(n.line) + QStringLiteral(": ") + n.text;
+  auto add = [&](int line, const QString& text) {
+    lines << lineWord + QLatin1Char(' ') + QString::number(line) + QStringLiteral(": ") + text;
+  };
+  for (const ImportRowResult& r : plan.results) {
+    if (r.outcome == ImportOutcome::Skipped) continue;
+    if (r.outcome == ImportOutcome::Refused) {
+      // Once a list outruns the free channels every later row would say
+      // the same: the first one says it for all.
+      if (r.noPlace) {
+        if (r.line == plan.firstUnplacedLine)
+          add(r.line, messages_.Message(kMsgNoPlace).arg(plan.unplaced.size()));
+        continue;
+      }
+      QString text = QString::fromStdString(r.reason);
+      if (r.locationReason) text += QLatin1Char(' ') + chooseAppend;
+      add(r.line, text);
+      continue;
+    }
+    const QString channel = messages_.Message(kMsgChannel) + QLatin1Char(' ') +
+                            QString::number(r.channel) + QStringLiteral(": ");
+    for (const std::string& a : r.adjustments)
+      add(r.line, channel + messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
+                      QString::fromStdString(a));
+    for (const std::string& n : r.notes)
+      add(r.line,
+          channel + messages_.Message(kMsgNote) + QLatin1Char(' ') + QString::fromStdString(n));
+  }
   TextDetails->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The summary shown before a CSV channel list changes anything: how many rows
 // are accepted, which had values adjusted (from what to what), which were
-// refused (line and reason) and which channels in use will be replaced, with
-// the choice to put the rows at their own locations or into the free
-// channels. Apply hands back the chosen plan; Cancel changes nothing.
+// refused (line and reason), how many blank rows were skipped and which
+// channels in use will be replaced, with the choice to put the rows at their
+// own locations or into the free channels. The import keeps the document's
+// band; when another band of the edition would take more of the list, the
+// summary names it. Apply hands back the chosen plan; Cancel changes nothing.
 
 #include <QDialog>
 
@@ -29,9 +31,12 @@ void ExportChannelList(AppContext& app);
 
 class FrmCsvImport : public QDialog {
  public:
-  // `fileName` is shown in the title; `import` was read for `data`.
+  // `fileName` is shown in the title; `import` was read for `data`. `fits`
+  // (RowsPerBand of the same text) lets the summary name a band that takes
+  // more rows; empty leaves that out.
   FrmCsvImport(const RadioData& data, const ChannelCsvImport& import, const QString& fileName,
-               const MessageTable& messages, QWidget* parent = nullptr);
+               const MessageTable& messages, QWidget* parent = nullptr,
+               const std::vector<BandFit>& fits = {});
 
   // The plan of the chosen placement.
   const ChannelImportPlan& Plan() const;
@@ -41,7 +46,9 @@ class FrmCsvImport : public QDialog {
   QLabel* LabelAccepted = nullptr;
   QLabel* LabelAdjusted = nullptr;
   QLabel* LabelRefused = nullptr;
+  QLabel* LabelSkipped = nullptr;
   QLabel* LabelReplaced = nullptr;
+  QLabel* LabelNotice = nullptr;  // a list numbered from 0; a band that takes more rows
   QPlainTextEdit* TextDetails = nullptr;
   QPushButton* CommandApply = nullptr;
   QPushButton* CommandCancel = nullptr;
@@ -51,6 +58,7 @@ class FrmCsvImport : public QDialog {
 
   const ChannelCsvImport& import_;
   const MessageTable& messages_;
+  QString bandAdvice_;
   ChannelImportPlan replacePlan_;
   ChannelImportPlan appendPlan_;
 };

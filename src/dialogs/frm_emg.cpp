@@ -170,6 +170,9 @@ void FrmEMG::Form_Load(const ModelInformationRecord& info, const MessageTable& m
     Label1[static_cast<size_t>(i)]->setText(InfoCaptionText(static_cast<InfoCaption>(i), language));
   Label2->setText(InfoCaptionText(InfoCaption::AreaCode, language));
   Frame1->setTitle(InfoCaptionText(InfoCaption::DealerFrame, language));
+  // The note's caption is two labels stacked; a screen reader hears both.
+  Text1_4->setAccessibleName(
+      (Label1[6]->text() + QLatin1Char(' ') + Label1[7]->text()).simplified());
   // The MCU version field looks like part of the window rather than a box.
   QPalette flat = Text1[5]->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

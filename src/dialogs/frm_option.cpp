@@ -1,4 +1,5 @@
 #include "dialogs/frm_option.h"
+#include "dialogs/accessibility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,8 @@ namespace {
 constexpr int kLabelGap = 2;
 constexpr int kListWidth = 150;
 constexpr int kTextBoxWidth = 26;
+// "%1, character %2": the name of one power-on text box.
+constexpr int kMsgCharacterName = 6805;
 
 // The frame each list belongs to and the row it takes there (-1: not placed).
 struct Place {
@@ -251,6 +254,14 @@ void FrmOption::Form_Load() {
   // and the language's font.
   ApplyLanguage(this, m);
   SetOkCancelCaptions(this, m);
+  // The six one-character boxes share one caption: a screen reader hears
+  // which character each one is.
+  for (int i = 0; i < 6; ++i) {
+    QString name = m.Message(kMsgCharacterName);
+    name.replace(QLatin1String("%1"), PlainCaption(Label2->text()));
+    name.replace(QLatin1String("%2"), QString::number(i + 1));
+    Text1[i]->setAccessibleName(name);
+  }
   // Each caption ends right before its control: the caption columns of the
   // frames stacked in one column take the width of the widest caption, so the
   // lists line up as well.

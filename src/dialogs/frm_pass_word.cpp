@@ -43,6 +43,8 @@ FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QW
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0, Qt::AlignRight);
+  // The caption names the field for a screen reader.
+  Label1->setBuddy(Text1);
   grid->addWidget(Text1, 0, 1);
   auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   grid->addLayout(buttons, 1, 0, 1, 2);

@@ -1,6 +1,7 @@
 #include "editor/channel_grid.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -21,6 +22,7 @@
 #include "core/channel_tsv.h"
 #include "core/ui.h"
 #include "editor/channel_cell_delegate.h"
+#include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
 #include "editor/document_history.h"
 #include "editor/main_window_layout.h"
@@ -87,9 +89,12 @@ bool IsEnterKey(int key) {
 
 ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent), app_(app) {
   setObjectName("MSFlexGrid1");
+  ChannelGridAccessible::InstallFactory();
   model_ = new ChannelTableModel(app.data, texts_, this);
   history_ = new DocumentHistory(app.data, this);
+  history_->SetNamer([this](const StepTitle& title) { return StepText(title); });
   setModel(model_);
+  model_->SetColours(GridColoursFor(palette()));
   setItemDelegate(new ChannelCellDelegate(this));
 
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,12 +129,14 @@ ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent),
   cornerButton_ = findChild<QAbstractButton*>();
   if (cornerButton_) cornerButton_->installEventFilter(this);
 
-  auto* text1 = new QLineEdit(viewport());
+  // The editors are children of the grid itself rather than of its viewport:
+  // a screen reader then finds the open editor under the table it edits.
+  auto* text1 = new QLineEdit(this);
   text1->setObjectName("Text1");
   text1->setMaxLength(9);
   text1->setValidator(new CharFilterValidator(false, text1));
   Text1 = text1;
-  auto* text2 = new QLineEdit(viewport());
+  auto* text2 = new QLineEdit(this);
   text2->setObjectName("Text2");
   text2->setMaxLength(6);
   text2->setValidator(new CharFilterValidator(true, text2));
@@ -180,7 +187,7 @@ ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent),
 ChannelGrid::~ChannelGrid() = default;
 
 QComboBox* ChannelGrid::MakeCombo(const char* name) {
-  auto* c = new QComboBox(viewport());
+  auto* c = new QComboBox(this);
   c->setObjectName(QLatin1String(name));
   c->setEditable(false);
   c->setFocusPolicy(Qt::StrongFocus);
@@ -266,6 +273,48 @@ void ChannelGrid::LoadShowList() {
   FillList(Combo_Net, texts_.net);
   FillList(Combo_SQL_Con, texts_.sqlCon);
   FillList(Combo_CodeType, texts_.codeType);
+
+  // What a screen reader says of the grid and of an editor before it opens.
+  setAccessibleName(AccessibleMessage(kMsgGridName));
+  setAccessibleDescription(AccessibleMessage(kMsgGridDescription));
+  for (int c = kColRxFre; c < kColSpare; ++c) {
+    const QString caption = ColumnCaption(ChannelTableModel::ModelColumnOf(c));
+    if (c == kColRxFre && Combo_RX) Combo_RX->setAccessibleName(caption);
+    if (QComboBox* combo = ListEditorOfColumn(c)) combo->setAccessibleName(caption);
+  }
+  Text1->setAccessibleName(ColumnCaption(ChannelTableModel::ModelColumnOf(kColRxFre)));
+  Text2->setAccessibleName(ColumnCaption(ChannelTableModel::ModelColumnOf(kColName)));
+  const QString rxTone = ColumnCaption(ChannelTableModel::ModelColumnOf(kColRxTone));
+  for (QComboBox* c : {Combo_CodeType, ComboCTCSS, ComboDCS}) c->setAccessibleName(rxTone);
+  if (ComboB_WN) ComboB_WN->setAccessibleName(Combo_WN->accessibleName());
+}
+
+QString ChannelGrid::AccessibleMessage(int number) const {
+  return app_.messages.Message(number);
+}
+
+QString ChannelGrid::ColumnCaption(int modelColumn) const {
+  const int col = ChannelTableModel::GridColumnOf(modelColumn);
+  if (col < 0 || col >= kGridColumns) return {};
+  // The two-line tone captions are read as one line.
+  QString text = texts_.headers.at(static_cast<size_t>(col));
+  text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  text.remove(QLatin1Char('\r'));
+  return text.simplified();
+}
+
+QString ChannelGrid::EditorName(int row, int col) const {
+  const int ch = ChannelOfRow(row);
+  const QString caption = ColumnCaption(ChannelTableModel::ModelColumnOf(col));
+  QString text = AccessibleMessage(ch == 0 ? kMsgEditorNameVfo : kMsgEditorName);
+  text.replace(QLatin1String("%1"), caption);
+  text.replace(QLatin1String("%2"), QString::fromStdString(ChannelLabel(ch)));
+  return text;
+}
+
+void ChannelGrid::RememberSpokenText(int modelRow, int modelColumn, const QString& text) const {
+  spokenText_.insert(modelRow * 64 + modelColumn, text);
 }
 
 void ChannelGrid::InitShowListContent() {
@@ -276,6 +325,8 @@ void ChannelGrid::InitShowListContent() {
   const int leftValue = horizontalScrollBar()->value();
   LoadShowList();
   model_->ResetAll();
+  // A screen reader reads the whole table afresh after a reset.
+  spokenText_.clear();
 
   // A reset forgets the headers' sizes: lay the grid out again.
   const QFontMetrics fm(font());
@@ -361,10 +412,12 @@ QRect ChannelGrid::EditCellRect() const {
 // ---- Opening an editor --------------------------------------------------------
 
 void ChannelGrid::ShowEditor(QWidget* editor, const QRect& cell) {
-  QRect r = cell;
+  // The cell is in viewport coordinates; the editors live on the grid.
+  QRect r = cell.translated(viewport()->pos());
   if (qobject_cast<QComboBox*>(editor))
     r.setHeight(std::max(cell.height(), editor->sizeHint().height()));
   editor->setGeometry(r);
+  editor->setAccessibleName(EditorName(editRow_, editCol_));
   editor->show();
   editor->raise();
   editor->setFocus(Qt::OtherFocusReason);
@@ -457,6 +510,7 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
     const int index = rx ? rec.RxCtcss : rec.TxCtcss;
     ComboCTCSS->setCurrentIndex(ListFindText(texts_.ctcss, ListItemAt(texts_.ctcss, index)));
     ComboCTCSS->setGeometry(at);
+    ComboCTCSS->setAccessibleName(Combo_CodeType->accessibleName());
     ComboCTCSS->show();
     ComboCTCSS->raise();
     ComboCTCSS->setFocus(Qt::OtherFocusReason);
@@ -464,6 +518,7 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
     const int position = rx ? rec.RxDcsInv * 512 + rec.RxDcs : rec.TxDcsInv * 512 + rec.TxDcs;
     ComboDCS->setCurrentIndex(ListFindText(texts_.dcs, ListItemAt(texts_.dcs, position)));
     ComboDCS->setGeometry(at);
+    ComboDCS->setAccessibleName(Combo_CodeType->accessibleName());
     ComboDCS->show();
     ComboDCS->raise();
     ComboDCS->setFocus(Qt::OtherFocusReason);
@@ -493,7 +548,7 @@ void ChannelGrid::HideCellEditors() {
 
 void ChannelGrid::PlaceCellEditors() {
   for (QWidget* e : Editors()) {
-    if (!e->isHidden()) e->move(e->x(), editorTop_);
+    if (!e->isHidden()) e->move(e->x(), viewport()->y() + editorTop_);
   }
 }
 
@@ -663,19 +718,25 @@ void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
   }
 }
 
-QString ChannelGrid::StepName(int number, const QString& a1, const QString& a2) const {
-  QString text = app_.messages.Message(number);
-  text.replace(QLatin1String("%1"), a1);
+StepTitle ChannelGrid::StepName(int number, const QString& a1, const QString& a2,
+                                int a2Message) const {
+  return StepTitle(number, a1, a2, a2Message);
+}
+
+QString ChannelGrid::StepText(const StepTitle& title) const {
+  QString text = app_.messages.Message(title.number);
+  const QString a2 = title.a2Message ? app_.messages.Message(title.a2Message) : title.a2;
+  text.replace(QLatin1String("%1"), title.a1);
   text.replace(QLatin1String("%2"), a2);
   return text;
 }
 
-QString ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
+StepTitle ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
   // Field names 6540.. follow the grid's columns 1..13.
-  const QString field = app_.messages.Message(6540 + col - 1);
+  const int field = 6540 + col - 1;
   if (targets.size() == 1)
-    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), field);
-  return StepName(6511, QString::number(targets.size()), field);
+    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), QString(), field);
+  return StepName(6511, QString::number(targets.size()), QString(), field);
 }
 
 // ---- Scrolling ------------------------------------------------------------
@@ -778,23 +839,15 @@ void ChannelGrid::SetCHEdit(RowCommand rType) {
       ShowChannels(selected);
       break;
     case RowCommand::Paste: {
-      // Text another program put on the clipboard (rows from a spreadsheet)
-      // is newer than the program's own rows.
-      const QClipboard* clipboard = QGuiApplication::clipboard();
-      const QString text = clipboard ? clipboard->text() : QString();
-      if (!text.isEmpty() && text != publishedText_) {
-        const std::vector<QStringList> rows = ParseTsv(text);
-        if (!rows.empty()) {
-          TsvPasteResult result;
-          history_->Record(StepName(6527, QString::number(rows.size())),
-                           [&] { result = PasteChannelTsv(data, texts_, ch, rows); });
-          ShowChannels(result.channels);
-          if (result.channels.size() > 1) SelectChannels(result.channels);
-          if (result.warnings > 0) Warn();
-          return;
-        }
+      // The program's own rows while it holds some; otherwise text another
+      // program put on the clipboard (rows from a spreadsheet). Text copied
+      // later in another program is pasted with PasteClipboardText.
+      if (!data.clipboardFilled || data.clipboard.empty()) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        if (!text.isEmpty() && !ParseTsv(text).empty()) PasteClipboardText();
+        return;
       }
-      if (!data.clipboardFilled || data.clipboard.empty()) return;
       const size_t rows = data.clipboard.size();
       RowsResult result;
       history_->Record(rows == 1 ? StepName(6529, QString::fromStdString(ChannelLabel(ch)))
@@ -812,6 +865,29 @@ void ChannelGrid::SetCHEdit(RowCommand rType) {
     default:
       break;
   }
+}
+
+void ChannelGrid::PasteClipboardText() {
+  SaveOldGridData();
+  const int ch = ChannelOfRow(CurrentRow());
+  if (ch < 0 || ch >= kChannelCount) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString text = clipboard ? clipboard->text() : QString();
+  const QString title = app_.messages.Message(kMsgPasteTitle);
+  const std::vector<QStringList> rows = ParseTsv(text);
+  if (rows.empty()) {
+    app_.ui.Show(app_.messages.Message(kMsgPasteNoRows), UiButtons::Ok, UiIcon::Information, title);
+    return;
+  }
+  TsvPasteResult result;
+  history_->Record(StepName(6527, QString::number(rows.size())),
+                   [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows); });
+  ShowChannels(result.channels);
+  if (result.channels.size() > 1) SelectChannels(result.channels);
+  // One summary of the whole paste instead of a message per value.
+  const bool clean = result.notes.empty();
+  app_.ui.Show(TsvPasteSummary(app_.messages, texts_, result), UiButtons::Ok,
+               clean ? UiIcon::Information : UiIcon::Warning, title);
 }
 
 // ---- Reordering -------------------------------------------------------------
@@ -870,10 +946,67 @@ void ChannelGrid::SortChannels(ChannelSortKey key) {
 
 void ChannelGrid::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
+  // A screen reader is told that the focus is on the current cell, not just
+  // somewhere in the table: after an editor, a dialog or a menu closed. Sent
+  // once the widget's own focus notice has gone out, so the cell is the last
+  // word.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus() && !OpenEditor()) NotifyCurrentCellFocus(this);
+  });
   // A menu opening and closing does not move the user's focus.
   if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason) return;
   SaveOldGridData();
   if (onChannelCommandsEnabled) onChannelCommandsEnabled(true);
+}
+
+// The table view's own notices number the cells as if every row and column
+// were shown; the grid's accessible table counts only the visible ones, so
+// the grid sends these notices itself.
+void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if (!current.isValid()) return;
+  // The cell the user is on: a change to it is announced even before it was read.
+  RememberSpokenText(current.row(), current.column(), current.data(Qt::DisplayRole).toString());
+  if (hasFocus()) NotifyCurrentCellFocus(this);
+}
+
+void ChannelGrid::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(this));
+  if (!table) return;
+  auto notify = [table](const QItemSelection& s, QAccessible::Event type) {
+    const QModelIndex i = s.indexes().value(0);
+    if (!i.isValid()) return;
+    if (QAccessibleInterface* cell = table->CellOfModel(i.row(), i.column())) {
+      QAccessibleEvent event(cell, type);
+      SendGridNotice(&event);
+    }
+  };
+  notify(selected, QAccessible::SelectionAdd);
+  notify(deselected, QAccessible::SelectionRemove);
+}
+
+void ChannelGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  // A cell whose text a screen reader holds tells it the new value: a stored
+  // edit, the fields that followed it, a paste or an undo. (The notices cost
+  // nothing while no reader listens; they are what the bridge passes on.)
+  std::vector<std::pair<int, QString>> changed;
+  for (auto it = spokenText_.begin(); it != spokenText_.end(); ++it) {
+    const int r = it.key() / 64;
+    const int c = it.key() % 64;
+    if (r < topLeft.row() || r > bottomRight.row() || c < topLeft.column() ||
+        c > bottomRight.column())
+      continue;
+    const QString now = model_->index(r, c).data(Qt::DisplayRole).toString();
+    if (now == it.value()) continue;
+    it.value() = now;
+    changed.emplace_back(it.key(), now);
+  }
+  // Told after the walk: a listener reading the cells back updates the texts.
+  for (const auto& [key, text] : changed) NotifyCellChanged(this, key / 64, key % 64, text);
 }
 
 void ChannelGrid::focusOutEvent(QFocusEvent* event) {
@@ -896,6 +1029,18 @@ void ChannelGrid::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void ChannelGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  // A theme switched to dark or high contrast while the program runs.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    model_->SetColours(GridColoursFor(palette()));
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+    if (cornerButton_) cornerButton_->update();
+  }
 }
 
 void ChannelGrid::keyboardSearch(const QString&) {
@@ -933,13 +1078,12 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
     opt.orientation = Qt::Horizontal;
     opt.text = texts_.headers[kColLabel];
     opt.textAlignment = Qt::AlignCenter;
-    opt.palette.setColor(QPalette::ButtonText, QColor(0, 0, 155));
+    opt.palette.setColor(QPalette::ButtonText, model_->Colours().headerInk);
     style()->drawControl(QStyle::CE_Header, &opt, &painter, button);
     return true;
   }
   auto* editor = qobject_cast<QWidget*>(watched);
-  if (!editor || editor->parentWidget() != viewport())
-    return QTableView::eventFilter(watched, event);
+  if (!editor || !Editors().contains(editor)) return QTableView::eventFilter(watched, event);
 
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);

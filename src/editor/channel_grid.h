@@ -6,11 +6,13 @@
 // or Tab leaves a text box, and first thing in every command that needs the
 // data.
 
+#include <QHash>
 #include <QTableView>
 #include <functional>
 #include <vector>
 
 #include "core/channel_grid_texts.h"
+#include "editor/document_history.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,6 +21,13 @@ namespace kd52l {
 
 class AppContext;
 struct EditResult;
+
+// Texts a screen reader hears from the grid.
+inline constexpr int kMsgGridName = 6800;         // the table's name
+inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
+inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
+inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
+inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
 class ChannelTableModel;
 class DocumentHistory;
 enum class ChannelSortKey;
@@ -68,10 +77,14 @@ class ChannelGrid : public QTableView {
   // ---- Row commands -------------------------------------------------------
   // The row commands on the selected channels (the current row's when no row
   // is selected), by their historic letters. Copy and Cut also put the rows
-  // on the system clipboard as tab-separated text; Paste takes text another
-  // program put there (a spreadsheet) before the program's own clipboard.
+  // on the system clipboard as tab-separated text; Paste takes the program's
+  // own rows, and text another program put on the clipboard (a spreadsheet)
+  // only while the program's own clipboard is empty.
   enum class RowCommand : char { Cut = 'X', Copy = 'C', Paste = 'V', Delete = 'D' };
   void SetCHEdit(RowCommand rType);
+  // Pastes the system clipboard's text from the current row down, whatever
+  // the program's own clipboard holds, and shows one summary of what it did.
+  void PasteClipboardText();
 
   // ---- Reordering (each one undo step) ---------------------------------------
   // Moves the selected channels one place up (-1) or down (+1).
@@ -96,7 +109,11 @@ class ChannelGrid : public QTableView {
   // The document's undo history: every change the grid makes is a step there.
   DocumentHistory& History() const { return *history_; }
   // The name of an undo step from message `number` with %1, %2 filled.
-  QString StepName(int number, const QString& a1 = QString(), const QString& a2 = QString()) const;
+  // The title is kept with the step, its text made in the language shown.
+  StepTitle StepName(int number, const QString& a1 = QString(), const QString& a2 = QString(),
+                     int a2Message = 0) const;
+  // The text of a step title in the current language.
+  QString StepText(const StepTitle& title) const;
 
   // ---- State --------------------------------------------------------------
   int EditRow() const { return editRow_; }
@@ -110,6 +127,18 @@ class ChannelGrid : public QTableView {
   QString CellText(int row, int col) const;
   ChannelTableModel* Model() const { return model_; }
   const ChannelGridTexts& Texts() const { return texts_; }
+
+  // ---- Screen reader ------------------------------------------------------------
+  // Message `number` in the current language.
+  QString AccessibleMessage(int number) const;
+  // The caption of a model column on one line.
+  QString ColumnCaption(int modelColumn) const;
+  // The name an editor has while it edits grid cell (row, col): the column's
+  // caption and the channel, "Power, channel 5".
+  QString EditorName(int row, int col) const;
+  // The text a screen reader was last given for a cell: a later change of the
+  // cell is announced to it.
+  void RememberSpokenText(int modelRow, int modelColumn, const QString& text) const;
 
   // Whole data rows that fit, kept by the main window's layout.
   int VisibleRowCount() const { return visibleRows_; }
@@ -153,8 +182,13 @@ class ChannelGrid : public QTableView {
                                                        const QEvent* event) const override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyboardSearch(const QString& search) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
   QComboBox* MakeCombo(const char* name);
@@ -175,7 +209,7 @@ class ChannelGrid : public QTableView {
   // Puts `channels` as text on the system clipboard.
   void PublishRows(const std::vector<int>& channels);
   // The undo step name for editing `col` of the targets.
-  QString EditStepName(int col, const std::vector<int>& targets) const;
+  StepTitle EditStepName(int col, const std::vector<int>& targets) const;
 
   AppContext& app_;
   ChannelGridTexts texts_;
@@ -197,6 +231,8 @@ class ChannelGrid : public QTableView {
   // double click on a selected row narrows the selection, the double click
   // opens the editor for the rows selected before it.
   std::vector<int> selectionBeforePress_;
+  // What a screen reader was last given per cell (key: row * 64 + column).
+  mutable QHash<int, QString> spokenText_;
 };
 
 }  // namespace kd52l

@@ -5,11 +5,34 @@
 // header row are the model's vertical and horizontal headers.
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+class QPalette;
 
 namespace kd52l {
 
 struct ChannelGridTexts;
 struct RadioData;
+
+// The grid's own colours: captions, channel labels, the shaded rows and the
+// damaged cells.
+struct GridColours {
+  QColor headerInk;
+  QColor labelInk;
+  QColor shade;
+  QColor damaged;
+};
+
+// On a light palette the grid keeps its dark blue captions and beige rows;
+// where they would not stand out against the palette (a dark or high-contrast
+// theme) every colour is taken from the palette instead, so text stays
+// readable.
+GridColours GridColoursFor(const QPalette& palette);
+// WCAG contrast ratio of two colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b);
 
 class ChannelTableModel : public QAbstractTableModel {
   Q_OBJECT
@@ -27,8 +50,13 @@ class ChannelTableModel : public QAbstractTableModel {
   QString CellText(int gridRow, int gridColumn) const;
 
   // True when the cell shows a value the radio cannot take (a damaged data
-  // file); such cells are drawn on a red background.
+  // file); such cells are drawn on a red background. A record is checked once
+  // after it changed (the refreshes below say so), not once per painted cell.
   bool IsDamaged(int tableIndex, int gridColumn) const;
+
+  // The colours the cells and headers are drawn in (the light colours until set).
+  void SetColours(const GridColours& colours);
+  const GridColours& Colours() const { return colours_; }
 
   // Everything changed (data replaced, language switched).
   void ResetAll();
@@ -44,6 +72,11 @@ class ChannelTableModel : public QAbstractTableModel {
 
   RadioData& data_;
   const ChannelGridTexts& texts_;
+  GridColours colours_;
+  // Damaged grid columns of each record (bit = grid column), valid where known.
+  static constexpr int kRecords = 200;
+  mutable std::array<uint32_t, kRecords> damagedColumns_{};
+  mutable std::bitset<kRecords> damageKnown_;
 };
 
 }  // namespace kd52l

@@ -11,9 +11,10 @@ namespace kd52l {
 // happens after the change was made, so it does nothing.
 class DocumentStep : public QUndoCommand {
  public:
-  DocumentStep(DocumentHistory& history, const QString& name, DocumentChange change,
+  DocumentStep(DocumentHistory& history, const StepTitle& title, DocumentChange change,
                const QString& openKey, const QString& joinKey)
-      : QUndoCommand(name),
+      : QUndoCommand(history.Name(title)),
+        title_(title),
         history_(history),
         change_(std::move(change)),
         openKey_(openKey),
@@ -41,7 +42,10 @@ class DocumentStep : public QUndoCommand {
     return true;
   }
 
+  const StepTitle& Title() const { return title_; }
+
  private:
+  StepTitle title_;
   DocumentHistory& history_;
   DocumentChange change_;
   QString openKey_;
@@ -54,15 +58,15 @@ DocumentHistory::DocumentHistory(RadioData& data, QObject* parent)
   stack_->setUndoLimit(kUndoLimit);
 }
 
-bool DocumentHistory::Push(const QString& name, const DocumentState& before, const QString& openKey,
-                           const QString& joinKey) {
+bool DocumentHistory::Push(const StepTitle& name, const DocumentState& before,
+                           const QString& openKey, const QString& joinKey) {
   DocumentChange change = DiffDocument(before, CaptureDocument(data_));
   if (change.IsEmpty()) return false;
   stack_->push(new DocumentStep(*this, name, std::move(change), openKey, joinKey));
   return true;
 }
 
-bool DocumentHistory::Record(const QString& name, const std::function<void()>& change,
+bool DocumentHistory::Record(const StepTitle& name, const std::function<void()>& change,
                              const QString& openKey, const QString& joinKey) {
   if (depth_ > 0) {
     change();
@@ -81,13 +85,26 @@ bool DocumentHistory::Record(const QString& name, const std::function<void()>& c
   return Push(name, before, openKey, joinKey);
 }
 
-bool DocumentHistory::RecordSince(const QString& name, const DocumentState& before) {
+bool DocumentHistory::RecordSince(const StepTitle& name, const DocumentState& before) {
   if (depth_ > 0) return false;
   return Push(name, before, QString(), QString());
 }
 
 void DocumentHistory::Clear() {
   stack_->clear();
+}
+
+QString DocumentHistory::Name(const StepTitle& title) const {
+  if (title.number == 0 || !namer_) return title.a1;
+  return namer_(title);
+}
+
+void DocumentHistory::Retitle() {
+  for (int i = 0; i < stack_->count(); ++i) {
+    // The stack hands its steps out read-only; they are this history's own.
+    auto* step = const_cast<DocumentStep*>(static_cast<const DocumentStep*>(stack_->command(i)));
+    step->setText(Name(step->Title()));
+  }
 }
 
 void DocumentHistory::Undo() {

@@ -22,6 +22,21 @@ namespace kd52l {
 
 struct RadioData;
 
+// An undo step's name as a message number with its arguments. The text is
+// made when shown, so the names in the Edit menu follow a language switch.
+// Argument 2 may itself be a message (a field name), given by its number. A
+// title without a number shows `a1` as it is.
+struct StepTitle {
+  int number = 0;
+  QString a1;
+  QString a2;
+  int a2Message = 0;
+  StepTitle() = default;
+  StepTitle(const QString& fixed) : a1(fixed) {}  // NOLINT: a fixed text is a title
+  StepTitle(int n, QString arg1 = QString(), QString arg2 = QString(), int arg2Message = 0)
+      : number(n), a1(std::move(arg1)), a2(std::move(arg2)), a2Message(arg2Message) {}
+};
+
 class DocumentHistory : public QObject {
   Q_OBJECT
  public:
@@ -37,15 +52,21 @@ class DocumentHistory : public QObject {
   // editor's type, then its tone) is one step: the first stage leaves the
   // step open under `openKey`, and a next step recorded with the same
   // `joinKey` becomes part of it, while it is the newest step.
-  bool Record(const QString& name, const std::function<void()>& change,
+  bool Record(const StepTitle& name, const std::function<void()>& change,
               const QString& openKey = QString(), const QString& joinKey = QString());
   // For work that ends later on its own (a transfer): records what changed
   // since `before` was captured as one step.
-  bool RecordSince(const QString& name, const DocumentState& before);
-  bool IsRecording() const { return depth_ > 0; }
+  bool RecordSince(const StepTitle& name, const DocumentState& before);
 
   // Forgets every step (the document was replaced).
   void Clear();
+
+  // Makes a step's text from its title (the current language's messages);
+  // without one, titles show their number's fixed text.
+  void SetNamer(std::function<QString(const StepTitle&)> namer) { namer_ = std::move(namer); }
+  QString Name(const StepTitle& title) const;
+  // Names every step again: after the language changed.
+  void Retitle();
 
   void Undo();
   void Redo();
@@ -57,12 +78,13 @@ class DocumentHistory : public QObject {
 
  private:
   friend class DocumentStep;
-  bool Push(const QString& name, const DocumentState& before, const QString& openKey,
+  bool Push(const StepTitle& name, const DocumentState& before, const QString& openKey,
             const QString& joinKey);
 
   RadioData& data_;
   QUndoStack* stack_;
   int depth_ = 0;
+  std::function<QString(const StepTitle&)> namer_;
 };
 
 }  // namespace kd52l

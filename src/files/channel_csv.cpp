@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "model/band_plan.h"
 #include "model/channel_edit.h"
@@ -63,7 +64,8 @@ std::string LineText(int line) {
 
 }  // namespace
 
-CsvText ParseCsv(std::string_view text) {
+CsvText ParseCsv(std::string_view text, char separator) {
+  const char sep = separator;
   CsvText out;
   if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int line = 1;
@@ -103,9 +105,9 @@ CsvText ParseCsv(std::string_view text) {
           out.error = LineText(quoteLine) + ": a quoted field is not closed";
           return out;
         }
-        // Text between the closing quote and the next comma is kept, as
+        // Text between the closing quote and the next separator is kept, as
         // spreadsheets write it.
-        while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+        while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') {
           if (IsBinaryByte(static_cast<unsigned char>(text[i]))) {
             out.error = LineText(line) + ": binary data, not a CSV text";
             return out;
@@ -113,7 +115,7 @@ CsvText ParseCsv(std::string_view text) {
           field.push_back(text[i++]);
         }
       } else {
-        while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+        while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') {
           if (IsBinaryByte(static_cast<unsigned char>(text[i]))) {
             out.error = LineText(line) + ": binary data, not a CSV text";
             return out;
@@ -124,9 +126,10 @@ CsvText ParseCsv(std::string_view text) {
       record.fields.push_back(std::move(field));
       if (i >= n) {
         endOfRecord = true;
-      } else if (text[i] == ',') {
+      } else if (text[i] == sep) {
+        // A separator at the very end leaves one empty field, which the
+        // next turn of the loop adds.
         ++i;
-        if (i >= n) record.fields.emplace_back();
       } else {
         // CRLF, LF or CR.
         if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
@@ -136,9 +139,47 @@ CsvText ParseCsv(std::string_view text) {
       }
     }
     const bool blank = record.fields.size() == 1 && Trim(record.fields[0]).empty();
-    if (!blank) out.records.push_back(std::move(record));
+    if (blank)
+      out.blankLines.push_back(record.line);
+    else
+      out.records.push_back(std::move(record));
   }
   return out;
+}
+
+char DetectCsvSeparator(std::string_view text) {
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // The header row: the first line that is not blank, up to its unquoted end.
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    size_t eol = text.find_first_of("\r\n", i);
+    if (eol == std::string_view::npos) eol = n;
+    if (!Trim(text.substr(i, eol - i)).empty()) break;
+    i = eol + 1;
+  }
+  std::string header;
+  bool quoted = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '\r' || c == '\n')) break;
+    header.push_back(c);
+  }
+  constexpr char kSeparators[] = {',', ';', '\t'};
+  char most = ',';
+  size_t mostCount = 0;
+  for (char sep : kSeparators) {
+    const CsvText row = ParseCsv(header, sep);
+    if (!row.ok() || row.records.empty()) continue;
+    for (const std::string& name : row.records.front().fields)
+      if (Lower(Trim(name)) == "frequency") return sep;
+    if (row.records.front().fields.size() - 1 > mostCount) {
+      mostCount = row.records.front().fields.size() - 1;
+      most = sep;
+    }
+  }
+  return most;
 }
 
 std::string CsvField(std::string_view value) {
@@ -195,10 +236,14 @@ std::string DcsText(int code) {
 std::optional<int> CtcssIndexOf(std::string_view text) {
   const auto hz = ParseDecimal(Trim(text));
   if (!hz) return std::nullopt;
-  for (int i = 0; i < kCtcssCount; ++i) {
-    const double t = *ParseDecimal(kCtcssTable[static_cast<size_t>(i)]);
-    if (std::fabs(t - *hz) < 0.05) return i;
-  }
+  // Every row asks twice: the table's texts are read as numbers once.
+  static const std::array<double, kCtcssCount> kHz = [] {
+    std::array<double, kCtcssCount> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = ParseDecimal(kCtcssTable[i]).value_or(0);
+    return out;
+  }();
+  for (int i = 0; i < kCtcssCount; ++i)
+    if (std::fabs(kHz[static_cast<size_t>(i)] - *hz) < 0.05) return i;
   return std::nullopt;
 }
 
@@ -476,7 +521,14 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
       else {
         std::string_view w = power;
         if (!w.empty() && w.back() == 'w') w.remove_suffix(1);
-        if (const auto watts = ParseDecimal(Trim(w))) level = PowerLevelOfWatts(p, *watts);
+        if (const auto watts = ParseDecimal(Trim(w))) {
+          level = PowerLevelOfWatts(p, *watts);
+          // The radio has three levels; any other wattage is a change the
+          // user should see, as the lists of larger radios give 50W.
+          const double got = p.powerWatts[static_cast<size_t>(level)];
+          if (std::fabs(got - *watts) > 0.05)
+            adjusted("power " + std::string(row[kPower]) + " -> " + WattsText(got));
+        }
       }
       if (level < 0) adjusted("power \"" + std::string(row[kPower]) + "\" not understood");
       else SetListField(scratch, slot, ChannelField::Power, level);
@@ -490,18 +542,35 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   if (duplex == "off") SetListField(scratch, slot, ChannelField::TxBan, 1);
   std::string sign = duplex;
   if (duplex == "off") sign = std::string(row[kTxShift]);
+  auto outsideTx = [&](double tx) {
+    return CompareFre(tx, band.txMin, 6) < 0 || CompareFre(tx, band.txMax, 6) > 0;
+  };
   if (!freeNet && (sign == "+" || sign == "-" || sign == "split")) {
+    // For split the Offset column holds the transmit frequency itself.
+    if (sign == "split" && offsetText.empty())
+      return "duplex split needs the transmit frequency in the Offset column, which is empty";
     if (!offset)
       return "offset \"" + std::string(offsetText) + "\" is not a number";
     const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
-    if (CompareFre(tx, band.txMin, 6) < 0 || CompareFre(tx, band.txMax, 6) > 0)
-      return "transmit frequency " + MHz(tx) + " MHz is outside the transmit band " +
-             BandText(band.txMin, band.txMax);
+    // Typed into the grid, a transmit frequency outside the transmit band is
+    // set to the band's nearest limit with a warning; the import does the same.
+    const bool outside = outsideTx(tx);
     SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
     const double got = r.ShiftDir == 1 ? r.RxFre + r.OffsetFre
                        : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                          : r.RxFre;
-    if (!SameFre(got, tx)) adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got));
+    if (outside)
+      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got) +
+               ": outside the transmit band " + BandText(band.txMin, band.txMax) +
+               ", set to its nearest limit as the grid does");
+    else if (!SameFre(got, tx))
+      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got));
+  } else if (!freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
+    // A new channel in the grid also keeps its transmit frequency equal to
+    // the receive frequency until one of them is edited.
+    out.notes.push_back("transmit frequency " + MHz(r.RxFre) +
+                        " MHz is outside the transmit band " + BandText(band.txMin, band.txMax) +
+                        ": kept equal to the receive frequency, as for a channel made in the grid");
   } else if (freeNet && (sign == "+" || sign == "-" || sign == "split")) {
     adjusted("transmit shift left out: the 149 MHz service transmits on the receive frequency");
   } else if (!sign.empty() && duplex != "off") {
@@ -615,14 +684,63 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
 
 ColumnMap MapColumns(const std::vector<std::string>& header) {
   ColumnMap map;
-  map.headerFields = header.size();
-  for (size_t i = 0; i < header.size(); ++i) {
+  // Spreadsheets keep empty columns to the right of the header's names.
+  size_t named = header.size();
+  while (named > 0 && Trim(header[named - 1]).empty()) --named;
+  map.headerFields = named;
+  for (size_t i = 0; i < named; ++i) {
     const std::string name = Lower(Trim(header[i]));
     for (size_t c = 0; c < kChannelCsvColumns.size(); ++c) {
       if (map.at[c] < 0 && name == Lower(kChannelCsvColumns[c])) map.at[c] = static_cast<int>(i);
     }
   }
   return map;
+}
+
+// The header's names as the file gives them, for the message of a file that
+// is no channel list.
+std::string HeaderNames(const std::vector<std::string>& header) {
+  constexpr size_t kShown = 8;
+  std::string out;
+  size_t shown = 0;
+  for (const std::string& field : header) {
+    const std::string_view name = Trim(field);
+    if (name.empty()) continue;
+    if (shown == kShown) {
+      out += ", ...";
+      break;
+    }
+    if (shown++) out += ", ";
+    out += std::string(name.substr(0, 24));
+  }
+  return out;
+}
+
+// Columns that hold numbers: a list saved with ';' as the separator usually
+// comes from a spreadsheet that writes a decimal comma.
+constexpr Column kNumberColumns[] = {kFrequency, kOffset,    kRToneFreq, kCToneFreq,
+                                     kPower,     kBandwidth, kTStep};
+
+void DecimalCommaToPoint(std::string& field) {
+  const size_t comma = field.find(',');
+  if (comma == std::string::npos || field.find(',', comma + 1) != std::string::npos ||
+      field.find('.') != std::string::npos)
+    return;
+  field[comma] = '.';
+}
+
+bool AllEmpty(const std::vector<std::string>& fields, int except) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (static_cast<int>(i) != except && !Trim(fields[i]).empty()) return false;
+  return true;
+}
+
+// A Location as the file gives it: nullopt when it is no whole number.
+std::optional<int> LocationNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -634,7 +752,8 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
                    " bytes; at most " + std::to_string(kMaxChannelCsvSize) + ")";
     return result;
   }
-  const CsvText csv = ParseCsv(text);
+  const char sep = DetectCsvSeparator(text);
+  const CsvText csv = ParseCsv(text, sep);
   if (!csv.ok()) {
     result.error = csv.error;
     return result;
@@ -648,61 +767,144 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
   if (!map.has(kFrequency)) {
     result.error = LineText(header.line) +
                    ": not a channel list: the header row has no Frequency column";
+    if (const std::string names = HeaderNames(header.fields); !names.empty())
+      result.error += " (its columns: " + names + ")";
     return result;
   }
+  result.separator = sep;
+  for (int line : csv.blankLines)
+    if (line > header.line) result.skipped.push_back(line);
+
+  // The data rows, with the Location each gives; blank rows and rows that
+  // hold nothing but a Location (an empty channel in another program's
+  // list) are skipped.
+  struct Pending {
+    const CsvRecord* rec;
+    std::vector<std::string> fields;  // only when a value had to be rewritten
+    std::string fieldError;
+    bool given = false;           // the row has a Location
+    std::optional<int> location;  // ...and it is a whole number
+  };
+  std::vector<Pending> pending;
+  pending.reserve(csv.records.size());
+  const int locationAt = map.at[kLocation];
+  int ordinal = 0;
+  bool anyZero = false, allMovable = true;
+  for (size_t k = 1; k < csv.records.size(); ++k) {
+    const CsvRecord& rec = csv.records[k];
+    if (AllEmpty(rec.fields, locationAt)) {
+      result.skipped.push_back(rec.line);
+      continue;
+    }
+    ++ordinal;
+    Pending row{&rec, {}, {}, false, ordinal};
+    const size_t want = map.headerFields;
+    const size_t have = rec.fields.size();
+    // Fields beyond the header's are fine when empty: spreadsheets and older
+    // files end rows with them.
+    const bool extraEmpty =
+        have > want && std::all_of(rec.fields.begin() + static_cast<long>(want), rec.fields.end(),
+                                   [](const std::string& f) { return Trim(f).empty(); });
+    if (have != want && !extraEmpty) {
+      row.fieldError =
+          std::to_string(have) + " fields where the header has " + std::to_string(want);
+    } else {
+      if (sep != ',') {
+        row.fields = rec.fields;
+        for (Column c : kNumberColumns)
+          if (map.has(c) && static_cast<size_t>(map.at[c]) < row.fields.size())
+            DecimalCommaToPoint(row.fields[static_cast<size_t>(map.at[c])]);
+      }
+      const Row view{&map, sep != ',' ? &row.fields : &rec.fields};
+      if (map.has(kLocation) && !view[kLocation].empty()) {
+        row.given = true;
+        row.location = LocationNumber(view[kLocation]);
+        if (row.location) {
+          anyZero |= *row.location == 0;
+          allMovable &= *row.location >= 0 && *row.location < kMemoryChannelCount;
+        }
+      }
+    }
+    pending.push_back(std::move(row));
+  }
+  result.rowsRead = static_cast<int>(pending.size() + result.skipped.size());
+  // Other programs number their channels from 0; such a list goes one up
+  // when all of it then fits the radio's channels.
+  result.numberedFromZero = anyZero && allMovable;
+  std::sort(result.skipped.begin(), result.skipped.end());
 
   RadioData scratch = data;
   constexpr int kSlot = 1;
   std::map<int, int> lineOfLocation;
-  int ordinal = 0;
-  for (size_t k = 1; k < csv.records.size(); ++k) {
-    const CsvRecord& rec = csv.records[k];
-    ++ordinal;
-    auto refuse = [&](std::string reason) {
-      result.refused.push_back({rec.line, std::move(reason)});
-    };
-    const size_t want = map.headerFields;
-    const size_t have = rec.fields.size();
-    // Older files end data rows with one more empty field than the header.
-    const bool trailingEmpty = have == want + 1 && Trim(rec.fields.back()).empty();
-    if (have != want && !trailingEmpty) {
-      refuse(std::to_string(have) + " fields where the header has " + std::to_string(want));
+  result.rows.reserve(pending.size());
+  for (Pending& p : pending) {
+    const CsvRecord& rec = *p.rec;
+    if (!p.fieldError.empty()) {
+      result.refused.push_back({rec.line, p.fieldError});
       continue;
     }
-    const Row row{&map, &rec.fields};
-    int location = ordinal;
-    if (map.has(kLocation) && !row[kLocation].empty()) {
-      const std::string_view loc = row[kLocation];
-      int value = 0;
-      const auto [p, ec] = std::from_chars(loc.data(), loc.data() + loc.size(), value);
-      if (ec != std::errc() || p != loc.data() + loc.size()) {
-        refuse("location \"" + std::string(loc) + "\" is not a channel number");
-        continue;
-      }
-      location = value;
-    }
-    if (location < 1 || location > kMemoryChannelCount) {
-      refuse("location " + std::to_string(location) + " is outside the channels 1-" +
-             std::to_string(kMemoryChannelCount));
-      continue;
-    }
-    if (const auto seen = lineOfLocation.find(location); seen != lineOfLocation.end()) {
-      refuse("location " + std::to_string(location) + " is already given on line " +
-             std::to_string(seen->second));
-      continue;
-    }
+    const Row row{&map, sep != ',' ? &p.fields : &rec.fields};
     CsvImportRow out;
     out.line = rec.line;
-    out.location = location;
-    const std::string reason = BuildRow(scratch, kSlot, row, out);
-    if (!reason.empty()) {
-      refuse(reason);
+    if (const std::string reason = BuildRow(scratch, kSlot, row, out); !reason.empty()) {
+      result.refused.push_back({rec.line, reason});
       continue;
     }
-    lineOfLocation[location] = rec.line;
+    // The Location is checked last: a row refused for it alone can still
+    // be placed in file order.
+    std::string problem;
+    int location = 0;
+    if (p.given && !p.location) {
+      problem = "location \"" + std::string(row[kLocation]) + "\" is not a channel number";
+    } else {
+      location = *p.location + (p.given && result.numberedFromZero ? 1 : 0);
+      if (location < 1 || location > kMemoryChannelCount) {
+        problem = "location " + std::to_string(location) + " is outside the channels 1-" +
+                  std::to_string(kMemoryChannelCount);
+      } else if (const auto seen = lineOfLocation.find(location); seen != lineOfLocation.end()) {
+        problem = "location " + std::to_string(location) + " is already given on line " +
+                  std::to_string(seen->second);
+      }
+    }
+    if (!problem.empty()) {
+      result.refused.push_back({rec.line, problem, true});
+      location = 0;
+    } else {
+      lineOfLocation[location] = rec.line;
+    }
+    out.location = location;
     result.rows.push_back(std::move(out));
   }
   return result;
+}
+
+std::vector<BandFit> RowsPerBand(std::string_view text, const RadioData& data) {
+  std::vector<BandFit> fits;
+  RadioData probe = data;
+  for (int v = 0; v < data.profile->bandCount; ++v) {
+    if (!SetBand(probe, static_cast<int16_t>(v))) continue;
+    const ChannelCsvImport import = ReadChannelCsv(text, probe);
+    if (!import.ok()) return {};
+    BandFit fit;
+    fit.variant = v;
+    fit.rows = static_cast<int>(import.rows.size());
+    for (const CsvImportRow& row : import.rows) {
+      fit.adjusted += !row.adjustments.empty();
+      fit.noted += !row.notes.empty();
+    }
+    fits.push_back(fit);
+  }
+  return fits;
+}
+
+int BestBand(const std::vector<BandFit>& fits, int currentVariant) {
+  const BandFit* best = nullptr;
+  auto rank = [&](const BandFit& f) {
+    return std::tuple(f.rows, -f.adjusted, -f.noted, f.variant == currentVariant, -f.variant);
+  };
+  for (const BandFit& f : fits)
+    if (!best || rank(f) > rank(*best)) best = &f;
+  return best ? best->variant : currentVariant;
 }
 
 ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImport& import,
@@ -712,27 +914,42 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
   plan.channels = data.channels;
   ChannelTable& table = plan.channels;
   const ChannelTable& before = data.channels;
-  if (placement == ImportPlacement::WholeList && !import.rows.empty()) {
+  const bool inOrder = PlacesInFileOrder(placement);
+  const bool whole =
+      placement == ImportPlacement::WholeList || placement == ImportPlacement::WholeListInOrder;
+  if (whole && !import.rows.empty()) {
     for (int ch = 1; ch < kChannelCount; ++ch) {
       table[ch].Valid = 0;
       table[ch].Scan = 0;
     }
   }
   int nextFree = 1;
+  plan.results.reserve(static_cast<size_t>(import.rowsRead));
+  plan.placedChannels.reserve(import.rows.size());
   for (const CsvImportRow& row : import.rows) {
     int ch = row.location;
-    if (placement == ImportPlacement::AppendIntoFree) {
+    if (inOrder) {
       while (nextFree < kChannelCount && table[nextFree].Valid == 1) ++nextFree;
-      if (nextFree >= kChannelCount) {
-        plan.placedChannels.push_back(0);
-        plan.unplaced.push_back({row.line, "no free channel left"});
-        continue;
-      }
-      ch = nextFree;
+      ch = nextFree < kChannelCount ? nextFree : 0;
+    } else if (ch < 1 || ch > kMemoryChannelCount) {
+      // Refused for its Location: the reader's note says why.
+      plan.placedChannels.push_back(0);
+      continue;
+    }
+    if (ch == 0) {
+      plan.placedChannels.push_back(0);
+      plan.unplaced.push_back({row.line, "no free channel left"});
+      ImportRowResult r;
+      r.line = row.line;
+      r.outcome = ImportOutcome::Refused;
+      r.reason = "no free channel left";
+      r.noPlace = true;
+      plan.results.push_back(std::move(r));
+      if (!plan.firstUnplacedLine) plan.firstUnplacedLine = row.line;
+      continue;
     }
     ChannelRecord& target = table[ch];
-    if (placement != ImportPlacement::WholeList && before[ch].Valid == 1)
-      plan.replacedChannels.push_back(ch);
+    if (!whole && before[ch].Valid == 1) plan.replacedChannels.push_back(ch);
     // What a record keeps through any edit: its number and the bytes that
     // travel with it unread.
     ChannelRecord record = row.record;
@@ -744,7 +961,35 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
     plan.placedChannels.push_back(ch);
     ++plan.accepted;
     if (!row.adjustments.empty()) ++plan.adjusted;
+    ImportRowResult r;
+    r.line = row.line;
+    r.channel = ch;
+    r.adjustments = row.adjustments;
+    r.notes = row.notes;
+    plan.results.push_back(std::move(r));
   }
+  for (const CsvRowNote& n : import.refused) {
+    if (inOrder && n.location) continue;  // placed above
+    ImportRowResult r;
+    r.line = n.line;
+    r.outcome = ImportOutcome::Refused;
+    r.reason = n.text;
+    r.locationReason = n.location;
+    plan.results.push_back(std::move(r));
+  }
+  for (int line : import.skipped) {
+    ImportRowResult r;
+    r.line = line;
+    r.outcome = ImportOutcome::Skipped;
+    plan.results.push_back(std::move(r));
+  }
+  std::stable_sort(
+      plan.results.begin(), plan.results.end(),
+      [](const ImportRowResult& a, const ImportRowResult& b) { return a.line < b.line; });
+  for (const ImportRowResult& r : plan.results) plan.refused += r.outcome == ImportOutcome::Refused;
+  plan.skipped = static_cast<int>(import.skipped.size());
+  plan.rowsRead = import.rowsRead;
+  plan.locationsMoved = import.numberedFromZero && !inOrder;
   std::sort(plan.replacedChannels.begin(), plan.replacedChannels.end());
   return plan;
 }

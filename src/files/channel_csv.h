@@ -40,15 +40,23 @@ struct CsvRecord {
 
 struct CsvText {
   std::vector<CsvRecord> records;  // blank lines left out
+  std::vector<int> blankLines;     // the lines left out
   std::string error;               // set when the text is no CSV: "line N: ..."
   bool ok() const { return error.empty(); }
 };
 
-// Splits CSV text: comma-separated fields, double-quoted fields may hold
-// commas, doubled quotes and line breaks; CRLF, LF or CR end a record; a
-// leading UTF-8 byte-order mark is skipped. Binary data (NUL and other
-// control bytes outside quotes) and an unclosed quote make the text unusable.
-CsvText ParseCsv(std::string_view text);
+// Splits CSV text: fields separated by `separator`, double-quoted fields may
+// hold separators, doubled quotes and line breaks; CRLF, LF or CR end a
+// record; a leading UTF-8 byte-order mark is skipped. Binary data (NUL and
+// other control bytes outside quotes) and an unclosed quote make the text
+// unusable.
+CsvText ParseCsv(std::string_view text, char separator = ',');
+
+// The separator of a channel list: spreadsheets set to a language that writes
+// decimal commas save with ';', others save with tabs. The header row decides:
+// the separator under which it names a Frequency column, else the one it
+// holds most often outside quotes; ',' when it holds none.
+char DetectCsvSeparator(std::string_view text);
 
 // One field as written: quoted when it holds a comma, a quote, a line break
 // or leading/trailing blanks.
@@ -65,19 +73,35 @@ std::string ExportChannelCsv(const RadioData& data);
 struct CsvRowNote {
   int line = 0;
   std::string text;
+  // Refused for its Location alone (not a number, outside 1-199, given
+  // twice): placing the rows in file order takes it, and the reason shown
+  // says so.
+  bool location = false;
 };
 
 struct CsvImportRow {
   int line = 0;
-  int location = 0;        // the channel number the file gives (1..199)
+  // The channel number the file gives (1..199), after the move of a list
+  // numbered from 0; 0 when the Location cannot be used (see CsvRowNote).
+  int location = 0;
   ChannelRecord record;    // the channel as the grid's rules made it
   std::vector<std::string> adjustments;  // "frequency 145.503000 -> 145.502500", ...
+  // What the user should know although nothing was changed ("transmit
+  // frequency ... is outside the transmit band", kept as the grid keeps it).
+  std::vector<std::string> notes;
 };
 
 struct ChannelCsvImport {
   std::string error;  // the whole file cannot be used; nothing else is set
-  std::vector<CsvImportRow> rows;  // accepted, in file order
+  // Every row whose values the radio can hold, in file order, including
+  // those whose Location alone was refused (location 0).
+  std::vector<CsvImportRow> rows;
   std::vector<CsvRowNote> refused;
+  std::vector<int> skipped;  // lines of blank rows and rows with no value but a Location
+  int rowsRead = 0;          // data rows below the header, skipped ones included
+  // The list numbers its channels from 0: every Location was moved up by one.
+  bool numberedFromZero = false;
+  char separator = ',';
   bool ok() const { return error.empty(); }
 };
 
@@ -85,20 +109,60 @@ struct ChannelCsvImport {
 // each row is built on a private copy.
 ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data);
 
+// How many rows of a channel list one band takes.
+struct BandFit {
+  int variant = 0;
+  int rows = 0;      // rows whose values the band can hold
+  int adjusted = 0;  // of those, rows with an adjusted value
+  int noted = 0;     // ...and rows with a note (a transmit frequency outside the band)
+};
+// Every band of `data`'s edition, in variant order; empty when the file is
+// no channel list. `data` is not changed.
+std::vector<BandFit> RowsPerBand(std::string_view text, const RadioData& data);
+// The band that takes the most rows; of equals, the one with the fewest
+// adjusted rows, then with the fewest noted rows, then `currentVariant`, then
+// the lowest variant.
+int BestBand(const std::vector<BandFit>& fits, int currentVariant);
+
 enum class ImportPlacement {
   ReplaceAtLocation,  // each row goes to the channel its Location names
   AppendIntoFree,     // rows fill the channels not in use, in file order
   WholeList,          // the file is the whole list: every other channel is emptied
+  WholeListInOrder,   // the same, rows numbered from channel 1 in file order
+};
+
+constexpr bool PlacesInFileOrder(ImportPlacement p) {
+  return p == ImportPlacement::AppendIntoFree || p == ImportPlacement::WholeListInOrder;
+}
+
+// What became of one data row of the file.
+enum class ImportOutcome { Imported, Refused, Skipped };
+
+struct ImportRowResult {
+  int line = 0;
+  ImportOutcome outcome = ImportOutcome::Imported;
+  int channel = 0;                       // imported: the channel it lands in
+  std::vector<std::string> adjustments;  // imported
+  std::vector<std::string> notes;        // imported
+  std::string reason;                    // refused
+  bool locationReason = false;           // refused for its Location alone
+  bool noPlace = false;                  // refused: no free channel was left
 };
 
 struct ChannelImportPlan {
   ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
   ChannelTable channels;              // the table once applied
-  std::vector<int> placedChannels;    // per accepted row (same order): its channel, 0 none
+  std::vector<int> placedChannels;    // per read row (import.rows order): its channel, 0 none
   std::vector<int> replacedChannels;  // channels in use whose contents are replaced
   std::vector<CsvRowNote> unplaced;   // rows that found no channel (append: list full)
+  std::vector<ImportRowResult> results;  // every data row, in file order
   int accepted = 0;                   // rows that land in a channel
   int adjusted = 0;                   // of those, rows with adjusted values
+  int refused = 0;                    // rows that land nowhere (unplaced included)
+  int skipped = 0;                    // blank rows
+  int rowsRead = 0;                   // accepted + refused + skipped
+  int firstUnplacedLine = 0;          // the first row no free channel was left for
+  bool locationsMoved = false;        // placed at Location + 1 (a list numbered from 0)
   bool changes() const { return accepted > 0; }
 };
 

@@ -12,8 +12,6 @@
 
 namespace kd52l {
 
-namespace {
-
 FileCause CauseOfErrno(int err) {
   switch (err) {
     case ENOENT:
@@ -34,6 +32,8 @@ FileCause CauseOfErrno(int err) {
       return FileCause::Other;
   }
 }
+
+namespace {
 
 // Records the failure of `what` on `path` with the system's error; returns false.
 bool Fail(FileFailure* failure, const char* what, const std::string& path, int err) {

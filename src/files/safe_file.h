@@ -41,6 +41,10 @@ enum class FileCause {
   Other,         // anything else the system reports; see FileFailure::text
 };
 
+// What an error number of the system means for the user: the one list of
+// causes every file operation of the program reports.
+FileCause CauseOfErrno(int err);
+
 struct FileFailure {
   FileCause cause = FileCause::None;
   std::string text;  // what failed and the system's own words, for logs and the CLI

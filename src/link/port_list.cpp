@@ -112,7 +112,7 @@ QList<ComPort> ReadPortMap(const QString& settingsFile) {
     if (n == 0) continue;
     const QString path = QString::fromUtf8(ini.GetValue("ports", key.pItem, "")).trimmed();
     if (path.isEmpty()) continue;
-    entries[n] = ComPort{n, path, QStringLiteral("port map entry")};
+    entries[n] = ComPort{n, path, QLatin1String(kPortMapDescription)};
   }
   QList<ComPort> list;
   for (const auto& [n, port] : entries) list.append(port);

@@ -34,6 +34,10 @@ using PortEnumerator = std::function<QList<SystemPort>()>;
 // The ports the operating system lists right now.
 QList<SystemPort> SystemSerialPorts();
 
+// The description of a port that comes from the settings file's port map
+// (shown in the user's language by the port window).
+inline constexpr const char* kPortMapDescription = "port map entry";
+
 // A port as the program offers it.
 struct ComPort {
   int16_t number = 0;

@@ -10,15 +10,19 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
 #include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
 #include "core/message_table.h"
+#include "core/program_version.h"
 #include "core/setting_texts.h"
 #include "files/safe_file.h"
 #include "model/band_plan.h"
@@ -55,6 +59,10 @@ const QColor kHeaderShade(225, 228, 240);
 const QColor kRowShade(245, 245, 240);
 const QColor kRule(120, 120, 120);
 
+constexpr int kKeepTogether = kPrintKeepTogether;
+constexpr int kKeepWithNext = kPrintKeepWithNext;
+constexpr int kChannelPart = kPrintChannelPart;
+
 QString FromView(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -88,6 +96,7 @@ class DocumentWriter {
     b.setTopMargin(10 * unit_);
     b.setBottomMargin(4 * unit_);
     b.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    b.setProperty(kKeepWithNext, true);
     QTextCharFormat f = Plain();
     f.setFontPointSize(kSectionPointSize);
     f.setFontWeight(QFont::Bold);
@@ -116,29 +125,38 @@ class DocumentWriter {
     outer.setCellSpacing(0);
     outer.setCellPadding(0);
     outer.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    // Each row of groups is a table of its own, kept whole on one page.
+    outer.setProperty(kKeepTogether, true);
     QList<QTextLength> widths;
     for (int c = 0; c < columns; ++c)
       widths << QTextLength(QTextLength::PercentageLength, 100.0 / columns);
     outer.setColumnWidthConstraints(widths);
-    const int rows = (static_cast<int>(groups.size()) + columns - 1) / columns;
-    QTextTable* table = cursor_.insertTable(rows, columns, outer);
-    for (size_t i = 0; i < groups.size(); ++i) {
-      QTextTableCell cell = table->cellAt(static_cast<int>(i) / columns,
-                                          static_cast<int>(i) % columns);
-      QTextTableCellFormat gap = cell.format().toTableCellFormat();
-      gap.setRightPadding(8 * unit_);
-      gap.setBottomPadding(4 * unit_);
-      cell.setFormat(gap);
-      QTextCursor at = cell.firstCursorPosition();
-      PairsAt(at, groups[i].settings, groups[i].title,
-              QTextLength(QTextLength::PercentageLength, 100));
+    for (size_t first = 0; first < groups.size(); first += static_cast<size_t>(columns)) {
+      cursor_.movePosition(QTextCursor::End);
+      QTextTable* table = cursor_.insertTable(1, columns, outer);
+      for (size_t i = first; i < groups.size() && i < first + static_cast<size_t>(columns); ++i) {
+        QTextTableCell cell = table->cellAt(0, static_cast<int>(i - first));
+        QTextTableCellFormat gap = cell.format().toTableCellFormat();
+        gap.setRightPadding(8 * unit_);
+        gap.setBottomPadding(4 * unit_);
+        cell.setFormat(gap);
+        QTextCursor at = cell.firstCursorPosition();
+        PairsAt(at, groups[i].settings, groups[i].title,
+                QTextLength(QTextLength::PercentageLength, 100));
+      }
     }
     cursor_.movePosition(QTextCursor::End);
   }
 
   // A table whose first row is the header, repeated on every page.
-  QTextTable* Grid(int rows, const std::vector<double>& columnWeights) {
+  // `firstRecord` marks which records the table holds (its rows are laid out
+  // at their own height: a new part starts on a new page of its own).
+  QTextTable* Grid(int rows, const std::vector<double>& columnWeights, int firstRecord = 0,
+                   bool newPage = false) {
+    cursor_.movePosition(QTextCursor::End);
     QTextTableFormat format = TableFormat();
+    format.setProperty(kChannelPart, firstRecord);
+    if (newPage) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setHeaderRowCount(1);
     double total = 0;
@@ -194,6 +212,7 @@ class DocumentWriter {
     QTextTableFormat format = TableFormat();
     format.setWidth(width);
     format.setHeaderRowCount(extra);
+    format.setProperty(kKeepTogether, true);
     QTextTable* table = at.insertTable(static_cast<int>(rows.size()) + extra, 2, format);
     if (extra) {
       table->mergeCells(0, 0, 1, 2);
@@ -237,9 +256,9 @@ void WriteHeading(DocumentWriter& w, const PrintSource& s) {
   w.Title(FromView(p.programTitle));
   const QString edition =
       Text(m, kTextEdition, "edition %1").arg(QChar::fromLatin1(p.edition));
-  const QString program =
-      FromView(p.productName) + QLatin1Char(' ') + FromView(p.fileVersion.text) +
-      QStringLiteral(", ") + edition;
+  // The program's own version, as --version and the About box's build line say it.
+  const QString program = FromView(p.productName) + QLatin1Char(' ') + ProgramVersion() +
+                          QStringLiteral(", ") + edition;
   const QString date = QLocale(m.LanguageNumber() == 2 ? QLocale::Chinese : QLocale::English)
                            .toString(s.printedAt, QStringLiteral("yyyy-MM-dd HH:mm"));
   w.Paragraph(QString());
@@ -252,7 +271,9 @@ void WriteHeading(DocumentWriter& w, const PrintSource& s) {
   });
 }
 
-void WriteChannels(DocumentWriter& w, const PrintSource& s) {
+// `breaks`: positions in the list of records printed at which a new page
+// starts, found by laying the table out (see LayOutPrintDocument).
+void WriteChannels(DocumentWriter& w, const PrintSource& s, const std::vector<int>& breaks) {
   const MessageTable& m = s.messages;
   const RadioData& data = s.data;
   ChannelGridTexts texts;
@@ -273,20 +294,30 @@ void WriteChannels(DocumentWriter& w, const PrintSource& s) {
   }
   std::vector<double> weights;
   for (int c : columns) weights.push_back(kColumnWidthsTwips[static_cast<size_t>(c)]);
-  QTextTable* table = w.Grid(static_cast<int>(records.size()) + 1, weights);
   const QTextCharFormat bold = w.Bold();
   const QTextCharFormat plain = w.Plain();
-  for (size_t k = 0; k < columns.size(); ++k)
-    w.Cell(table, 0, static_cast<int>(k), ChannelCellText(data, texts, 0, columns[k]), bold,
-           kHeaderShade, Qt::AlignCenter);
-  for (size_t r = 0; r < records.size(); ++r) {
-    const int gridRow = RowOfChannel(records[r]);
-    // Every other row shaded, as on screen, so a long row is easy to follow.
-    const QColor shade = r % 2 == 1 ? kRowShade : QColor();
-    for (size_t k = 0; k < columns.size(); ++k) {
-      w.Cell(table, static_cast<int>(r) + 1, static_cast<int>(k),
-             ChannelCellText(data, texts, gridRow, columns[k]), k == 0 ? bold : plain, shade,
-             Qt::AlignCenter);
+  // One table per page: a row the page cannot hold starts the next table
+  // rather than stretching the row before it to the page's end.
+  std::vector<int> starts = {0};
+  for (int b : breaks)
+    if (b > starts.back() && b < static_cast<int>(records.size())) starts.push_back(b);
+  starts.push_back(static_cast<int>(records.size()));
+  for (size_t part = 0; part + 1 < starts.size(); ++part) {
+    const int from = starts[part];
+    const int to = starts[part + 1];
+    QTextTable* table = w.Grid(to - from + 1, weights, from, part > 0);
+    for (size_t k = 0; k < columns.size(); ++k)
+      w.Cell(table, 0, static_cast<int>(k), ChannelCellText(data, texts, 0, columns[k]), bold,
+             kHeaderShade, Qt::AlignCenter);
+    for (int r = from; r < to; ++r) {
+      const int gridRow = RowOfChannel(records[static_cast<size_t>(r)]);
+      // Every other row shaded, as on screen, so a long row is easy to follow.
+      const QColor shade = r % 2 == 1 ? kRowShade : QColor();
+      for (size_t k = 0; k < columns.size(); ++k) {
+        w.Cell(table, r - from + 1, static_cast<int>(k),
+               ChannelCellText(data, texts, gridRow, columns[k]), k == 0 ? bold : plain, shade,
+               Qt::AlignCenter);
+      }
     }
   }
   w.End();
@@ -323,7 +354,10 @@ QFont PrintFont(const MessageTable& messages) {
   return font;
 }
 
-std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source) {
+namespace {
+
+std::unique_ptr<QTextDocument> BuildDocument(const PrintSource& source,
+                                             const std::vector<int>& breaks) {
   // Filled before anything asks for its layout: a document with a layout
   // lays itself out again after every cell written.
   auto document = std::make_unique<QTextDocument>();
@@ -338,8 +372,106 @@ std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source) {
   document->setUndoRedoEnabled(false);
   DocumentWriter writer(*document, font, unit);
   WriteHeading(writer, source);
-  WriteChannels(writer, source);
+  WriteChannels(writer, source, breaks);
   WriteSettings(writer, source);
+  return document;
+}
+
+// The page body: the device's page less the footer's two lines.
+QSizeF PageBody(QPagedPaintDevice& device, const MessageTable& messages) {
+  const QFont footerFont(PrintFont(messages), &device);
+  const QFontMetricsF metrics(footerFont, &device);
+  return QSizeF(device.width(), device.height() - 2 * metrics.height());
+}
+
+int PageOf(qreal y, qreal pageHeight) {
+  return static_cast<int>(std::floor(y / pageHeight));
+}
+
+// Positions (in the list of printed records) of rows that start on a later
+// page than the first row of their table: there a new table must begin.
+std::vector<int> CrossingRows(QTextDocument& document) {
+  std::vector<int> rows;
+  const qreal height = document.pageSize().height();
+  QAbstractTextDocumentLayout* layout = document.documentLayout();
+  for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table || !table->format().hasProperty(kChannelPart)) continue;
+    const int first = table->format().intProperty(kChannelPart);
+    auto top = [&](int row) {
+      return layout->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
+    };
+    if (table->rows() < 2) continue;
+    const int page = PageOf(top(1), height);
+    for (int r = 2; r < table->rows(); ++r) {
+      if (PageOf(top(r), height) != page) {
+        rows.push_back(first + r - 1);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// Settings tables that fit on a page but would start on one and end on the
+// next begin on the next page instead, with the heading right above them.
+void KeepTablesTogether(QTextDocument& document) {
+  const qreal height = document.pageSize().height();
+  if (height <= 0) return;
+  QAbstractTextDocumentLayout* layout = document.documentLayout();
+  QTextBlock blockBefore;
+  for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+    QTextFrame* frame = it.currentFrame();
+    if (!frame) {
+      blockBefore = it.currentBlock();
+      continue;
+    }
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table || !table->format().boolProperty(kKeepTogether)) continue;
+    const QRectF box = layout->frameBoundingRect(table);
+    if (box.height() >= height || PageOf(box.top(), height) == PageOf(box.bottom() - 1, height))
+      continue;
+    if (blockBefore.isValid() && blockBefore.blockFormat().boolProperty(kKeepWithNext)) {
+      QTextBlockFormat f = blockBefore.blockFormat();
+      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      QTextCursor(blockBefore).setBlockFormat(f);
+    } else {
+      QTextTableFormat f = table->format();
+      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      table->setFormat(f);
+    }
+  }
+}
+
+void LayOutPages(QTextDocument& document, QPagedPaintDevice& device, const MessageTable& messages) {
+  // Laid out at the device's resolution, so point sizes are true on paper.
+  document.documentLayout()->setPaintDevice(&device);
+  document.setPageSize(PageBody(device, messages));
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source) {
+  return BuildDocument(source, {});
+}
+
+std::unique_ptr<QTextDocument> LayOutPrintDocument(const PrintSource& source,
+                                                   QPagedPaintDevice& device) {
+  // The channel table is cut where its pages end: laid out, cut, laid out
+  // again until every table's rows are on one page (a fresh page holds the
+  // header again, so a cut can move a row or two).
+  std::vector<int> breaks;
+  std::unique_ptr<QTextDocument> document;
+  for (int pass = 0; pass < 8; ++pass) {
+    document = BuildDocument(source, breaks);
+    LayOutPages(*document, device, source.messages);
+    const std::vector<int> more = CrossingRows(*document);
+    if (more.empty()) break;
+    breaks.insert(breaks.end(), more.begin(), more.end());
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  }
+  KeepTablesTogether(*document);
   return document;
 }
 
@@ -354,14 +486,12 @@ int PaintPrintPages(QTextDocument& document, QPagedPaintDevice& device,
   QPainter painter;
   if (!painter.begin(&device)) return 0;
 
-  // Laid out at the device's resolution, so point sizes are true on paper.
-  document.documentLayout()->setPaintDevice(&device);
+  LayOutPages(document, device, messages);
+  KeepTablesTogether(document);
   const QFont footerFont(PrintFont(messages), &device);
   const QFontMetricsF metrics(footerFont, &device);
   const QRectF page(0, 0, device.width(), device.height());
-  const qreal footerHeight = 2 * metrics.height();
-  const QSizeF body(page.width(), page.height() - footerHeight);
-  document.setPageSize(body);
+  const QSizeF body = document.pageSize();
   const int pages = document.pageCount();
   const QString pattern = Text(messages, kTextPageOf, "page %1 of %2");
 
@@ -387,7 +517,7 @@ int PaintPrintPages(QTextDocument& document, QPagedPaintDevice& device,
 }
 
 int PrintRadioData(const PrintSource& source, QPagedPaintDevice& device) {
-  const std::unique_ptr<QTextDocument> document = BuildPrintDocument(source);
+  const std::unique_ptr<QTextDocument> document = LayOutPrintDocument(source, device);
   return PaintPrintPages(*document, device, source.messages);
 }
 

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPageSize>
 #include <QString>
+#include <QTextFormat>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -24,6 +25,11 @@ class MessageTable;
 struct RadioData;
 
 // What one printout shows.
+// Marks on the printout's tables and blocks that the page layout reads.
+inline constexpr int kPrintKeepTogether = QTextFormat::UserProperty + 1;  // a settings table
+inline constexpr int kPrintKeepWithNext = QTextFormat::UserProperty + 2;  // a section heading
+inline constexpr int kPrintChannelPart = QTextFormat::UserProperty + 3;   // its first record
+
 struct PrintSource {
   const RadioData& data;
   const MessageTable& messages;  // the language
@@ -37,6 +43,12 @@ QFont PrintFont(const MessageTable& messages);
 
 // The whole printout as one text document, not yet laid out on pages.
 std::unique_ptr<QTextDocument> BuildPrintDocument(const PrintSource& source);
+
+// The printout laid out on the pages of `device`: the channel table cut into
+// one table per page (each row at its own height, the header row on every
+// page), each settings table kept on one page when it fits on one.
+std::unique_ptr<QTextDocument> LayOutPrintDocument(const PrintSource& source,
+                                                   QPagedPaintDevice& device);
 
 // Lays `document` out on the pages of `device` and paints every page with its
 // footer, starting new pages on the device as needed. Returns the number of

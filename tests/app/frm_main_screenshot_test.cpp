@@ -131,8 +131,12 @@ TEST_F(MainWindowLookEditing, EditorSitsOverItsCell) {
   ASSERT_EQ(EditorName(), QStringLiteral("ComboDCS"));
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   const QRect cell = grid()->visualRect(grid()->model()->index(3, kColRxTone - 1));
-  EXPECT_EQ(Editor()->geometry().left(), cell.left());
-  EXPECT_EQ(Editor()->geometry().top(), cell.top());
+  // Compared on the screen: the editors are children of the grid, the cells
+  // are drawn on its viewport.
+  const QPoint editorAt = Editor()->mapToGlobal(QPoint(0, 0));
+  const QPoint cellAt = grid()->viewport()->mapToGlobal(cell.topLeft());
+  EXPECT_EQ(editorAt.x(), cellAt.x());
+  EXPECT_EQ(editorAt.y(), cellAt.y());
   EXPECT_EQ(Editor()->width(), cell.width());
   const QImage shot = main->grab().toImage();
   ASSERT_FALSE(shot.isNull());

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/qt_translations.h"
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
 #include "dialogs/frm_language.h"
@@ -68,6 +69,7 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
        {{"MnuCHCut", 1071, "Ctrl+X", true, true},
         {"MnuCHCopy", 1072, "Ctrl+C", true, true},
         {"MnuCHPaste", 1073, "Ctrl+V", true, true},
+        {"MnuCHPasteText", 6904, "Ctrl+Shift+V", true, true},
         {"MnuCHDelete", 1074, "Del", true, true},
         {"MnuCHOrderBar", 0, "", true, true},
         {"MnuCHMoveUp", 6504, "Alt+Up", true, true},
@@ -102,7 +104,9 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
         {"MnuProVerifyBar", 0, "", true, true},
         {"MnuProVerify", 6400, "", true, true}}},
       {"MnuView",
-       {{"MnuViewToolBar", 1026, "", true, true}, {"MnuViewStatusBar", 1027, "", true, true}}},
+       {{"MnuViewToolBar", 1026, "", true, true},
+        {"MnuViewStatusBar", 1027, "", true, true},
+        {"MnuViewUnsavedMark", 6900, "", true, true}}},
       {"MnuHelp",
        {{"MnuHelpContent", 1051, "", false, false},
         {"MnuHelpAbout", 1052, "", true, true},
@@ -387,10 +391,22 @@ TEST_F(MainWindow, StatusBarHasStatusDateAndTimeThatKeepCurrent) {
   QSignalSpy tick(clock, &QTimer::timeout);
   ASSERT_TRUE(tick.wait(5000));
   const QDate today = QDate::currentDate();
-  EXPECT_TRUE(date->text() == QLocale().toString(today, QLocale::ShortFormat) ||
-              date->text() == QLocale().toString(today.addDays(-1), QLocale::ShortFormat));
+  // The date speaks the program's language.
+  auto dateIn = [&](int language) {
+    const QLocale locale = LanguageLocale(language);
+    return date->text() == locale.toString(today, QLocale::ShortFormat) ||
+           date->text() == locale.toString(today.addDays(-1), QLocale::ShortFormat);
+  };
+  EXPECT_TRUE(dateIn(1)) << date->text().toStdString();
   EXPECT_EQ(time->text().size(), 8);
   EXPECT_NE(time->text(), QStringLiteral("stale"));
+  // And follows it at once when the language changes.
+  main->SetLanguage(2);
+  EXPECT_TRUE(dateIn(2)) << date->text().toStdString();
+  EXPECT_NE(LanguageLocale(2).toString(today, QLocale::ShortFormat),
+            LanguageLocale(1).toString(today, QLocale::ShortFormat));
+  main->SetLanguage(1);
+  EXPECT_TRUE(dateIn(1)) << date->text().toStdString();
 }
 
 // ---- View toggles and layout -------------------------------------------------------

@@ -69,6 +69,24 @@ TEST_F(UndoRedo, MenuEntriesNameTheStepInEitherLanguage) {
   }
 }
 
+TEST_F(UndoRedo, StepNamesFollowALanguageSwitchMadeAfterTheStep) {
+  Start(kEditionB);
+  Use(5, 145.5);
+  Choose(5, kColPower, 0);  // a step named with a field name inside
+  Action("MnuCHInsert")->trigger();
+  ASSERT_GE(Stack()->count(), 2);
+  Stack()->undo();  // one to undo, one to redo
+  EXPECT_EQ(Action("mnuEditUndo")->text(), QStringLiteral("&Undo Edit channel 5 power"));
+  main->SetLanguage(2);
+  EXPECT_EQ(Action("mnuEditUndo")->text(), QString::fromUtf8("撤销 编辑信道 5 的功率(&U)"));
+  EXPECT_EQ(Stack()->text(Stack()->count() - 2), QString::fromUtf8("编辑信道 5 的功率"));
+  EXPECT_EQ(Action("mnuEditRedo")->text(),
+            Msg(6501).replace("%1", Stack()->text(Stack()->count() - 1)));
+  EXPECT_TRUE(Action("mnuEditRedo")->text().contains(Msg(6517).section('%', 0, 0).trimmed()));
+  main->SetLanguage(1);
+  EXPECT_EQ(Action("mnuEditUndo")->text(), QStringLiteral("&Undo Edit channel 5 power"));
+}
+
 TEST_F(UndoRedo, ShortcutsUndoAndRedoACellEditAndSelectIt) {
   Start(kEditionB);
   Use(5, 145.5);

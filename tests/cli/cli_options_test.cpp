@@ -9,6 +9,9 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_process.h"
+#include "cli/cli_ui.h"
+
+#include <algorithm>
 #include "cli/commands/commands.h"
 #include "cli/radio_session.h"
 #include "core/settings_file.h"
@@ -138,6 +141,68 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   run = RunCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, HelpText(nullptr));
+}
+
+// Every command from its declaration: its help through the program, every
+// option it takes in that help, in the manual page and in the completion,
+// and an option it does not take refused by name.
+TEST(CliProgram, EveryCommandIsDescribedFromItsDeclaration) {
+  const QString man =
+      QString::fromUtf8(ReadBytes(QStringLiteral(KD52L_BIN_DIR "/../man/kd52l-cli.1")));
+  const QString completion =
+      QString::fromUtf8(ReadBytes(QStringLiteral(KD52L_BIN_DIR "/../completion/kd52l-cli")));
+  ASSERT_FALSE(man.isEmpty());
+  ASSERT_FALSE(completion.isEmpty());
+  EXPECT_FALSE(man.contains(QLatin1Char('@'))) << "a placeholder of the template is left";
+  for (const CliCommand* c : AllCommands()) {
+    SCOPED_TRACE(c->name.toStdString());
+    const CliRun run = RunCli(c->name.split(' ') << QStringLiteral("--help"));
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_EQ(run.out, HelpText(c));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + c->name));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Example")));
+    EXPECT_TRUE(HelpText(nullptr).contains(QStringLiteral("  ") + c->name));
+    EXPECT_TRUE(man.contains(QStringLiteral(".B ") + QString(c->name).replace('-', "\\-")));
+    QString branch =
+        completion.mid(completion.indexOf(QLatin1Char('"') + c->name + QLatin1Char('"')));
+    branch = branch.left(branch.indexOf(QStringLiteral(";;\n        \"")));
+    for (const OptionSpec& o : c->options) {
+      EXPECT_TRUE(run.out.contains(QStringLiteral("  ") + o.Name() + QLatin1Char(' ')))
+          << o.Name().toStdString();
+      EXPECT_TRUE(man.contains(QString(o.Name()).replace('-', "\\-"))) << o.Name().toStdString();
+      EXPECT_TRUE(branch.contains(o.Name())) << o.Name().toStdString();
+    }
+    // An option of another command is refused by name, with exit status 2.
+    QString foreign;
+    for (const CliCommand* other : AllCommands())
+      for (const OptionSpec& o : other->options)
+        if (foreign.isEmpty() &&
+            std::none_of(c->options.begin(), c->options.end(),
+                         [&](const OptionSpec& mine) { return mine.Name() == o.Name(); }))
+          foreign = o.Name();
+    if (foreign.isEmpty()) continue;
+    const CliRun refused = RunCli(c->name.split(' ') << foreign << QStringLiteral("value"));
+    EXPECT_EQ(refused.exitCode, 2) << Describe(refused);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("%1 does not take %2").arg(c->name, foreign)))
+        << Describe(refused);
+  }
+}
+
+// --quiet: the progress lines go, the messages and results stay.
+TEST(CliProgram, QuietLeavesOutTheProgress) {
+  ParseResult r = ParseCommandLine(Words("read --port x -o a.dat --quiet"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_TRUE(r.options.Flag("--quiet"));
+  EXPECT_EQ(ParseCommandLine(Words("encode a.dat -o a.img --quiet")).error,
+            QStringLiteral("encode does not take --quiet"));
+  QByteArray errors;
+  CliUi ui(false, 0, [&](const QByteArray& bytes) { errors += bytes; });
+  ui.SetQuiet(true);
+  ui.BeginProgress(QStringLiteral("Read"));
+  for (int percent = 0; percent <= 100; percent += 5) ui.Progress(percent);
+  ui.EndProgress();
+  ui.Note(QStringLiteral("done"));
+  EXPECT_EQ(errors, "kd52l-cli: done\n");
 }
 
 }  // namespace

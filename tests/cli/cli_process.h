@@ -32,10 +32,13 @@ struct CliRun {
   QString err;  // standard error
 };
 
-// Runs kd52l-cli with `arguments`; `home` (when given) becomes KD52L_HOME.
-// Standard input is not a terminal, as in a batch run.
-inline CliRun RunCli(const QStringList& arguments, const QString& home = QString()) {
+// Runs kd52l-cli with `arguments`; `home` (when given) becomes KD52L_HOME,
+// `workingDir` (when given) the folder it runs in. Standard input is not a
+// terminal, as in a batch run.
+inline CliRun RunCli(const QStringList& arguments, const QString& home = QString(),
+                     const QString& workingDir = QString()) {
   QProcess process;
+  if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (home.isEmpty()) {
     env.remove(QStringLiteral("KD52L_HOME"));

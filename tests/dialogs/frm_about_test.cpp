@@ -29,6 +29,12 @@ TEST_F(FrmAboutTest, ShowsTitleAndVersionInTheLanguage) {
     EXPECT_EQ(dlg.windowTitle(), Msg(2100));
     EXPECT_EQ(dlg.lblTitle->text(), "KD52L");
     EXPECT_EQ(dlg.lblVersion->text(), Msg(2101) + " 2.13.7");
+    // The build line names the program's one version, whatever the edition's
+    // file version says.
+    EXPECT_EQ(
+        dlg.lblBuild->text(),
+        Msg(kMsgAboutBuild).arg(QStringLiteral(KD52L_VERSION), QString::fromLatin1(qVersion())));
+    EXPECT_TRUE(Msg(kMsgAboutBuild).contains("%2"));
     EXPECT_EQ(dlg.CommandOK->text(), Msg(101));
     EXPECT_EQ(dlg.CommandSysInfo->text(), Msg(2200));
     EXPECT_TRUE(dlg.CommandOK->isDefault());

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "dialogs/dialog_fixture.h"
+#include "model/band_plan.h"
 #include "model/channel_edit.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
@@ -86,6 +87,101 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
   }
 }
 
+// A list as other programs publish it: numbered from 0, a location given
+// twice, a blank row, and more rows than the free channels once appended.
+TEST_F(CsvImportTest, PublishedListsSayWhatEachPlacementLeavesOutAndWhy) {
+  std::string text = "Location,Name,Frequency\n0,A,146.52\n1,B,146.55\n1,C,146.58\n,,\n";
+  for (int i = 0; i < 200; ++i) text += std::to_string(i + 2) + ",R,146.6\n";
+  const ChannelCsvImport import = ReadChannelCsv(text, data());
+  FrmCsvImport dlg(data(), import, path_, app->messages);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+
+  // At their locations: 201 is too high, so the list is not moved and row 0
+  // and the second 1 are refused with a pointer to the other choice.
+  QString choice = dlg.OptionAppend->text();
+  choice.remove('&');
+  const QString hint = Msg(6601).arg(choice);
+  EXPECT_EQ(dlg.LabelSkipped->text(), "1");
+  EXPECT_EQ(dlg.LabelRefused->text(), "4");  // 0, the second 1, 200 and 201
+  EXPECT_TRUE(dlg.LabelNotice->isHidden());
+  QString details = dlg.TextDetails->toPlainText();
+  EXPECT_TRUE(details.contains("line 2: location 0 is outside the channels 1-199 " + hint))
+      << details.toStdString();
+  EXPECT_TRUE(details.contains("line 4: location 1 is already given on line 3 " + hint))
+      << details.toStdString();
+
+  // Appended: every row in file order until the free channels run out; the
+  // first row left over is named once for all of them.
+  dlg.OptionAppend->setChecked(true);
+  EXPECT_EQ(dlg.LabelAccepted->text(), "196");  // channels 1 to 3 are in use
+  EXPECT_EQ(dlg.LabelRefused->text(), "7");
+  details = dlg.TextDetails->toPlainText();
+  EXPECT_EQ(details, "line 199: " + Msg(6602).arg(7)) << details.toStdString();
+  EXPECT_EQ(dlg.Plan().placedChannels.front(), 4);
+  EXPECT_EQ(dlg.Plan().placedChannels[3], 7);
+
+  const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    dlg.OptionReplace->setChecked(true);
+    EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-published.png"));
+  }
+}
+
+TEST_F(CsvImportTest, AListNumberedFromZeroIsMovedUpOnceAndSaidOnce) {
+  const std::string text = "Location,Name,Frequency\n0,A,146.52\n1,B,146.55\n";
+  const ChannelCsvImport import = ReadChannelCsv(text, data());
+  FrmCsvImport dlg(data(), import, path_, app->messages);
+  EXPECT_FALSE(dlg.LabelNotice->isHidden());
+  EXPECT_EQ(dlg.LabelNotice->text(), Msg(6604));
+  EXPECT_EQ(dlg.Plan().placedChannels, (std::vector<int>{1, 2}));
+  EXPECT_EQ(dlg.LabelReplaced->text(), "1, 2");
+  dlg.OptionAppend->setChecked(true);
+  EXPECT_TRUE(dlg.LabelNotice->isHidden());
+}
+
+// The open document's band stays; a band that would take more of the list is
+// named, with the way to change it.
+TEST(CsvImportBand, ABandThatTakesMoreRowsIsNamedNotChosen) {
+  const std::string twoMetres = "Name,Frequency\nA,146.52\nB,145.5\nC,147.3\n";
+  struct Case {
+    const EditionProfile* edition;
+    int band;
+    bool advice;
+  };
+  for (const Case& c : {Case{&kEditionA, 0, true}, Case{&kEditionA, 1, false},
+                        Case{&kEditionB, 2, true}, Case{&kEditionB, 1, false}}) {
+    SCOPED_TRACE(std::string(1, c.edition->edition) + " band " + std::to_string(c.band));
+    DialogFixture f;
+    f.Start(*c.edition, c.band);
+    const ChannelTable before = f.data().channels;
+    const ChannelCsvImport import = ReadChannelCsv(twoMetres, f.data());
+    const std::vector<BandFit> fits = RowsPerBand(twoMetres, f.data());
+    FrmCsvImport dlg(f.data(), import, "list.csv", f.app->messages, nullptr, fits);
+    EXPECT_EQ(dlg.LabelNotice->isHidden(), !c.advice);
+    if (c.advice) {
+      const int best = BestBand(fits, c.band);
+      int taken = 0;
+      for (const BandFit& fit : fits) taken = fit.variant == c.band ? fit.rows : taken;
+      EXPECT_EQ(dlg.LabelNotice->text(),
+                f.Msg(6605)
+                    .arg(QString::fromStdString(BandPlan(*c.edition).BandString(best)))
+                    .arg(3)
+                    .arg(3)
+                    .arg(taken));
+      EXPECT_EQ(dlg.Plan().accepted, taken);
+    }
+    EXPECT_EQ(f.data().band.variant, c.band);
+    EXPECT_EQ(f.data().channels, before);
+    if (c.advice && c.edition == &kEditionA) {
+      const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) {
+        EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-band.png"));
+      }
+    }
+  }
+}
+
 TEST_F(CsvImportTest, ApplyChangesTheChannelsInOneStepCancelChangesNothing) {
   const ChannelTable before = data().channels;
   // Cancel.
@@ -149,12 +245,16 @@ TEST_F(CsvImportTest, ExportWritesTheChannelsInUse) {
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), ExportChannelCsv(data()));
-  // A folder that is not there: a message, no file.
+  // The export ends with a message naming the file, which the user dismisses.
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, QString(Msg(6808)).replace("%1", out));
+  EXPECT_EQ(ui.shown[0].buttons, UiButtons::Ok);
+  // A folder that is not there: a message, no file, and no confirmation.
   ui.files.push_back(dir_.filePath("no/such/folder/out.csv"));
   ui.otherwise = UiAnswer::Ok;
   ExportChannelList(*app);
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_TRUE(ui.shown[0].text.startsWith(Msg(6114)));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_TRUE(ui.shown[1].text.startsWith(Msg(6114)));
 }
 
 }  // namespace

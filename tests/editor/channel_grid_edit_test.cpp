@@ -40,7 +40,7 @@ TEST_P(GridOpen, OpensTheColumnsEditorOnlyWhereEditable) {
     EXPECT_EQ(grid()->EditRow(), c.ch + 1);
     EXPECT_EQ(grid()->EditCol(), c.col);
     // Laid over the cell it edits.
-    const QRect cell = grid()->visualRect(grid()->model()->index(c.ch, c.col - 1));
+    const QRect cell = CellUnderEditor(c.ch, c.col);
     EXPECT_EQ(Editor()->geometry().topLeft(), cell.topLeft());
     EXPECT_EQ(Editor()->width(), cell.width());
   }
@@ -556,7 +556,7 @@ TEST_F(GridEdit, ScrollingWithinViewKeepsTheEditorOnItsRow) {
   Type(QStringLiteral("KEEP"));
   grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->value() + 3);
   ASSERT_NE(Editor(), nullptr);
-  const QRect cell = grid()->visualRect(grid()->model()->index(10, kColName - 1));
+  const QRect cell = CellUnderEditor(10, kColName);
   EXPECT_EQ(Editor()->y(), cell.y());
   PressEnter();
   EXPECT_EQ(TrimName(rec(10).Name), "KEEP");

@@ -40,6 +40,9 @@ class MainWindowFixture {
       DefaultChannelTable(app->data);
     }
     main = std::make_unique<FrmMain>(*app);
+    // A window the size the tests expect, whatever position an earlier test
+    // stored (nothing stored, or a whole screen, starts maximized).
+    main->setWindowState(Qt::WindowNoState);
     main->resize(1300, 640);
     main->show();
     main->activateWindow();
@@ -78,6 +81,13 @@ class MainWindowFixture {
   }
   QAction* Action(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
   QWidget* Editor() const { return grid()->OpenEditor(); }
+  // Where cell (ch, col) lies in the coordinates of the editors: they are
+  // children of the grid, the cells are drawn on its viewport.
+  QRect CellUnderEditor(int ch, int col) const {
+    return grid()
+        ->visualRect(grid()->model()->index(ch, col - 1))
+        .translated(grid()->viewport()->pos());
+  }
   QString EditorName() const { return Editor() ? Editor()->objectName() : QString(); }
   // Replaces the text of the open text box by typing.
   void Type(const QString& text) const {

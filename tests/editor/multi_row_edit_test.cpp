@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include "core/channel_grid_texts.h"
+#include "core/channel_tsv.h"
 #include "editor/document_history.h"
 #include "editor/main_window_fixture.h"
 #include "model/channel_edit.h"
@@ -110,12 +111,64 @@ TEST_F(MultiRow, SpreadsheetTextFillsChannelsThroughTheEditRules) {
   EXPECT_EQ(rec(11).Valid, 1);
   EXPECT_LE(rec(11).RxFre, data().band.rxMax);
   EXPECT_EQ(TrimName(rec(11).Name), "LONGNA");
-  ASSERT_FALSE(ui.shown.empty());
-  EXPECT_EQ(ui.shown.back().text, Msg(2001));
+  // One summary of the paste, naming what was adjusted, instead of a
+  // message per value.
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_TRUE(ui.shown.back().text.startsWith(Msg(kMsgPasteRowsPasted).arg(2)));
+  EXPECT_TRUE(ui.shown.back().text.contains(Msg(kMsgPasteAdjusted)));
+  EXPECT_TRUE(ui.shown.back().text.contains("\"LONGNAME\""));
+  EXPECT_EQ(ui.shown.back().title, Msg(kMsgPasteTitle));
   EXPECT_EQ(Stack()->undoText(), QStringLiteral("Paste 2 rows of text"));
   Stack()->undo();
   EXPECT_EQ(rec(10).Valid, 0);
   EXPECT_EQ(rec(11).Valid, 0);
+}
+
+TEST_F(MultiRow, PasteKeepsToItsOwnRowsAndTheOtherProgramsEntryTakesTheText) {
+  Start(kEditionB);
+  Fill(3);
+  Focus();
+  // The program's own clipboard holds channel 2; later a spreadsheet puts a
+  // row with a frequency outside the band, a name too long and a row without
+  // a frequency on the system clipboard.
+  grid()->SetCurrentCell(2 + 1, kColRxFre);
+  Action("MnuCHCopy")->trigger();
+  QGuiApplication::clipboard()->setText(
+      QStringLiteral("Rx\tTx\tName\n500\t\tSIMPLEX\nnone\t\tX\n147.25\t\tOK\n"));
+  ui.shown.clear();
+
+  // Ctrl+V: the program's own rows, as described.
+  grid()->SetCurrentCell(30 + 1, kColRxFre);
+  QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(TrimName(rec(30).Name), TrimName(rec(2).Name));
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Ctrl+Shift+V: the text, whatever the own clipboard holds, and one summary.
+  grid()->SetCurrentCell(40 + 1, kColRxFre);
+  QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(rec(40).RxFre, data().band.rxMax);
+  EXPECT_EQ(TrimName(rec(40).Name), "SIMPLE");
+  EXPECT_EQ(rec(41).Valid, 0);
+  EXPECT_EQ(rec(42).RxFre, 147.25);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  const QString summary = ui.shown[0].text;
+  EXPECT_TRUE(summary.startsWith(Msg(kMsgPasteRowsPasted).arg(2))) << summary.toStdString();
+  EXPECT_TRUE(summary.contains(Msg(kMsgPasteSkipped)));
+  EXPECT_TRUE(summary.contains(Msg(kMsgPasteNoteNoFrequency).arg("2", "none")));
+  EXPECT_TRUE(summary.contains(Msg(kMsgPasteAdjusted)));
+  EXPECT_TRUE(summary.contains("\"SIMPLEX\" ")) << summary.toStdString();
+  EXPECT_EQ(ui.shown[0].icon, UiIcon::Warning);
+  // One step for the lot.
+  EXPECT_EQ(Stack()->undoText(), QStringLiteral("Paste 3 rows of text"));
+
+  // Text with no rows in it: said so, nothing changes.
+  QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
+  ui.shown.clear();
+  const int steps = Stack()->count();
+  QTest::keyClick(grid(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].text, Msg(kMsgPasteNoRows));
+  EXPECT_EQ(Stack()->count(), steps);
 }
 
 TEST_F(MultiRow, ChoosingInAListEditorSetsEverySelectedChannelInUse) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QString>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -256,42 +257,48 @@ TEST(ChannelCsv, HandWritten21ColumnFile) {
   RadioData d = DataOf(kEditionB, 1);  // 136-173.9975 MHz both ways
   ChannelCsvImport import;
   const ChannelTable t = ImportWhole(k21Columns, d, &import);
-  // Location 0, the airband AM row, the 446 MHz row and the WFM row.
-  ASSERT_EQ(import.refused.size(), 4u) << Refusals(import);
-  EXPECT_EQ(import.refused[0].line, 2);
-  EXPECT_EQ(import.refused[0].text, "location 0 is outside the channels 1-199");
-  EXPECT_EQ(import.refused[1].line, 17);
-  EXPECT_EQ(import.refused[1].text, "mode AM cannot be used by this radio (FM or NFM only)");
-  EXPECT_EQ(import.refused[2].line, 18);
-  EXPECT_EQ(import.refused[2].text,
+  // The list starts at location 0 and ends well below 199: every row goes one
+  // channel up. Refused: the airband AM row, the 446 MHz row and the WFM row.
+  EXPECT_TRUE(import.numberedFromZero);
+  ASSERT_EQ(import.refused.size(), 3u) << Refusals(import);
+  EXPECT_EQ(import.refused[0].line, 17);
+  EXPECT_EQ(import.refused[0].text, "mode AM cannot be used by this radio (FM or NFM only)");
+  EXPECT_EQ(import.refused[1].line, 18);
+  EXPECT_EQ(import.refused[1].text,
             "frequency 446.000000 MHz is outside the receive band 136.0000-173.9975 MHz");
-  EXPECT_EQ(import.refused[3].line, 19);
+  EXPECT_EQ(import.refused[2].line, 19);
   const Expected expected[] = {
-      {1, 146.52, 0, 0, 0, "SIMPLE", 2, 2, 1, 0, 0, 0, 0, 0, 0},
-      {2, 146.94, 2, 0.6, 0, "RPTTON", 2, 2, 1, kToneCtcss, k1000, 0, 0, 0, 0},
-      {3, 147.3, 1, 0.6, 0, "TSQL", 0, 0, 0, kToneCtcss, k1318, 0, kToneCtcss, k1318, 0},
-      {5, 145.23, 2, 0.6, 0, "DCS", 2, 1, 1, kToneDcs, kD754, 1, kToneDcs, kD754, 0},
-      {9, 145.25, 0, 0, 0, "DCS-RX", 2, 2, 1, kToneDcs, kD125, 0, kToneDcs, kD411, 1},
-      {10, 145.27, 0, 0, 0, "X-TT", 2, 2, 1, kToneCtcss, k1035, 0, kToneCtcss, k1413, 0},
-      {11, 145.29, 0, 0, 0, "X-TD", 2, 2, 1, kToneCtcss, k1035, 0, kToneDcs, kD411, 0},
-      {12, 145.31, 0, 0, 0, "X-DT", 2, 2, 1, kToneDcs, kD754, 1, kToneCtcss, k1413, 0},
-      {13, 145.33, 0, 0, 0, "X-T", 2, 2, 1, 0, 0, 0, kToneCtcss, k1000, 0},
-      {14, 145.35, 0, 0, 0, "X-D", 2, 2, 1, 0, 0, 0, kToneDcs, kD125, 1},
-      {15, 145.37, 0, 0, 0, "X-D0", 2, 2, 1, kToneDcs, kD754, 0, 0, 0, 0},
-      {16, 145.39, 0, 0, 0, "X-DD", 2, 2, 1, kToneDcs, kD754, 1, kToneDcs, kD125, 1},
-      {20, 145.41, 2, 0.6, 0, "RPTNOR", 2, 2, 1, 0, 0, 0, 0, 0, 0},
-      {21, 156.8, 0, 0, 1, "MARINE", 2, 0, 1, 0, 0, 0, 0, 0, 0},
+      {1, 146.52, 0, 0, 0, "ZERO", 2, 2, 1, 0, 0, 0, 0, 0, 0},
+      {2, 146.52, 0, 0, 0, "SIMPLE", 2, 2, 1, 0, 0, 0, 0, 0, 0},
+      {3, 146.94, 2, 0.6, 0, "RPTTON", 2, 2, 1, kToneCtcss, k1000, 0, 0, 0, 0},
+      {4, 147.3, 1, 0.6, 0, "TSQL", 0, 0, 0, kToneCtcss, k1318, 0, kToneCtcss, k1318, 0},
+      {6, 145.23, 2, 0.6, 0, "DCS", 2, 1, 1, kToneDcs, kD754, 1, kToneDcs, kD754, 0},
+      {10, 145.25, 0, 0, 0, "DCS-RX", 2, 2, 1, kToneDcs, kD125, 0, kToneDcs, kD411, 1},
+      {11, 145.27, 0, 0, 0, "X-TT", 2, 2, 1, kToneCtcss, k1035, 0, kToneCtcss, k1413, 0},
+      {12, 145.29, 0, 0, 0, "X-TD", 2, 2, 1, kToneCtcss, k1035, 0, kToneDcs, kD411, 0},
+      {13, 145.31, 0, 0, 0, "X-DT", 2, 2, 1, kToneDcs, kD754, 1, kToneCtcss, k1413, 0},
+      {14, 145.33, 0, 0, 0, "X-T", 2, 2, 1, 0, 0, 0, kToneCtcss, k1000, 0},
+      {15, 145.35, 0, 0, 0, "X-D", 2, 2, 1, 0, 0, 0, kToneDcs, kD125, 1},
+      {16, 145.37, 0, 0, 0, "X-D0", 2, 2, 1, kToneDcs, kD754, 0, 0, 0, 0},
+      {17, 145.39, 0, 0, 0, "X-DD", 2, 2, 1, kToneDcs, kD754, 1, kToneDcs, kD125, 1},
+      {21, 145.41, 2, 0.6, 0, "RPTNOR", 2, 2, 1, 0, 0, 0, 0, 0, 0},
+      {22, 156.8, 0, 0, 1, "MARINE", 2, 0, 1, 0, 0, 0, 0, 0, 0},
   };
   for (const Expected& e : expected) ExpectChannel(t, e);
   // Nothing else is in use: the file is the whole list.
   EXPECT_EQ(CountValidChannels(t), static_cast<int>(std::size(expected)));
-  // The name cut to six characters is reported, from what to what.
+  // The name cut to six characters and the 50 W the radio does not have are
+  // reported, from what to what.
   for (const CsvImportRow& row : import.rows) {
-    if (row.location == 20) {
-      ASSERT_EQ(row.adjustments.size(), 1u);
-      EXPECT_EQ(row.adjustments[0], "name \"Rpt, North\" -> \"RPTNOR\"");
-    }
-    if (row.location == 3) {
+    SCOPED_TRACE(row.line);
+    if (row.location == 21) {
+      EXPECT_EQ(row.adjustments, (std::vector<std::string>{"name \"Rpt, North\" -> \"RPTNOR\""}));
+    } else if (row.location == 1) {
+      EXPECT_EQ(row.adjustments, (std::vector<std::string>{"power 50W -> 5.0W"}));
+    } else if (row.location == 2) {
+      EXPECT_EQ(row.adjustments,
+                (std::vector<std::string>{"name \"Simplex\" -> \"SIMPLE\"", "power 50W -> 5.0W"}));
+    } else if (row.location == 4) {
       EXPECT_TRUE(row.adjustments.empty());
     }
   }
@@ -364,8 +371,11 @@ TEST(ChannelCsv, OwnColumnsAndAdjustedValues) {
       EXPECT_EQ(a.WN, 1);
     }
     EXPECT_EQ(import.rows[0].adjustments, want);
-    EXPECT_EQ(import.rows[1].adjustments.size(),
-              p->bandwidthEditor == BandwidthEditor::TwoEntries ? 4u : 3u);
+    // 3 W lies between two of the radio's levels.
+    const std::vector<std::string>& second = import.rows[1].adjustments;
+    EXPECT_EQ(second.size(), p->bandwidthEditor == BandwidthEditor::TwoEntries ? 5u : 4u);
+    const std::string power = "power 3W -> " + std::string(p == &kEditionA ? "2.0W" : "2.5W");
+    EXPECT_NE(std::find(second.begin(), second.end(), power), second.end());
   }
   EXPECT_EQ(PowerLevelOfWatts(kEditionB, 50), 2);
   EXPECT_EQ(PowerLevelOfWatts(kEditionB, 0.1), 0);
@@ -474,7 +484,9 @@ TEST(ChannelCsv, MalformedInputIsRefusedWithTheLineAndChangesNothing) {
       {"TenMegabytes", big, "the file is too large for a channel list (", 0, ""},
       {"BinaryGarbage", garbage, "binary data, not a CSV text", 0, ""},
       {"NoFrequencyColumn", "Location,Name,Freq\n1,A,145.5\n",
-       "line 1: not a channel list: the header row has no Frequency column", 0, ""},
+       "line 1: not a channel list: the header row has no Frequency column (its columns: "
+       "Location, Name, Freq)",
+       0, ""},
       {"PlainText", "This is a letter, not a list.\nRegards\n",
        "line 1: not a channel list: the header row has no Frequency column", 0, ""},
       {"Empty", "", "the file is empty: no header row", 0, ""},
@@ -488,8 +500,9 @@ TEST(ChannelCsv, MalformedInputIsRefusedWithTheLineAndChangesNothing) {
        "location \"x1\" is not a channel number"},
       {"BadDuplex", "Location,Frequency,Duplex\n1,145.5,up\n", "", 2,
        "duplex \"up\" is not one of +, -, split, off"},
-      {"TransmitOutOfBand", "Location,Frequency,Duplex,Offset\n1,145.5,split,440\n", "", 2,
-       "transmit frequency 440.000000 MHz is outside the transmit band 136.0000-173.9975 MHz"},
+      {"SplitWithoutTransmit", "Location,Frequency,Duplex,Offset\n1,145.5,split,\n", "", 2,
+       "duplex split needs the transmit frequency in the Offset column, which is empty"},
+      {"FewerFields", "Location,Name,Frequency\n1,A\n", "", 2, "2 fields where the header has 3"},
   };
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,6 +521,311 @@ TEST(ChannelCsv, MalformedInputIsRefusedWithTheLineAndChangesNothing) {
       found |= n.line == c.refusedLine && n.text == c.reason;
     EXPECT_TRUE(found) << Refusals(import);
   }
+}
+
+// ---- Lists as clubs and other programs publish them -----------------------------
+
+// Names of the rows imported, channel by channel in use.
+std::string NamesInUse(const ChannelTable& t) {
+  std::string out;
+  for (int ch = 1; ch < kChannelCount; ++ch)
+    if (t[ch].Valid == 1) out += std::to_string(ch) + ":" + TrimName(t[ch].Name) + " ";
+  return out;
+}
+
+// Every data row ends as exactly one of imported, refused, skipped.
+void ExpectRowsAddUp(const ChannelImportPlan& plan) {
+  EXPECT_EQ(plan.rowsRead, plan.accepted + plan.refused + plan.skipped);
+  EXPECT_EQ(plan.results.size(), static_cast<size_t>(plan.rowsRead));
+  EXPECT_TRUE(std::is_sorted(
+      plan.results.begin(), plan.results.end(),
+      [](const ImportRowResult& a, const ImportRowResult& b) { return a.line < b.line; }));
+}
+
+TEST(ChannelCsv, WhatSpreadsheetsAndOtherProgramsWriteIsRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string names;  // channels in use after importing as the whole list
+    int skipped;
+    int refused;
+  };
+  const Case cases[] = {
+      {"ExtraEmptyFields", "Location,Name,Frequency,Mode\n1,A,146.52,FM,,,\n2,B,146.55,FM,,,\n",
+       "1:A 2:B ", 0, 0},
+      {"TrailingCommaNoFinalNewline", "Location,Name,Frequency\n1,A,146.52\n2,B,146.55,",
+       "1:A 2:B ", 0, 0},
+      {"HeaderWithEmptyColumnsCrlf", "Location,Name,Frequency,,\r\n1,A,146.52,,\r\n2,B,146.55\r\n",
+       "1:A 2:B ", 0, 0},
+      {"BlankAndEmptyRows",
+       "Location,Name,Frequency\n1,A,146.52\n\n,,\n \t, ,\n100,,\n2,B,146.55\n", "1:A 2:B ", 4, 0},
+      // Without a Location column a skipped row takes no channel number.
+      {"EmptyRowsWithoutLocation", "Name,Frequency\nA,146.52\n,\n\nB,146.55\n", "1:A 2:B ", 2, 0},
+      {"Semicolons",
+       "Location;Name;Frequency;Duplex;Offset\n1;\"A;B\";146,52;+;0,6\n2;C;146.55;;\n", "1:AB 2:C ",
+       0, 0},
+      {"Tabs", "Location\tName\tFrequency\n1\tA, B\t146.52\n2\tC\t146.55\n", "1:AB 2:C ", 0, 0},
+      {"HeaderInAnyCase", " location ,NAME,  FREQUENCY \n1,A,146.52\n2,B,146.55\n", "1:A 2:B ", 0,
+       0},
+      {"OnlyRowsThatAreWrongAreRefused", "Location,Name,Frequency\n1,A,146.52,x\n2,B,146.55\n",
+       "2:B ", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioData d = DataOf(kEditionB, 1);
+    const ChannelCsvImport import = ReadChannelCsv(c.text, d);
+    ASSERT_TRUE(import.ok()) << import.error;
+    const ChannelImportPlan plan = PlanChannelImport(d, import, ImportPlacement::WholeList);
+    ExpectRowsAddUp(plan);
+    EXPECT_EQ(plan.skipped, c.skipped);
+    EXPECT_EQ(plan.refused, c.refused) << Refusals(import);
+    ApplyChannelImport(d, plan);
+    EXPECT_EQ(NamesInUse(d.channels), c.names);
+  }
+  // The semicolon list's decimal commas are decimal points.
+  RadioData d = DataOf(kEditionB, 1);
+  ImportWhole(cases[5].text, d);
+  EXPECT_EQ(CompareFre(d.channels[1].RxFre, 146.52, 5), 0) << d.channels[1].RxFre;
+  EXPECT_EQ(d.channels[1].ShiftDir, 1);
+  EXPECT_EQ(CompareFre(d.channels[1].OffsetFre, 0.6, 5), 0) << d.channels[1].OffsetFre;
+
+  EXPECT_EQ(DetectCsvSeparator("Location;Name;Frequency\n1;a,b;2\n"), ';');
+  EXPECT_EQ(DetectCsvSeparator("\n\n\"Fre;quency\"\tName\n"), '\t');
+  EXPECT_EQ(DetectCsvSeparator("a;b;c\n"), ';');  // no Frequency: the most frequent
+  EXPECT_EQ(DetectCsvSeparator("abc\n"), ',');
+  // A separator at the very end of the text ends the record with one empty field.
+  EXPECT_EQ(ParseCsv("a,b,").records.at(0).fields, (std::vector<std::string>{"a", "b", ""}));
+  EXPECT_EQ(ParseCsv("a;b;", ';').records.at(0).fields, (std::vector<std::string>{"a", "b", ""}));
+}
+
+// The example lists of placement: each placement takes the rows it can, in
+// file order, and says why it leaves any out.
+TEST(ChannelCsv, PlacementTakesEveryRowItCan) {
+  struct Case {
+    const char* name;
+    std::string text;
+    ImportPlacement placement;
+    std::string names;
+    std::vector<std::pair<int, std::string>> refused;  // line, reason
+    bool moved;
+  };
+  using P = ImportPlacement;
+  const std::string mixed =
+      "Location,Name,Frequency\n0,A,146.52\n5,B,146.55\n5,C,146.58\n300,D,146.61\n";
+  const std::string fromZero = "Location,Name,Frequency\n0,A,146.52\n1,B,146.55\n198,C,146.58\n";
+  const std::string zeroTo199 = "Location,Name,Frequency\n0,A,146.52\n199,B,146.55\n";
+  const Case cases[] = {
+      {"AppendIgnoresLocation", mixed, P::WholeListInOrder, "1:A 2:B 3:C 4:D ", {}, false},
+      {"ByLocation",
+       mixed,
+       P::WholeList,
+       "5:B ",
+       {{2, "location 0 is outside the channels 1-199"},
+        {4, "location 5 is already given on line 3"},
+        {5, "location 300 is outside the channels 1-199"}},
+       false},
+      {"NumberedFromZero", fromZero, P::WholeList, "1:A 2:B 199:C ", {}, true},
+      {"NumberedFromZeroAppended", fromZero, P::WholeListInOrder, "1:A 2:B 3:C ", {}, false},
+      {"FromZeroButTooLong",
+       zeroTo199,
+       P::WholeList,
+       "199:B ",
+       {{2, "location 0 is outside the channels 1-199"}},
+       false},
+      {"LocationNotANumber",
+       "Location,Name,Frequency\nA1,A,146.52\n2,B,146.55\n",
+       P::WholeList,
+       "2:B ",
+       {{2, "location \"A1\" is not a channel number"}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioData d = DataOf(kEditionB, 1);
+    const ChannelCsvImport import = ReadChannelCsv(c.text, d);
+    ASSERT_TRUE(import.ok()) << import.error;
+    const ChannelImportPlan plan = PlanChannelImport(d, import, c.placement);
+    ExpectRowsAddUp(plan);
+    EXPECT_EQ(plan.locationsMoved, c.moved);
+    std::vector<std::pair<int, std::string>> refused;
+    for (const ImportRowResult& r : plan.results) {
+      if (r.outcome != ImportOutcome::Refused) continue;
+      refused.emplace_back(r.line, r.reason);
+      // Each is refused for its Location alone, so the reason shown names
+      // placing in file order.
+      EXPECT_TRUE(r.locationReason) << r.reason;
+    }
+    EXPECT_EQ(refused, c.refused);
+    ApplyChannelImport(d, plan);
+    EXPECT_EQ(NamesInUse(d.channels), c.names);
+  }
+
+  // Into data with channels in use: appending fills the free channels around
+  // them, in file order.
+  RadioData d = DataOf(kEditionB, 1);
+  SetReceiveFrequency(d, 2, "150");
+  SetName(d, 2, "KEEP");
+  const ChannelCsvImport import = ReadChannelCsv(mixed, d);
+  const ChannelImportPlan append = PlanChannelImport(d, import, P::AppendIntoFree);
+  EXPECT_EQ(append.refused, 0);
+  EXPECT_TRUE(append.replacedChannels.empty());
+  ApplyChannelImport(d, append);
+  EXPECT_EQ(NamesInUse(d.channels).substr(0, 30), "1: 2:KEEP 3:A 4:B 5:C 6:D ");
+}
+
+TEST(ChannelCsv, AListLongerThanTheFreeChannelsFillsThemAndNamesTheFirstLeftOut) {
+  std::string text = "Name,Frequency\n";
+  for (int i = 0; i < 205; ++i) text += "R" + std::to_string(i) + ",146.52\n";
+  RadioData d = DataOf(kEditionB, 1);
+  const ChannelCsvImport import = ReadChannelCsv(text, d);
+  ASSERT_TRUE(import.ok());
+  ASSERT_EQ(import.rows.size(), 205u);
+
+  const ChannelImportPlan inOrder = PlanChannelImport(d, import, ImportPlacement::WholeListInOrder);
+  ExpectRowsAddUp(inOrder);
+  EXPECT_EQ(inOrder.accepted, kMemoryChannelCount);
+  EXPECT_EQ(inOrder.refused, 6);
+  // Header on line 1: the 200th row is on line 201.
+  EXPECT_EQ(inOrder.firstUnplacedLine, 201);
+  EXPECT_EQ(inOrder.results.back().reason, "no free channel left");
+  EXPECT_TRUE(inOrder.results.back().noPlace);
+  EXPECT_EQ(inOrder.results[198].channel, 199);
+
+  // Numbered by position, the rows beyond 199 are refused for their
+  // location, which placing in file order would not help either.
+  const ChannelImportPlan byRow = PlanChannelImport(d, import, ImportPlacement::WholeList);
+  ExpectRowsAddUp(byRow);
+  EXPECT_EQ(byRow.accepted, kMemoryChannelCount);
+  EXPECT_EQ(byRow.results[199].reason, "location 200 is outside the channels 1-199");
+  EXPECT_TRUE(byRow.results[199].locationReason);
+
+  // Appended into data whose channels are all in use: nothing lands.
+  RadioData full = FullList(kEditionB, 1, 3);
+  const ChannelImportPlan none = PlanChannelImport(full, import, ImportPlacement::AppendIntoFree);
+  EXPECT_EQ(none.accepted, 0);
+  EXPECT_EQ(none.firstUnplacedLine, 2);
+}
+
+// Reasons and notes for the values a published list holds that this radio
+// cannot take as they are.
+TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
+  struct Case {
+    const char* name;
+    const EditionProfile* edition;
+    int16_t band;
+    std::string row;  // under the header below
+    std::string refused;
+    std::vector<std::string> adjustments;
+    std::vector<std::string> notes;
+    double tx;  // the transmit frequency that lands
+  };
+  const Case cases[] = {
+      // Band 0 of edition B transmits only on 144-145.9975 MHz.
+      {"SimplexOutsideTransmitBand",
+       &kEditionB,
+       0,
+       "146.52,,,",
+       "",
+       {},
+       {"transmit frequency 146.520000 MHz is outside the transmit band 144.0000-145.9975 MHz: "
+        "kept equal to the receive frequency, as for a channel made in the grid"},
+       146.52},
+      {"RepeaterOutsideTransmitBand",
+       &kEditionB,
+       0,
+       "146.96,-,0.6,",
+       "",
+       {"transmit frequency 146.360000 -> 145.997500: outside the transmit band "
+        "144.0000-145.9975 MHz, set to its nearest limit as the grid does"},
+       {},
+       145.9975},
+      {"SplitFarOutsideTransmitBand",
+       &kEditionB,
+       1,
+       "145.5,split,440,",
+       "",
+       {"transmit frequency 440.000000 -> 173.997500: outside the transmit band "
+        "136.0000-173.9975 MHz, set to its nearest limit as the grid does"},
+       {},
+       173.9975},
+      {"ReceiveOnlyOutsideTransmitBand", &kEditionB, 0, "162.55,off,,", "", {}, {}, 162.55},
+      {"RepeaterInsideTransmitBand", &kEditionB, 0, "145.6,-,0.6,", "", {}, {}, 145.0},
+      {"SplitWithoutTransmit",
+       &kEditionB,
+       1,
+       "145.5,split,,",
+       "duplex split needs the transmit "
+       "frequency in the Offset column, which is empty",
+       {},
+       {},
+       0},
+      {"PowerTheRadioHasNot", &kEditionB, 1, "145.5,,,50W", "", {"power 50W -> 5.0W"}, {}, 145.5},
+      {"PowerBetweenLevels", &kEditionA, 1, "145.5,,,1.0W", "", {"power 1.0W -> 0.5W"}, {}, 145.5},
+      {"PowerItHas", &kEditionB, 1, "145.5,,,2.5W", "", {}, {}, 145.5},
+      {"PowerByName", &kEditionA, 1, "145.5,,,High", "", {}, {}, 145.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RadioData d = DataOf(*c.edition, c.band);
+    const ChannelCsvImport import =
+        ReadChannelCsv("Frequency,Duplex,Offset,Power\n" + c.row + "\n", d);
+    ASSERT_TRUE(import.ok()) << import.error;
+    if (!c.refused.empty()) {
+      ASSERT_EQ(import.refused.size(), 1u);
+      EXPECT_EQ(import.refused[0].text, c.refused);
+      EXPECT_TRUE(import.rows.empty());
+      continue;
+    }
+    ASSERT_EQ(import.rows.size(), 1u) << Refusals(import);
+    const CsvImportRow& row = import.rows[0];
+    EXPECT_EQ(row.adjustments, c.adjustments);
+    EXPECT_EQ(row.notes, c.notes);
+    const ChannelRecord& r = row.record;
+    const double tx = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
+                      : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
+                                        : r.RxFre;
+    EXPECT_EQ(CompareFre(tx, c.tx, 5), 0) << tx;
+  }
+}
+
+TEST(ChannelCsv, TheBandThatTakesTheMostRowsIsNamed) {
+  const std::string twoMetres =
+      "Name,Frequency,Duplex,Offset\nA,146.52,,\nB,146.94,-,0.6\nC,145.5,,\nD,162.55,,\n";
+  const std::string service = "Name,Frequency\nA,149.025\nB,149.0375\n";
+  struct Case {
+    const char* name;
+    const EditionProfile* edition;
+    const std::string& text;
+    int current;
+    int best;
+  };
+  const Case cases[] = {
+      // Edition A starts on the 149 MHz service, which takes no 2 m row.
+      {"TwoMetresEditionA", &kEditionA, twoMetres, 0, 1},
+      // The service's channels lie in the 136-174 MHz band as well.
+      {"ServiceEditionA", &kEditionA, service, 0, 0},
+      {"ServiceEditionAOpenOnCom", &kEditionA, service, 1, 1},
+      // Bands 1 and 3 of edition B take every row; 1 changes none of them.
+      {"TwoMetresEditionB", &kEditionB, twoMetres, 0, 1},
+      // Of equal bands the open one stays.
+      {"EqualBandsKeepTheOpenOne", &kEditionA, service, 2, 2},
+      // Band 3 transmits on 144-147.9975 MHz only: its simplex channels at
+      // 149 MHz would carry a note, band 1's none.
+      {"NotesCountAgainstABand", &kEditionB, service, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RadioData d = DataOf(*c.edition, static_cast<int16_t>(c.current));
+    const std::vector<BandFit> fits = RowsPerBand(c.text, d);
+    ASSERT_EQ(fits.size(), static_cast<size_t>(c.edition->bandCount));
+    EXPECT_EQ(BestBand(fits, c.current), c.best);
+    EXPECT_EQ(d.band.variant, c.current);
+  }
+  const RadioData a = DataOf(kEditionA, 0);
+  const std::vector<BandFit> fits = RowsPerBand(twoMetres, a);
+  EXPECT_EQ(fits[0].rows, 0);
+  EXPECT_EQ(fits[1].rows, 4);
+  EXPECT_TRUE(RowsPerBand("no list", a).empty());
 }
 
 TEST(Csv, QuotedFieldsAndLineNumbers) {

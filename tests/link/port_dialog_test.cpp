@@ -164,6 +164,14 @@ TEST_F(PortDialog, ThePortMapIsPartOfTheList) {
   EXPECT_EQ(Items(dlg->Combo1), QStringList({"COM3", "COM34", "COM99"}));
   EXPECT_EQ(dlg->Combo1->currentText(), "COM99");
   EXPECT_EQ(dlg->LabelDevice->text(), device.fileName() + " (port map entry)");
+  dlg.reset();
+  // In Chinese the program's own description is Chinese too.
+  app_->messages.SetLanguageNumber(2);
+  auto chinese = Open(99);
+  EXPECT_EQ(chinese->LabelDevice->text(),
+            device.fileName() + " (" + app_->messages.Message(6917) + ")");
+  EXPECT_NE(app_->messages.Message(6917), "port map entry");
+  app_->messages.SetLanguageNumber(1);
 }
 
 TEST_F(PortDialog, OnTheSystemWithTheFlagEveryNumberIsOfferedAndNotRefreshed) {

@@ -77,6 +77,12 @@ TEST_F(PrintCommandsTest, PreviewOpensWithThePagesInEitherLanguage) {
         QApplication::processEvents();
         const QString name = language == 1 ? "print-preview-en.png" : "print-preview-zh.png";
         EXPECT_TRUE(preview->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(name)));
+        // The last page: the settings, each table whole.
+        view->setCurrentPage(pages);
+        QApplication::processEvents();
+        const QString settings =
+            language == 1 ? "print-preview-settings-en.png" : "print-preview-settings-zh.png";
+        EXPECT_TRUE(preview->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(settings)));
       }
       preview->reject();
     });

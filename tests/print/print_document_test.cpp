@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <cmath>
 #include <set>
 
 #include "core/channel_grid_texts.h"
@@ -302,6 +309,103 @@ TEST(PrintPdf, AFailedWriteSaysWhyAndLeavesNothingBehind) {
     EXPECT_FALSE(result.error.isEmpty());
   }
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+}  // namespace
+}  // namespace kd52l::test
+
+// ---- Page layout -----------------------------------------------------------
+
+namespace kd52l::test {
+namespace {
+
+struct LaidOut {
+  // The document is laid out on the writer: both live as long as it does.
+  std::unique_ptr<QBuffer> buffer = std::make_unique<QBuffer>();
+  std::unique_ptr<QPdfWriter> writer;
+  std::unique_ptr<QTextDocument> document;
+  qreal pageHeight = 0;
+  int records = 0;  // rows the channel table must print
+};
+
+// The printout of `channels` channels in use, laid out on an A4 or Letter PDF.
+LaidOut LayOut(const EditionProfile& profile, int language, int channels,
+               QPageSize::PageSizeId page) {
+  MessageTable messages(QStringLiteral(KD52L_BIN_DIR), language);
+  RadioData data(profile);
+  FillAllChannels(data);
+  for (int ch = channels + 1; ch < kChannelCount; ++ch) data.channels[ch].Valid = 0;
+  data.modelInfoRead = true;
+  LaidOut out;
+  out.buffer->open(QIODevice::WriteOnly);
+  out.writer = std::make_unique<QPdfWriter>(out.buffer.get());
+  SetUpPrintPage(*out.writer, QPageSize(page));
+  out.document = LayOutPrintDocument({data, messages}, *out.writer);
+  out.pageHeight = out.document->pageSize().height();
+  out.records = channels + (data.channels[0].Valid == 1 && profile.vfoRowVisible ? 1 : 0);
+  return out;
+}
+
+TEST(PrintLayout, TablesThatFitAPageStayOnOnePageAndRowsKeepTheirHeight) {
+  int settingsTables = 0;
+  int moved = 0;  // settings tables (or their headings) that had to start a new page
+  for (const auto& [profile, language] : {std::pair{&kEditionA, 1}, std::pair{&kEditionB, 2}}) {
+    {
+      // Channel counts that put the settings at different heights of a page.
+      for (int channels : {12, 25, 47, 199}) {
+        const QPageSize::PageSizeId page = channels % 2 ? QPageSize::A4 : QPageSize::Letter;
+        SCOPED_TRACE(::testing::Message() << profile->edition << " language " << language << ", "
+                                          << channels << " channels");
+        LaidOut l = LayOut(*profile, language, channels, page);
+        QTextDocument& doc = *l.document;
+        auto pageOf = [&](qreal y) { return static_cast<int>(std::floor(y / l.pageHeight)); };
+        QAbstractTextDocumentLayout* layout = doc.documentLayout();
+        int printedRows = 0;
+        int channelParts = 0;
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+          auto* table = qobject_cast<QTextTable*>(frame);
+          if (!table) continue;
+          const QRectF box = layout->frameBoundingRect(table);
+          if (table->format().boolProperty(kPrintKeepTogether)) {
+            ++settingsTables;
+            if (table->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ++moved;
+            if (box.height() < l.pageHeight) {
+              EXPECT_EQ(pageOf(box.top()), pageOf(box.bottom() - 1))
+                  << "a settings table from " << box.top() << " to " << box.bottom();
+            }
+          }
+          if (table->format().hasProperty(kPrintChannelPart)) {
+            ++channelParts;
+            printedRows += table->rows() - 1;
+            // Every row on the part's page, each as high as the others.
+            auto rowTop = [&](int r) {
+              return layout->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block())
+                  .top();
+            };
+            EXPECT_EQ(pageOf(box.top()), pageOf(box.bottom() - 1));
+            if (table->rows() < 3) continue;
+            for (int r = 2; r + 1 < table->rows(); ++r)
+              EXPECT_NEAR(rowTop(r + 1) - rowTop(r), rowTop(2) - rowTop(1), 1.0) << r;
+            const qreal lastRow = box.bottom() - rowTop(table->rows() - 1);
+            EXPECT_LT(lastRow, 3 * (rowTop(2) - rowTop(1) + 1)) << "the last row is stretched";
+          }
+        }
+        // Headings moved with their tables count too.
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+          if (b.blockFormat().boolProperty(kPrintKeepWithNext) &&
+              (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            ++moved;
+        }
+        EXPECT_EQ(printedRows, l.records);
+        if (channels == 199) {
+          EXPECT_GT(channelParts, 1);
+        }
+      }
+    }
+  }
+  EXPECT_GT(settingsTables, 0);
+  // The cases above include tables that would have crossed a page.
+  EXPECT_GT(moved, 0);
 }
 
 }  // namespace

@@ -10,8 +10,36 @@ namespace kd52l::cli {
 
 namespace {
 
+// An input that cannot be read at all gets one message naming the cause; a
+// file that can be read but is no data file goes on to the data file checks.
+bool InputReadable(const QString& path, CliUi& ui) {
+  FileFailure failure;
+  if (ReadWholeFile(LocalPath(path), &failure, 1)) return true;
+  QString cause;
+  switch (failure.cause) {
+    case FileCause::Missing:
+      cause = QStringLiteral("it does not exist");
+      break;
+    case FileCause::Folder:
+      cause = QStringLiteral("it is a folder");
+      break;
+    case FileCause::NoPermission:
+      cause = QStringLiteral("you may not read it");
+      break;
+    case FileCause::NotRegular:
+      cause = QStringLiteral("it is not a regular file");
+      break;
+    default:
+      cause = QString::fromLocal8Bit(failure.text.c_str());
+      break;
+  }
+  ui.Note(QStringLiteral("cannot read the data file %1: %2; nothing exported").arg(path, cause));
+  return false;
+}
+
 int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioData data(ProfileOf(o));
+  if (!InputReadable(o.input, ui)) return kExitUsage;
   if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output(), ui)) return kExitUsage;
   const std::string text = ExportChannelCsv(data);

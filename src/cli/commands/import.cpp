@@ -1,6 +1,8 @@
 #include "cli/commands/commands.h"
 
-#include <algorithm>
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
 #include "files/channel_csv.h"
@@ -12,20 +14,95 @@ namespace kd52l::cli {
 
 namespace {
 
+// What a row that found no place says, once for all the rows after it.
+QString NoPlaceText(const ChannelImportPlan& plan) {
+  return QStringLiteral("no free channel left from this row on: %1 row(s) found no place")
+      .arg(plan.unplaced.size());
+}
+
+QString ChannelsText(const std::vector<int>& channels) {
+  if (channels.empty()) return QStringLiteral("none");
+  QStringList parts;
+  for (int ch : channels) parts << QString::number(ch);
+  return parts.join(QStringLiteral(", "));
+}
+
+// The same line for every import, whatever else was said.
+QString SummaryLine(const ChannelImportPlan& plan) {
+  return QStringLiteral(
+             "rows read %1, imported %2, adjusted %3, refused %4, skipped %5; channels "
+             "replaced: %6")
+      .arg(plan.rowsRead)
+      .arg(plan.accepted)
+      .arg(plan.adjusted)
+      .arg(plan.refused)
+      .arg(plan.skipped)
+      .arg(ChannelsText(plan.replacedChannels));
+}
+
+QJsonArray StringArray(const std::vector<std::string>& texts) {
+  QJsonArray out;
+  for (const std::string& t : texts) out.append(QString::fromStdString(t));
+  return out;
+}
+
+// import --json: the summary and what became of each row, for scripts.
+QJsonObject ImportJson(const CliOptions& o, const RadioData& data, const ChannelImportPlan& plan,
+                       bool written) {
+  QJsonObject json;
+  json[QStringLiteral("file")] = o.input;
+  json[QStringLiteral("output")] = o.output();
+  json[QStringLiteral("written")] = written;
+  json[QStringLiteral("band")] = data.band.variant;
+  json[QStringLiteral("bandText")] = QString::fromStdString(data.band.bandString);
+  json[QStringLiteral("placement")] =
+      PlacesInFileOrder(plan.placement) ? QStringLiteral("file order") : QStringLiteral("location");
+  json[QStringLiteral("numberedFromZero")] = plan.locationsMoved;
+  json[QStringLiteral("rowsRead")] = plan.rowsRead;
+  json[QStringLiteral("imported")] = plan.accepted;
+  json[QStringLiteral("adjusted")] = plan.adjusted;
+  json[QStringLiteral("refused")] = plan.refused;
+  json[QStringLiteral("skipped")] = plan.skipped;
+  QJsonArray replaced;
+  for (int ch : plan.replacedChannels) replaced.append(ch);
+  json[QStringLiteral("replaced")] = replaced;
+  QJsonArray rows;
+  for (const ImportRowResult& r : plan.results) {
+    QJsonObject row;
+    row[QStringLiteral("line")] = r.line;
+    switch (r.outcome) {
+      case ImportOutcome::Imported:
+        row[QStringLiteral("result")] = QStringLiteral("imported");
+        row[QStringLiteral("channel")] = r.channel;
+        row[QStringLiteral("adjustments")] = StringArray(r.adjustments);
+        row[QStringLiteral("notes")] = StringArray(r.notes);
+        break;
+      case ImportOutcome::Refused:
+        row[QStringLiteral("result")] = QStringLiteral("refused");
+        row[QStringLiteral("reason")] = QString::fromStdString(r.reason);
+        break;
+      case ImportOutcome::Skipped:
+        row[QStringLiteral("result")] = QStringLiteral("skipped");
+        break;
+    }
+    rows.append(row);
+  }
+  json[QStringLiteral("rows")] = rows;
+  return json;
+}
+
 int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioData data(ProfileOf(o));
-  if (!o.Text(QStringLiteral("--into")).isEmpty()) {
-    if (!LoadDataFile(data, o.Text(QStringLiteral("--into")), env, ui)) return kExitUsage;
-  } else {
-    if (o.values.Number(QStringLiteral("--band"), -1) >= data.profile->bandCount) {
-      ui.Note(QStringLiteral("--band: edition %1 has the band variants 0 to %2")
-                  .arg(QChar::fromLatin1(data.profile->edition))
-                  .arg(data.profile->bandCount - 1));
-      return kExitUsage;
-    }
-    if (o.values.Number(QStringLiteral("--band"), -1) >= 0)
-      SetBand(data, static_cast<int16_t>(o.values.Number(QStringLiteral("--band"), -1)));
-    StartAsTheProgram(data, env.dataFolder);
+  const QString into = o.Text(QStringLiteral("--into"));
+  const int band = o.values.Number(QStringLiteral("--band"), -1);
+  const bool append = o.Flag(QStringLiteral("--append"));
+  if (!into.isEmpty()) {
+    if (!LoadDataFile(data, into, env, ui)) return kExitUsage;
+  } else if (band >= data.profile->bandCount) {
+    ui.Note(QStringLiteral("--band: edition %1 has the band variants 0 to %2")
+                .arg(QChar::fromLatin1(data.profile->edition))
+                .arg(data.profile->bandCount - 1));
+    return kExitUsage;
   }
   if (!OutputPlaceUsable(o.output(), ui)) return kExitUsage;
 
@@ -37,49 +114,83 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     return kExitUsage;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  ChannelCsvImport import = ReadChannelCsv(text, data);
+  if (into.isEmpty()) {
+    if (band >= 0) {
+      SetBand(data, static_cast<int16_t>(band));
+    } else {
+      // Edition A starts on the 149 MHz service, which takes no 2 m list:
+      // the band is the one that takes the most of this list.
+      const std::vector<BandFit> fits = RowsPerBand(text, data);
+      if (!fits.empty()) {
+        const int best = BestBand(fits, data.band.variant);
+        int rows = 0;
+        for (const BandFit& f : fits) rows = f.variant == best ? f.rows : rows;
+        SetBand(data, static_cast<int16_t>(best));
+        ui.Lines(QStringLiteral("band %1, %2, chosen: it takes the most rows (%3); --band "
+                                "chooses another")
+                     .arg(best)
+                     .arg(QString::fromStdString(data.band.bandString))
+                     .arg(rows));
+      }
+    }
+    StartAsTheProgram(data, env.dataFolder);
+  }
+  const ChannelCsvImport import = ReadChannelCsv(text, data);
   if (!import.ok()) {
     ui.Note(QStringLiteral("%1 cannot be imported: %2")
                 .arg(o.input, QString::fromStdString(import.error)));
     return kExitUsage;
   }
+  // --append ignores the Location column; new data hold the file's channels
+  // and nothing else.
   ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
-  if (o.Text(QStringLiteral("--into")).isEmpty()) {
-    // New data: the file is the whole channel list; --append numbers the
-    // rows from channel 1 in file order.
-    placement = ImportPlacement::WholeList;
-    if (o.Flag(QStringLiteral("--append"))) {
-      int next = 1;
-      for (CsvImportRow& row : import.rows) row.location = next++;
-    }
-  } else if (o.Flag(QStringLiteral("--append"))) {
+  if (into.isEmpty())
+    placement = append ? ImportPlacement::WholeListInOrder : ImportPlacement::WholeList;
+  else if (append)
     placement = ImportPlacement::AppendIntoFree;
-  }
   const ChannelImportPlan plan = PlanChannelImport(data, import, placement);
 
-  std::vector<CsvRowNote> notes = import.refused;
-  notes.insert(notes.end(), plan.unplaced.begin(), plan.unplaced.end());
-  const size_t refused = notes.size();
-  for (const CsvImportRow& row : import.rows)
-    for (const std::string& a : row.adjustments) notes.push_back({row.line, "adjusted " + a});
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const CsvRowNote& a, const CsvRowNote& b) { return a.line < b.line; });
-  for (const CsvRowNote& n : notes)
-    ui.Lines(QStringLiteral("line %1: %2").arg(n.line).arg(QString::fromStdString(n.text)));
+  if (plan.locationsMoved)
+    ui.Lines(
+        QStringLiteral("the list numbers its channels from 0: each row goes to the channel "
+                       "after its Location"));
+  for (const ImportRowResult& r : plan.results) {
+    const QString line = QStringLiteral("line %1: ").arg(r.line);
+    if (r.outcome == ImportOutcome::Refused) {
+      if (r.noPlace) {
+        if (r.line == plan.firstUnplacedLine) ui.Lines(line + NoPlaceText(plan));
+        continue;
+      }
+      QString reason = QString::fromStdString(r.reason);
+      if (r.locationReason)
+        reason += QStringLiteral(" (--append places the rows in the free channels in file order)");
+      ui.Lines(line + reason);
+    }
+    for (const std::string& a : r.adjustments)
+      ui.Lines(line + QStringLiteral("adjusted ") + QString::fromStdString(a));
+    for (const std::string& n : r.notes)
+      ui.Lines(line + QStringLiteral("note: ") + QString::fromStdString(n));
+  }
+  ui.Lines(SummaryLine(plan));
 
+  const bool json = o.Flag(QStringLiteral("--json"));
+  auto finish = [&](int status, bool written) {
+    if (json) PrintJson(env, ImportJson(o, data, plan, written));
+    return status;
+  };
   if (!plan.changes()) {
     ui.Note(
         QStringLiteral("%1 holds no channel that can be imported; nothing written").arg(o.input));
-    return refused ? kExitRefused : kExitUsage;
+    return finish(plan.refused ? kExitRefused : kExitUsage, false);
   }
-  if (refused && !o.Flag(QStringLiteral("--keep-going"))) {
+  if (plan.refused && !o.Flag(QStringLiteral("--keep-going"))) {
     ui.Note(QStringLiteral("%1 row(s) refused; nothing written (--keep-going writes the others)")
-                .arg(refused));
-    return kExitRefused;
+                .arg(plan.refused));
+    return finish(kExitRefused, false);
   }
   ApplyChannelImport(data, plan);
-  if (!SaveDataFile(data, o.output(), env, ui)) return kExitUsage;
-  return refused ? kExitRefused : kExitOk;
+  if (!SaveDataFile(data, o.output(), env, ui)) return finish(kExitUsage, false);
+  return finish(plan.refused ? kExitRefused : kExitOk, true);
 }
 
 }  // namespace
@@ -89,12 +200,16 @@ const CliCommand& ImportCommand() {
       .name = QStringLiteral("import"),
       .summary = QStringLiteral("make a data file from a CSV channel list"),
       .usage = QStringLiteral("import FILE.csv -o FILE.dat [--into BASE.dat | --band N]\n"
-                              "                        [--append] [--keep-going] [--edition a|b]"),
+                              "                        [--append] [--keep-going] [--json] "
+                              "[--edition a|b]"),
       .description = QStringLiteral(
           "Reads a CSV channel list by its column names and writes a data file. Every\n"
           "value passes the same rules as typing it into the channel grid (band limits,\n"
           "channel raster, name characters and length); adjusted values and refused rows\n"
-          "are reported on standard error as \"line N: reason\"."),
+          "are reported on standard error as \"line N: reason\", followed by one line of\n"
+          "totals: rows read, imported, adjusted, refused, skipped (blank rows) and the\n"
+          "channels replaced. Files separated by ';' or tabs are read as well; a list\n"
+          "numbered from 0 goes one channel up when all of it then fits 1-199."),
       .options = {OutputOption(QStringLiteral("FILE.dat"),
                                QStringLiteral("the data file to write")),
                   {.names = {QStringLiteral("--into")},
@@ -106,15 +221,18 @@ const CliCommand& ImportCommand() {
                    .completion = QStringLiteral("files:dat")},
                   {.names = {QStringLiteral("--band")},
                    .value = QStringLiteral("N"),
-                   .help = QStringLiteral("the band variant of the new data (default: the\n"
-                                          "edition's start band)"),
+                   .help = QStringLiteral("the band variant of the new data (default: the band\n"
+                                          "that takes the most rows, named on standard error)"),
                    .check = NumberCheck(
                        0, 255, QStringLiteral("--band needs a band variant from 0 to 255"))},
                   {.names = {QStringLiteral("--append")},
-                   .help = QStringLiteral("fill the channels not in use in file order instead of\n"
-                                          "the channels the Location column names")},
+                   .help = QStringLiteral("ignore the Location column: fill the channels not in\n"
+                                          "use in file order")},
                   {.names = {QStringLiteral("--keep-going")},
                    .help = QStringLiteral("write the data file even when rows were refused")},
+                  {.names = {QStringLiteral("--json")},
+                   .help = QStringLiteral("print the totals and what became of each row as JSON\n"
+                                          "on standard output")},
                   EditionOption(QStringLiteral("the program edition  [a]"))},
       .file = QStringLiteral("FILE.csv"),
       .fileMissing = QStringLiteral("the CSV file is missing"),

@@ -20,18 +20,7 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   PasswordSource password = PasswordOf(o, env);
   const EditionProfile& profile = ProfileOf(o);
   RadioData loaded(profile);
-  if (!LoadDataFile(loaded, o.input, env, ui)) return kExitUsage;
-  if (!DataUsable(loaded, o.input, env, ui)) return kExitUsage;
-  {
-    // Data that cannot be encoded are found before the radio is touched.
-    RadioData trial = loaded;
-    const EncodeResult encoded = EncodeForWrite(trial);
-    if (!encoded.ok) {
-      ui.Lines(QString::fromStdString(encoded.error));
-      ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio").arg(o.input));
-      return kExitUsage;
-    }
-  }
+  if (!LoadDataToWrite(loaded, o.input, env, ui)) return kExitUsage;
   if (!PortNameUsable(o.port(), env, ui)) return kExitUsage;
   if (!o.Text(QStringLiteral("--backup")).isEmpty() &&
       !OutputPlaceUsable(o.Text(QStringLiteral("--backup")), ui))

@@ -1,0 +1,110 @@
+// Start-up of edition A beside a bare Qt window with a 200 x 15 table: time
+// from starting the program to "main window shown" and the peak resident
+// memory until then. Both run offscreen, interleaved, several times; the
+// medians are printed with their ratios.
+//
+//   build/bin/startup_bench [runs]      (default 9)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  double peakMb = 0;
+  bool ok = false;
+};
+
+// Starts `program` offscreen with a fresh home, waits for "main window shown"
+// on its standard error, then ends it and reads its peak memory.
+Run Launch(const std::string& program, const std::string& home) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_LOGGING_RULES", "kd52l.startup.info=true", 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  Run run;
+  std::string seen;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<size_t>(n));
+    if (seen.find("main window shown") != std::string::npos) {
+      run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      run.ok = true;
+      break;
+    }
+  }
+  kill(child, SIGKILL);
+  close(pipeFds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const std::string bin = KD52L_BIN_DIR;
+  const std::string program = bin + "/kd52l-a";
+  const std::string bare = BARE_WINDOW_PROGRAM;
+  char pattern[] = "/tmp/kd52l-startup-XXXXXX";
+  const char* home = mkdtemp(pattern);
+  if (!home) return 1;
+  std::vector<double> programTime, programMemory, bareTime, bareMemory;
+  // One of each first, not counted: the libraries come into the page cache.
+  Launch(program, home);
+  Launch(bare, home);
+  for (int i = 0; i < runs; ++i) {
+    const Run a = Launch(program, home);
+    const Run b = Launch(bare, home);
+    if (!a.ok || !b.ok) {
+      std::fprintf(stderr, "a program did not show its window (%s)\n",
+                   a.ok ? bare.c_str() : program.c_str());
+      return 1;
+    }
+    programTime.push_back(a.seconds);
+    programMemory.push_back(a.peakMb);
+    bareTime.push_back(b.seconds);
+    bareMemory.push_back(b.peakMb);
+  }
+  const double t = Median(programTime), tb = Median(bareTime);
+  const double m = Median(programMemory), mb = Median(bareMemory);
+  std::printf("start-up to \"main window shown\", median of %d interleaved runs (offscreen)\n",
+              runs);
+  std::printf("  kd52l-a      %7.3f s  %6.1f MB peak\n", t, m);
+  std::printf("  bare window  %7.3f s  %6.1f MB peak\n", tb, mb);
+  std::printf("  ratio        %7.2f x  %6.2f x\n", t / tb, m / mb);
+  return 0;
+}

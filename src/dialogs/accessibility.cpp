@@ -1,0 +1,160 @@
+#include "dialogs/accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace kd52l {
+
+namespace {
+
+constexpr const char* kQuietLabelProperty = "kd52lQuietLabel";
+
+// The quiet label: its name is fixed, so the label's own text changes send
+// nothing; the name it reports carries the current text.
+class QuietLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit QuietLabelAccessible(QLabel* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    auto* label = static_cast<QLabel*>(widget());
+    if (t == QAccessible::Name) {
+      const QString name = label->accessibleName();
+      return label->text().isEmpty() ? name : name + QStringLiteral(": ") + label->text();
+    }
+    if (t == QAccessible::Value) return label->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// A checkable menu entry as a check box inside its menu, so that "not
+// checked" is said as well as "checked".
+class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  CheckMenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+  bool isValid() const override { return action_ && menu_; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return menu_ ? QAccessible::queryAccessibleInterface(menu_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                             : nullptr;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (!action_) return {};
+    if (t == QAccessible::Name) return PlainCaption(action_->text());
+    if (t == QAccessible::Accelerator) {
+      if (!action_->shortcut().isEmpty()) return action_->shortcut().toString();
+      static const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+      const QRegularExpressionMatch m = mnemonic.match(action_->text());
+      return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    }
+    if (t == QAccessible::Description) return action_->statusTip();
+    return {};
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!menu_ || !action_) return {};
+    const QRect r = menu_->actionGeometry(action_);
+    return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::CheckBox; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!action_ || !menu_) {
+      s.invalid = true;
+      return s;
+    }
+    s.checkable = true;
+    s.checked = action_->isChecked();
+    s.focusable = true;
+    if (!action_->isEnabled()) s.disabled = true;
+    if (!action_->isVisible() || !menu_->isVisible()) s.invisible = true;
+    if (menu_->activeAction() == action_) {
+      s.focused = true;
+      s.hotTracked = true;
+    }
+    return s;
+  }
+
+  // QAccessibleActionInterface
+  QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+  void doAction(const QString& name) override {
+    if (action_ && action_->isEnabled() && (name == toggleAction() || name == pressAction()))
+      action_->trigger();
+  }
+  QStringList keyBindingsForAction(const QString&) const override {
+    return {text(QAccessible::Accelerator)};
+  }
+
+ private:
+  QPointer<QMenu> menu_;
+  QPointer<QAction> action_;
+};
+
+QAccessibleInterface* Factory(const QString& classname, QObject* object) {
+  if (classname == QLatin1String("QLabel") && object &&
+      object->property(kQuietLabelProperty).toBool())
+    return new QuietLabelAccessible(static_cast<QLabel*>(object));
+  if (classname == QLatin1String("QAction")) {
+    auto* action = static_cast<QAction*>(object);
+    if (!action->isCheckable()) return nullptr;
+    for (QObject* o : action->associatedObjects()) {
+      if (auto* menu = qobject_cast<QMenu*>(o)) return new CheckMenuItemAccessible(menu, action);
+    }
+  }
+  return nullptr;
+}
+
+void InstallFactoryOnce() {
+  static const bool installed = [] {
+    QAccessible::installFactory(Factory);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+QString PlainCaption(const QString& caption) {
+  QString text = caption;
+  // "打开(&O)": the access key in brackets after a caption in another script.
+  static const QRegularExpression bracketKey(QStringLiteral("\\s*[(（]&[^)）][)）]"));
+  text.remove(bracketKey);
+  QString out;
+  out.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) out += QLatin1Char('&');
+      ++i;
+      if (i < text.size() && text[i] != QLatin1Char('&')) out += text[i];
+      continue;
+    }
+    out += text[i];
+  }
+  return out.trimmed();
+}
+
+void MakeQuietLabel(QLabel* label, const QString& name) {
+  InstallFactoryOnce();
+  label->setProperty(kQuietLabelProperty, true);
+  label->setAccessibleName(name);
+}
+
+void InstallAccessibleCheckMarks() {
+  InstallFactoryOnce();
+}
+
+}  // namespace kd52l

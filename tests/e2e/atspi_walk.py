@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""The program as a screen reader meets it, through the desktop accessibility bus.
+
+Starts its own X server (Xvfb) and its own D-Bus session, runs the program with
+accessibility switched on, then through AT-SPI (the interface screen readers
+use): walks the window's tree for controls without a name, checks the channel
+table, moves in the grid with the keyboard and opens an editor, and checks
+what a reader would say each time the focus moves.
+
+Usage: atspi_walk.py <program> <program folder>
+Exit codes: 0 passed, 1 failed, 77 skipped (no X server, D-Bus or AT-SPI here).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+DEADLINE_S = 50  # everything, so the test ends within about a minute
+
+# Roles of the controls a user operates; each must have a name.
+INTERACTIVE = {
+    "push button", "toggle button", "check box", "radio button", "combo box", "text",
+    "password text", "spin button", "slider", "table", "tree table", "list", "tree",
+    "page tab", "menu item", "check menu item", "radio menu item", "link",
+}
+
+
+def skip(reason):
+    print("SKIP: " + reason, flush=True)
+    return SKIP
+
+
+def fail(reason):
+    print("FAIL: " + reason, flush=True)
+    return 1
+
+
+def read_messages(folder):
+    """Message texts of the English language file: number -> text."""
+    texts = {}
+    with open(os.path.join(folder, "language", "english.ini"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            key, sep, value = line.partition("=")
+            if sep and key.strip().isdigit():
+                texts[int(key.strip())] = value
+    return texts
+
+
+def start_xvfb():
+    """A private X server; returns (process, display) or (None, reason)."""
+    xvfb = shutil.which("Xvfb")
+    if not xvfb:
+        return None, "Xvfb is not installed"
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    import select
+    while time.monotonic() < deadline and not number.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], 0.5)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        if proc.poll() is not None:
+            break
+    os.close(read_end)
+    if not number.strip():
+        proc.kill()
+        proc.wait()
+        return None, "Xvfb did not start"
+    return proc, ":" + number.decode().strip()
+
+
+class Session:
+    """The program under test and what the bus says about it."""
+
+    def __init__(self, pyatspi, messages):
+        self.pyatspi = pyatspi
+        self.messages = messages
+        self.focus_events = []
+        from gi.repository import GLib
+        self.context = GLib.MainContext.default()
+        pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+
+    def on_focus(self, event):
+        if event.detail1 == 1:
+            try:
+                self.focus_events.append(
+                    (event.source.getRoleName(), event.source.name, event.source))
+            except Exception:  # the object went away meanwhile
+                pass
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def wait_for(self, predicate, seconds):
+        """Pumps bus events until predicate() holds; bounded."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.iteration(False):
+                pass
+            value = predicate()
+            if value:
+                return value
+            time.sleep(0.05)
+        return predicate()
+
+    def key(self, keysym_name):
+        keysyms = {"Down": 0xFF54, "Right": 0xFF53, "Left": 0xFF51, "Up": 0xFF52,
+                   "Return": 0xFF0D, "Escape": 0xFF1B, "End": 0xFF57, "Home": 0xFF50}
+        self.pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None,
+                                                    self.pyatspi.KEY_SYM)
+
+
+def find_app(pyatspi, name_part, pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and (app.get_process_id() == pid or name_part in (app.name or "")):
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def walk(node, found, depth=0):
+    """Every node below `node` except the cells of tables and lists."""
+    if node is None or depth > 40:
+        return
+    found.append(node)
+    role = node.getRoleName()
+    if role in ("table", "tree table", "list", "tree"):
+        # The cells are the table's data; only an open editor (after them) is walked.
+        if node.childCount > 0:
+            child = node.getChildAtIndex(node.childCount - 1)
+            if child is not None and child.getRoleName() != "table cell":
+                walk(child, found, depth + 1)
+        return
+    for i in range(node.childCount):
+        walk(node.getChildAtIndex(i), found, depth + 1)
+
+
+def run_checks(program, home):
+    try:
+        import pyatspi
+    except ImportError:
+        return skip("python3-pyatspi is not installed for " + sys.executable)
+
+    messages = read_messages(home)
+    env = dict(os.environ)
+    env.update({
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        "KD52L_HOME": home,
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "LANG": "C.UTF-8",
+    })
+    log = open(os.path.join(home, "program.log"), "wb")
+    proc = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        try:
+            session = Session(pyatspi, messages)
+        except Exception as e:  # no accessibility bus on this machine
+            return skip("the accessibility bus cannot be reached: %s" % e)
+        app = session.wait_for(lambda: find_app(pyatspi, "KD52L", proc.pid), 25)
+        if app is None:
+            if proc.poll() is not None:
+                return fail("the program ended with %s before it appeared" % proc.returncode)
+            return skip("the program never appeared on the accessibility bus")
+
+        def main_frame():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.getRoleName() == "frame" and w.name.startswith("KD52L"):
+                    return w
+            return None
+
+        def channel_table():
+            frame = main_frame()
+            if frame is None:
+                return None
+            nodes = []
+            walk(frame, nodes)
+            for n in nodes:
+                if n.getRoleName() == "table" and n.name == messages[6800]:
+                    return n
+            return None
+
+        table = session.wait_for(channel_table, 20)
+        if table is None:
+            return fail("no table named %r in the main window" % messages[6800])
+
+        # 1. Names: every control a user operates has one.
+        nodes = []
+        walk(main_frame(), nodes)
+        unnamed = []
+        for n in nodes:
+            states = n.getState()
+            if not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if n.getRoleName() in INTERACTIVE and not (n.name or "").strip():
+                unnamed.append("%s (%s)" % (n.getRoleName(), n.description))
+        if unnamed:
+            return fail("controls without a name: " + ", ".join(unnamed))
+        print("named: %d nodes walked" % len(nodes), flush=True)
+
+        # 2. The table: only rows and columns a sighted user sees.
+        t = table.queryTable()
+        if t.nColumns < 1 or t.nColumns > 13:
+            return fail("the table has %d columns" % t.nColumns)
+        if t.nRows not in (199, 200):
+            return fail("the table has %d rows" % t.nRows)
+        header = t.getColumnDescription(0)
+        if header != messages[1101]:
+            return fail("the first column is %r, not %r" % (header, messages[1101]))
+        print("table: %d rows x %d columns" % (t.nRows, t.nColumns), flush=True)
+
+        # 3. Keyboard: focus the grid, move with the arrows, hear each cell.
+        # There is no window manager on this X server: a click activates the
+        # window (as it would on a desktop) and puts the cursor on a cell.
+        first = t.getAccessibleAt(0, 0)
+        x, y, w, h = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, "b1c")
+        if not session.wait_for(
+                lambda: any(r == "table cell" for r, _, _ in session.focus_events), 10):
+            return fail("a click on the grid put the focus on no cell: %r"
+                        % (session.focus_events,))
+
+        def last_focus():
+            return session.focus_events[-1] if session.focus_events else (None, None, None)
+
+        session.focus_events.clear()
+        session.key("Down")
+        if not session.wait_for(lambda: last_focus()[0] == "table cell", 10):
+            return fail("Down said nothing: %r" % (session.focus_events,))
+        role, name, cell = last_focus()
+        index = cell.getIndexInParent()
+        row, column = t.getRowAtIndex(index), t.getColumnAtIndex(index)
+        print("Down: %s %r at row %d column %d, header %r"
+              % (role, name, row, column, t.getColumnDescription(column)), flush=True)
+        if t.getAccessibleAt(row, column) != cell:
+            return fail("the focused cell is not the table's cell at its own row and column")
+
+        session.focus_events.clear()
+        session.key("Right")
+        if not session.wait_for(lambda: last_focus()[0] == "table cell", 10):
+            return fail("Right said nothing")
+        _, _, right = last_focus()
+        if t.getColumnAtIndex(right.getIndexInParent()) != column + 1:
+            return fail("Right did not move one column")
+        # End stops on the last column with data, under a caption, never on an
+        # empty spare column.
+        session.focus_events.clear()
+        session.key("End")
+        if not session.wait_for(lambda: last_focus()[0] == "table cell", 10):
+            return fail("End said nothing")
+        end_column = t.getColumnAtIndex(last_focus()[2].getIndexInParent())
+        if end_column != t.nColumns - 1 or not t.getColumnDescription(end_column):
+            return fail("End went to column %d of %d" % (end_column, t.nColumns))
+        print("End: %r under %r" % (last_focus()[1], t.getColumnDescription(end_column)),
+              flush=True)
+        session.key("Home")
+        session.wait_for(lambda: last_focus()[2] is not None and
+                         t.getColumnAtIndex(last_focus()[2].getIndexInParent()) == column, 10)
+
+        # 4. An editor: Enter opens it, named by column and channel, under the table.
+        channel = t.getRowDescription(row)
+        expected = messages[6801].replace("%1", messages[1101]).replace("%2", channel)
+        session.focus_events.clear()
+        session.key("Return")
+        editor = session.wait_for(
+            lambda: next((e for e in session.focus_events if e[0] in ("text", "combo box")),
+                         None), 10)
+        if not editor:
+            return fail("Enter opened no editor: %r" % (session.focus_events,))
+        role, name, node = editor
+        print("Enter: %s %r" % (role, name), flush=True)
+        if name != expected:
+            return fail("the editor is named %r, not %r" % (name, expected))
+        # What it holds is readable too: the text, or the chosen entry.
+        if role == "text":
+            held = node.queryText().getText(0, -1)
+        else:
+            held = node.description
+        cell_text = t.getAccessibleAt(row, column).name
+        if held != cell_text:
+            return fail("the editor holds %r, the cell shows %r" % (held, cell_text))
+        parent = node.parent
+        if parent is None or parent.name != messages[6800] or parent.getRoleName() != "table":
+            return fail("the editor's parent is %r, not the table" % (parent,))
+        if parent.getChildAtIndex(node.getIndexInParent()) != node:
+            return fail("the table does not hand out the editor at its index")
+
+        # 5. Escape closes it and the reader is back on the same cell.
+        session.focus_events.clear()
+        session.key("Escape")
+        back = session.wait_for(
+            lambda: next((e for e in reversed(session.focus_events) if e[0] == "table cell"),
+                         None), 10)
+        if not back:
+            return fail("after Escape the focus went nowhere: %r" % (session.focus_events,))
+        if (t.getRowAtIndex(back[2].getIndexInParent()),
+                t.getColumnAtIndex(back[2].getIndexInParent())) != (row, column):
+            return fail("after Escape the focus is not on the edited cell")
+        print("Escape: back on %r" % back[1], flush=True)
+        if proc.poll() is not None:
+            return fail("the program ended during the walk")
+        print("PASS", flush=True)
+        return 0
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        log.close()
+
+
+
+
+def make_home(folder, home):
+    for name in os.listdir(folder):
+        source = os.path.join(folder, name)
+        if name == "language" or name == "Init":
+            shutil.copytree(source, os.path.join(home, name))
+        elif name.lower().endswith(".jpg"):
+            shutil.copy(source, home)
+    with open(os.path.join(home, "language", "mysetup.ini"), "w") as f:
+        f.write("[language]\nIsFirstRun=0\ncomPort=0\n")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program, folder = sys.argv[1], sys.argv[2]
+    if os.environ.get("KD52L_ATSPI_INNER") == "1":
+        return run_checks(program, os.environ["KD52L_ATSPI_HOME"])
+    runner = shutil.which("dbus-run-session")
+    if not runner:
+        return skip("dbus-run-session is not installed")
+    # The X server first: the session bus and the accessibility services it
+    # starts (the registry sends the test's key presses) need its display.
+    xvfb, display = start_xvfb()
+    if xvfb is None:
+        return skip(display)
+    try:
+        return in_session(runner, program, folder, display)
+    finally:
+        xvfb.terminate()
+        try:
+            xvfb.wait(5)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+
+
+def in_session(runner, program, folder, display):
+    with tempfile.TemporaryDirectory() as home:
+        make_home(folder, home)
+        env = dict(os.environ, KD52L_ATSPI_INNER="1", KD52L_ATSPI_HOME=home, DISPLAY=display)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        proc = subprocess.Popen([runner, "--", sys.executable, os.path.abspath(__file__),
+                                 program, folder], env=env, start_new_session=True)
+        try:
+            code = proc.wait(DEADLINE_S + 10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+            return fail("the walk did not end within %d s" % (DEADLINE_S + 10))
+        finally:
+            # Whatever the session started (bus launcher, registry) ends with it.
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if code not in (0, 1, SKIP):
+            return fail("the walk ended with code %d" % code)
+        return code
+
+
+if __name__ == "__main__":
+    sys.exit(main())
