@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
+#include "dialogs/frm_compare.h"
 #include "dialogs/frm_com_set.h"
 #include "dialogs/frm_csv_import.h"
 #include "dialogs/frm_emg.h"
@@ -304,6 +306,8 @@ void FrmMain::BuildMenus() {
       add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
   mnuFileBackups = add(
       mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes, &FrmMain::mnuFileBackups_Click});
+  mnuFileCompare = add(
+      mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes, &FrmMain::mnuFileCompare_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -840,7 +844,48 @@ void FrmMain::mnuFileBackups_Click() {
                     this);
   dialog.ShowOnlyModel(QString::fromUtf8(app_.profile.modelString.data(),
                                          static_cast<int>(app_.profile.modelString.size())));
+  dialog.SetCompare([this, &dialog](const BackupEntry& backup, const QString& time) {
+    FrmCompare compare(app_, CompareHooks(), &dialog);
+    if (compare.CompareWithFile(backup.dataFile, time)) RunCompare(compare);
+  });
   dialog.exec();
+}
+
+void FrmMain::mnuFileCompare_Click() {
+  SaveOldGridData();
+  FrmCompare compare(app_, CompareHooks(), this);
+  RunCompare(compare);
+}
+
+FrmCompare::Hooks FrmMain::CompareHooks() {
+  FrmCompare::Hooks hooks;
+  hooks.recordTake = [this](const QString& name, const std::function<void()>& change) {
+    MSFlexGrid1->History().Record(name, change);
+    // A take can change options and scan settings too: the full refresh.
+    ShowListByData();
+  };
+  hooks.readRadio = [this](RadioData& into) {
+    const bool read = radio_->ReadForCompare(into);
+    // The read passed through the document before it was put back: the grid
+    // draws it again from the records as they are.
+    MSFlexGrid1->viewport()->update();
+    return read;
+  };
+  return hooks;
+}
+
+void FrmMain::RunCompare(FrmCompare& compare) {
+  // The main window's Undo and Redo keys cannot reach it behind the modal
+  // window; a take is undone from here as well, and the list follows.
+  auto* undo = new QShortcut(QKeySequence::Undo, &compare);
+  auto* redo = new QShortcut(QKeySequence::Redo, &compare);
+  DocumentHistory& history = MSFlexGrid1->History();
+  connect(undo, &QShortcut::activated, &compare, [&history] { history.Undo(); });
+  connect(redo, &QShortcut::activated, &compare, [&history] { history.Redo(); });
+  const QMetaObject::Connection restored =
+      connect(&history, &DocumentHistory::Restored, &compare, [&compare] { compare.Refresh(); });
+  compare.exec();
+  disconnect(restored);
 }
 
 void FrmMain::mnuFilePrint_Click() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "dialogs/frm_compare.h"
 #include "editor/channel_grid.h"
 #include "editor/main_window_layout.h"
 #include "model/document_state.h"
@@ -114,6 +115,7 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileImport;  // channel list from CSV
   QAction* mnuFileExport;  // channel list to CSV
   QAction* mnuFileBackups = nullptr;  // the backups kept after each read
+  QAction* mnuFileCompare = nullptr;  // the open data against a file, a backup or the radio
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -177,6 +179,7 @@ class FrmMain : public QMainWindow {
   void mnuFileImport_Click();
   void mnuFileExport_Click();
   void mnuFileBackups_Click();
+  void mnuFileCompare_Click();
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();
@@ -258,6 +261,8 @@ class FrmMain : public QMainWindow {
   std::unique_ptr<FileCommands> files_;
   SerialLink* link_ = nullptr;
   TransferEngine* engine_ = nullptr;
+  FrmCompare::Hooks CompareHooks();
+  void RunCompare(FrmCompare& compare);
   std::unique_ptr<RadioCommands> radio_;
   std::unique_ptr<FactoryTest> factoryTest_;
   std::unique_ptr<PrintCommands> print_;

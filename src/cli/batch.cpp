@@ -17,12 +17,14 @@
 
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "core/settings_file.h"
 #include "files/channel_csv.h"
 #include "files/safe_file.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
+#include "model/document_compare.h"
 #include "model/edition_profile.h"
 
 namespace kd52l::cli {
@@ -260,6 +262,9 @@ class PortUi : public CliUi {
 
 struct BatchPlan {
   bool reading = false;  // batch read; otherwise batch write
+  bool checking = false;  // batch verify: read and compare with the data file, write nothing
+  bool ifDifferent =
+      false;  // batch write --if-different: read first, skip a radio holding the data
   const EditionProfile* profile = nullptr;
   const CliEnvironment* env = nullptr;
   std::optional<std::string> password;
@@ -401,6 +406,10 @@ class PortJob {
     }
     if (batch_.plan().reading) {
       StartRead();
+    } else if (batch_.plan().checking) {
+      StartCheck();
+    } else if (batch_.plan().ifDifferent) {
+      StartLook();
     } else if (!batch_.plan().backupDir.isEmpty()) {
       StartBackup();
     } else {
@@ -574,6 +583,62 @@ class PortJob {
     });
   }
 
+  // batch verify: the radio read as Read reads it, compared with the data
+  // file; each difference is a line with the port in front.
+  void StartCheck() {
+    session_ = NewSession();
+    RadioSession& s = *session_;
+    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
+    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
+      RadioSession& s = *session_;
+      if (NobodyAnswered(s)) return;
+      Heard(s);
+      if (outcome != RadioSession::Outcome::Done) {
+        Fail(s.FailureReason());
+        return;
+      }
+      result_.blocks = ReadBlockCount(s.data().image);
+      const DocumentComparison comparison = CompareDocuments(s.data(), *batch_.plan().loaded);
+      if (comparison.Equal()) {
+        Succeed();
+        return;
+      }
+      const MessageTable messages(batch_.plan().env->messagesFolder);
+      const QStringList lines = CompareLines(comparison, s.data(), *batch_.plan().loaded, messages);
+      for (const QString& line : lines) ui_.Lines(line);
+      Fail(QStringLiteral("differs from the data file in %1 place(s)").arg(lines.size()));
+    });
+  }
+
+  // batch write --if-different: a radio that already holds the data is left
+  // alone and reported "unchanged"; any other goes on to the backup and the
+  // write as usual.
+  void StartLook() {
+    session_ = NewSession();
+    RadioSession& s = *session_;
+    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
+    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
+      RadioSession& s = *session_;
+      if (NobodyAnswered(s)) return;
+      Heard(s);
+      if (outcome != RadioSession::Outcome::Done) {
+        Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
+        return;
+      }
+      if (CompareDocuments(s.data(), *batch_.plan().loaded).Equal()) {
+        result_.ok = true;
+        result_.reason = QStringLiteral("unchanged");
+        Finish(QStringLiteral("unchanged"));
+        return;
+      }
+      if (batch_.plan().backupDir.isEmpty()) {
+        StartWrite();
+      } else {
+        StartBackup();
+      }
+    });
+  }
+
   // --wait: is the radio that was done still there? A model-information read
   // asks it; a radio that no longer answers has been taken away. The read
   // ends with "END", so a radio left connected is never left in programming
@@ -609,7 +674,9 @@ class PortJob {
 
   void Succeed() {
     result_.ok = true;
-    Finish(batch_.plan().reading ? QStringLiteral("read") : QStringLiteral("written"));
+    Finish(batch_.plan().reading    ? QStringLiteral("read")
+           : batch_.plan().checking ? QStringLiteral("holds the data")
+                                    : QStringLiteral("written"));
   }
 
   void Finish(const QString& status) {
@@ -830,6 +897,8 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   const EditionProfile& profile = ProfileOf(o);
   BatchPlan plan;
   plan.reading = o.Is(QStringLiteral("batch read"));
+  plan.checking = o.Is(QStringLiteral("batch verify"));
+  plan.ifDifferent = o.Flag(QStringLiteral("--if-different"));
   plan.profile = &profile;
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();

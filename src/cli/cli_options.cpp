@@ -287,21 +287,30 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
   }
   o.values = parsed.values;
 
-  const int allowed = command.file.isEmpty() ? 0 : 1;
+  const int allowed = command.file.isEmpty() ? 0 : command.secondFile.isEmpty() ? 1 : 2;
   if (parsed.files.size() > allowed) {
+    static const QStringList counts = {QStringLiteral("no"), QStringLiteral("one"),
+                                       QStringLiteral("two")};
     result.error = QStringLiteral("%1 takes %2 file argument%3, not \"%4\"")
                        .arg(command.name)
-                       .arg(allowed == 0 ? QStringLiteral("no") : QStringLiteral("one"))
-                       .arg(allowed == 0 ? QStringLiteral("s") : QString())
+                       .arg(counts[allowed])
+                       .arg(allowed == 1 ? QString() : QStringLiteral("s"))
                        .arg(parsed.files.at(allowed));
     return result;
   }
-  if (allowed == 1) {
+  if (allowed >= 1) {
     if (parsed.files.isEmpty()) {
       result.error = command.fileMissing;
       return result;
     }
     o.input = parsed.files.first();
+  }
+  if (allowed == 2) {
+    if (parsed.files.size() < 2) {
+      result.error = command.secondFileMissing;
+      return result;
+    }
+    o.secondInput = parsed.files.at(1);
   }
   if (command.check) {
     if (const auto problem = command.check(o)) {
@@ -323,6 +332,8 @@ QList<NamedFile> FilesOf(const CliOptions& options) {
   if (!options.command) return files;
   if (!options.input.isEmpty())
     files << NamedFile{options.command->file, options.input, options.command->fileUse};
+  if (!options.command->secondFile.isEmpty() && !options.secondInput.isEmpty())
+    files << NamedFile{options.command->secondFile, options.secondInput, FileUse::Input};
   for (const OptionSpec& option : options.command->options) {
     if (option.file == FileUse::None) continue;
     for (const QString& path : options.Texts(option.Name()))

@@ -28,6 +28,7 @@ namespace kd52l::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRadio = 1;    // the radio or the transfer failed
 inline constexpr int kExitRefused = 1;  // import: rows of the file were refused
+inline constexpr int kExitDifferent = 1;  // diff, write --plan: the data differ
 inline constexpr int kExitUsage = 2;    // a usage mistake or a file that cannot be used
 
 class CliUi;
@@ -44,6 +45,10 @@ struct CliCommand {
   // command without one takes no file arguments.
   QString file{};
   QString fileMissing{};
+  // A second file argument ("B.dat") for a command that takes two, with what
+  // is said when it is missing.
+  QString secondFile{};
+  QString secondFileMissing{};
   FileUse fileUse = FileUse::Input;
   QString examples{};    // "Example:\n  kd52l-cli ..." lines
   QString exitStatus{};  // empty: the usual text
@@ -70,6 +75,7 @@ struct CliOptions {
   bool help = false;         // --help: the command's help (the overview without a command)
   bool version = false;      // --version
   QString input;             // the file argument
+  QString secondInput;       // the second file argument of a command that takes two
   CommandLineValues values;  // every option given, by its first name
 
   bool Flag(const QString& name) const { return values.Flag(name); }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/message_table.h"
+#include "core/compare_texts.h"
 #include "core/ui.h"
 #include "dialogs/apply_language.h"
 
@@ -47,12 +48,17 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
   CommandOpen->setDefault(true);
   CommandOpenFolder = new QPushButton(messages.Message(kMsgBackupOpenFolder), this);
   CommandOpenFolder->setObjectName("CommandOpenFolder");
+  CommandCompare = new QPushButton(messages.Message(kMsgCompareWithCurrent), this);
+  CommandCompare->setObjectName("CommandCompare");
+  CommandCompare->setAutoDefault(false);
+  CommandCompare->setVisible(false);
   CommandClose = new QPushButton(messages.Message(kMsgBackupsClose), this);
   CommandClose->setObjectName("CommandClose");
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(CommandOpenFolder);
   buttons->addStretch();
+  buttons->addWidget(CommandCompare);
   buttons->addWidget(CommandOpen);
   buttons->addWidget(CommandClose);
   auto* column = new QVBoxLayout(this);
@@ -64,8 +70,11 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
   connect(ListBackups, &QTreeWidget::itemActivated, this, [this] { OpenSelected(); });
   connect(CommandOpenFolder, &QPushButton::clicked, this, &FrmBackups::ShowFolder);
   connect(CommandClose, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ListBackups, &QTreeWidget::currentItemChanged, this,
-          [this] { CommandOpen->setEnabled(ListBackups->currentItem() != nullptr); });
+  connect(CommandCompare, &QPushButton::clicked, this, &FrmBackups::CompareSelected);
+  connect(ListBackups, &QTreeWidget::currentItemChanged, this, [this] {
+    CommandOpen->setEnabled(ListBackups->currentItem() != nullptr);
+    CommandCompare->setEnabled(ListBackups->currentItem() != nullptr);
+  });
 
   // The language file's font, so Chinese texts draw with a font that has them.
   ApplyLanguage(this, messages);
@@ -100,6 +109,7 @@ void FrmBackups::Refresh() {
   ListBackups->setColumnWidth(0, ListBackups->columnWidth(0) + 16);
   if (!entries_.isEmpty()) ListBackups->setCurrentItem(ListBackups->topLevelItem(0));
   CommandOpen->setEnabled(!entries_.isEmpty());
+  CommandCompare->setEnabled(!entries_.isEmpty());
   QString note =
       entries_.isEmpty() ? messages_.Message(kMsgBackupsNone) : messages_.Message(kMsgBackupsKept);
   if (otherModels_ > 0) {
@@ -117,6 +127,18 @@ void FrmBackups::OpenSelected() {
   const int row = ListBackups->indexOfTopLevelItem(ListBackups->currentItem());
   if (row < 0 || row >= entries_.size() || !open_) return;
   if (open_(entries_[row].dataFile)) accept();
+}
+
+void FrmBackups::SetCompare(std::function<void(const BackupEntry&, const QString&)> compare) {
+  compare_ = std::move(compare);
+  CommandCompare->setVisible(static_cast<bool>(compare_));
+}
+
+void FrmBackups::CompareSelected() {
+  QTreeWidgetItem* item = ListBackups->currentItem();
+  const int row = ListBackups->indexOfTopLevelItem(item);
+  if (row < 0 || row >= entries_.size() || !compare_) return;
+  compare_(entries_[row], item->text(1));
 }
 
 void FrmBackups::ShowFolder() {

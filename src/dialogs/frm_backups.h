@@ -2,7 +2,7 @@
 // File > Backups...: the backups the program keeps after every read from the
 // radio, newest first (model, date and time), with Open (the backup's data
 // file becomes the document as it stood after that read) and Open Folder
-// (the folder in the desktop's file manager).
+// (the folder in the desktop's file manager) and Compare with Current.
 
 #include <QDialog>
 #include <functional>
@@ -43,6 +43,10 @@ class FrmBackups : public QDialog {
              std::function<bool(const QString&)> open,
              std::function<bool(const QString&)> openFolder = {}, QWidget* parent = nullptr);
 
+  // Shows "Compare with Current": `compare` compares the open data with the
+  // selected backup (given with its time as the list shows it).
+  void SetCompare(std::function<void(const BackupEntry&, const QString& time)> compare);
+
   // The backups listed, in the order shown.
   const QList<BackupEntry>& Entries() const { return entries_; }
   void Refresh();
@@ -57,17 +61,20 @@ class FrmBackups : public QDialog {
   QLabel* LabelKept = nullptr;
   QPushButton* CommandOpen = nullptr;
   QPushButton* CommandOpenFolder = nullptr;
+  QPushButton* CommandCompare = nullptr;
   QPushButton* CommandClose = nullptr;
 
  private:
   void OpenSelected();
   void ShowFolder();
+  void CompareSelected();
 
   QString folder_;
   const MessageTable& messages_;
   Ui& ui_;
   std::function<bool(const QString&)> open_;
   std::function<bool(const QString&)> openFolder_;
+  std::function<void(const BackupEntry&, const QString&)> compare_;
   QList<BackupEntry> entries_;
   QString model_;  // empty: every model
   int otherModels_ = 0;

@@ -170,6 +170,32 @@ bool RadioCommands::ConfirmRead(const RadioImage& first) {
   return false;
 }
 
+bool RadioCommands::ReadForCompare(RadioData& into) {
+  RadioData& data = app_.data;
+  // The engine reads into the document; it is put back whole afterwards, so
+  // nothing the user has open changes, saved or not.
+  const RadioData kept = data;
+  const RadioCommandHooks hooks = engine_.hooks;
+  engine_.hooks = {};
+  bool read = false;
+  data.transferMode = kTransferRead;
+  if (engine_.OpenCommPort()) {
+    ClearCommData(data);
+    read = RunTransfer();
+    if (read) {
+      KeepBackup();
+      into = data;
+    }
+  }
+  engine_.hooks = hooks;
+  // A password asked for this radio is the one to use with it next time.
+  const std::string password = data.password;
+  data = kept;
+  data.password = password;
+  data.transferMode = kTransferIdle;
+  return read;
+}
+
 void RadioCommands::MnuProWrite_Click() {
   const RadioCommandHooks& hooks = engine_.hooks;
   if (hooks.saveOldGridData) hooks.saveOldGridData();

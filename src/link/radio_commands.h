@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/radio_data.h"
 #include "model/radio_image.h"
 
 namespace kd52l {
@@ -36,6 +37,11 @@ class RadioCommands {
 
   // Read everything from the radio. Returns when the transfer has ended.
   void mnuProRead_Click();
+  // Reads the radio into `into` for a comparison, leaving the open data as
+  // they are: no question about unsaved changes, no snapshot, no grid
+  // refresh. The read's progress window, messages and backup are the same
+  // as Read's. True when the read ended well.
+  bool ReadForCompare(RadioData& into);
   // Write the current data to the radio; returns when the transfer has ended
   // (and, with the check on, once the written blocks were read back).
   void MnuProWrite_Click();

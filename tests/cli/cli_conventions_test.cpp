@@ -84,8 +84,8 @@ TEST(CliConventions, MistakesAreRefusedWithAReason) {
       {"--edition c read --port x -o a.dat", "--edition is a or b"},
       {"--password 12 encode a.dat -o a.img", "encode does not take --password"},
       {"--retries 2 decode a.img --band 0 -o a.dat", "decode does not take --retries"},
-      {"batch", "batch needs write or read"},
-      {"batch erase", "batch needs write or read, not \"erase\""},
+      {"batch", "batch needs write or read or verify"},
+      {"batch erase", "batch needs write or read or verify, not \"erase\""},
       {"batch write a.dat", "--port or --all-ports is missing"},
       {"batch write --port x", "the data file is missing"},
       {"batch read --port x", "-o is missing"},
@@ -241,12 +241,13 @@ TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
     const char* line;  // the words typed; the last one is being completed
     const char* words;
   } cases[] = {
-      {"kd52l-cli |", "read write info encode decode export import ports print batch help"},
+      {"kd52l-cli |", "read write info encode decode export import ports print batch diff help"},
       {"kd52l-cli --edition b --password 1234 |",
-       "read write info encode decode export import ports print batch help"},
+       "read write info encode decode export import ports print batch diff help"},
       {"kd52l-cli --v", "--version"},
       {"kd52l-cli --edition |", "a b"},
-      {"kd52l-cli batch |", "write read"},
+      {"kd52l-cli batch |", "write read verify"},
+      {"kd52l-cli write fleet.dat --p", "--port --password --plan"},
       {"kd52l-cli batch write fleet.dat --w", "--wait"},
       {"kd52l-cli batch read --a", "--all-ports"},
       {"kd52l-cli --edition b info --j", "--json"},

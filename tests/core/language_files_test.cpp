@@ -57,13 +57,15 @@ constexpr NumberRange kRequiredNumbers[] = {
     {6069, 6086},                              // damaged function settings
     {6200, 6202}, {6210, 6215}, {6220, 6222},                // printing: menu, heading
     {6230, 6230}, {6240, 6242},                              // printing: footer, PDF export
+    {6700, 6735},                                            // comparison
 };
 
 // The entries of each menu, and the menu bar itself: within one of these
 // groups every access key must be different, or Alt+key cannot reach them all.
 const std::vector<std::vector<int>> kMenuGroups = {
     {1000, 1060, 1070, 1010, 1030, 1040, 1020, 1050},
-    {1001, 1002, 1003, 1004, 6101, 6102, 1005, 1006, 6200, 6201, 6202},
+    {1001, 1002, 1003, 1004, 6101, 6102, 1005, 1006, 6200, 6201, 6202, 6700},
+    {6702, 6703, 6707, 6708, 6709, 6710, 6711, 6712, 6713, 6714},  // the Compare window
     {6108, 6109, 6110},  // the import summary: its options and Apply (Esc cancels)
     {1061},
     {1071, 1072, 1073, 1074},

@@ -6,7 +6,8 @@ const QList<const CliCommand*>& AllCommands() {
   static const QList<const CliCommand*> commands{
       &ReadCommand(),   &WriteCommand(),      &InfoCommand(),      &EncodeCommand(),
       &DecodeCommand(), &ExportCommand(),     &ImportCommand(),    &PortsCommand(),
-      &PrintCommand(),  &BatchWriteCommand(), &BatchReadCommand(),
+      &PrintCommand(),  &BatchWriteCommand(), &BatchReadCommand(), &BatchVerifyCommand(),
+      &DiffCommand(),
   };
   return commands;
 }

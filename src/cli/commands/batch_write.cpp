@@ -13,7 +13,8 @@ const CliCommand& BatchWriteCommand() {
           "batch write FILE.dat --port PORT [--port PORT ...] [--all-ports]\n"
           "                             [--no-verify] [--backup-dir DIR] [--report "
           "FILE.csv|FILE.json]\n"
-          "                             [--wait] [--password PW] [--retries N] [--edition a|b]"),
+          "                             [--wait] [--if-different] [--password PW] [--retries N]\n"
+          "                             [--edition a|b]"),
       .description = QStringLiteral(
           "Writes FILE.dat into every radio on the ports given, all at the same time:\n"
           "each radio is checked (model, version, band, password) and written exactly\n"
@@ -38,6 +39,9 @@ const CliCommand& BatchWriteCommand() {
                                         "whose backup fails"),
                  .completion = QStringLiteral("folders")},
                 BatchReportOption(),
+                {.names = {QStringLiteral("--if-different")},
+                 .help = QStringLiteral("read each radio first and leave alone one that already\n"
+                                        "holds the data (reported \"unchanged\")")},
                 {.names = {QStringLiteral("--wait")},
                  .help = QStringLiteral("keep watching the ports and program every radio as it\n"
                                         "is connected (the port appears or the radio starts to\n"

@@ -17,5 +17,7 @@ const CliCommand& PortsCommand();
 const CliCommand& PrintCommand();
 const CliCommand& BatchWriteCommand();
 const CliCommand& BatchReadCommand();
+const CliCommand& BatchVerifyCommand();
+const CliCommand& DiffCommand();
 
 }  // namespace kd52l::cli

@@ -3,10 +3,12 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
+#include "model/document_compare.h"
 #include "model/edition_profile.h"
 #include "model/write_check.h"
 
@@ -24,6 +26,35 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
       !OutputPlaceUsable(o.Text(QStringLiteral("--backup")), ui))
     return kExitUsage;
   const QString device = DeviceForPort(o.port(), env.programFolder);
+
+  const bool plan = o.Flag(QStringLiteral("--plan"));
+  if (plan || o.Flag(QStringLiteral("--if-different"))) {
+    // What the radio holds now, read as the program's Read reads it.
+    RadioSession look(profile, env.messagesFolder, ui, device, password);
+    StartAsTheProgram(look.data(), env.dataFolder);
+    if (look.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
+      ui.Note(QStringLiteral("the radio could not be read; nothing was written"));
+      return plan ? kExitUsage : kExitRadio;
+    }
+    const DocumentComparison comparison = CompareDocuments(look.data(), loaded);
+    if (plan) {
+      const MessageTable messages(env.messagesFolder);
+      const QStringList lines = CompareLines(comparison, look.data(), loaded, messages);
+      if (env.out) {
+        for (const QString& line : lines) env.out((line + QLatin1Char('\n')).toUtf8());
+      }
+      ui.Note(comparison.Equal()
+                  ? QStringLiteral("the radio already holds %1; nothing was written").arg(o.input)
+                  : QStringLiteral("a write of %1 would change %2 block(s); nothing was written")
+                        .arg(o.input)
+                        .arg(comparison.differingBlocks.size()));
+      return comparison.Equal() ? kExitOk : kExitDifferent;
+    }
+    if (comparison.Equal()) {
+      ui.Note(QStringLiteral("unchanged: the radio already holds %1").arg(o.input));
+      return kExitOk;
+    }
+  }
 
   if (!o.Text(QStringLiteral("--backup")).isEmpty()) {
     RadioSession backup(profile, env.messagesFolder, ui, device, password);
@@ -114,6 +145,7 @@ const CliCommand& WriteCommand() {
                                 "verifying afterwards)"),
       .usage =
           QStringLiteral("write --port PORT FILE.dat [--backup FILE.img] [--no-verify]\n"
+                         "                       [--plan | --if-different]\n"
                          "                       [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Writes FILE.dat to the radio as the program's Write command does: the data\n"
@@ -136,7 +168,14 @@ const CliCommand& WriteCommand() {
                                         "compare it byte for byte; any difference exits 1 (the\n"
                                         "default)")},
                 {.names = {QStringLiteral("--no-verify")},
-                 .help = QStringLiteral("do not read the written blocks back")}};
+                 .help = QStringLiteral("do not read the written blocks back")},
+                {.names = {QStringLiteral("--plan")},
+                 .help = QStringLiteral("only read the radio and print what the write would\n"
+                                        "change, one line per difference; writes nothing; exits\n"
+                                        "0 nothing to change, 1 changes, 2 a failure")},
+                {.names = {QStringLiteral("--if-different")},
+                 .help = QStringLiteral("read the radio first and write only when it does not\n"
+                                        "already hold the data (\"unchanged\" otherwise)")}};
             return options + RadioOptions();
           }(),
       .file = QStringLiteral("FILE.dat"),
@@ -146,6 +185,15 @@ const CliCommand& WriteCommand() {
                          "  kd52l-cli write --port ttyUSB0 fleet.dat --backup before.img\n"
                          "  kd52l-cli write --port COM33 --edition b --retries 2 fleet.dat\n"
                          ""),
+      .check = [](const CliOptions& o) -> std::optional<QString> {
+        if (!o.Flag(QStringLiteral("--plan"))) return std::nullopt;
+        for (const char* other : {"--backup", "--verify", "--no-verify", "--if-different"}) {
+          if (o.values.Has(QLatin1String(other)))
+            return QStringLiteral("--plan writes nothing: it takes no %1")
+                .arg(QLatin1String(other));
+        }
+        return std::nullopt;
+      },
       .run = RunWrite,
   };
   return command;
