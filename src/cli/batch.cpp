@@ -999,7 +999,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env) {
   return RunBatch(o, env, output, env.onStopRequest);
 }
 
-OptionSpec BatchPortOption() {
+OptionDecl BatchPortOption() {
   return {.names = {QStringLiteral("--port")},
           .value = QStringLiteral("PORT"),
           .help = QStringLiteral("a radio's serial port; give it once per radio. A pattern\n"
@@ -1008,12 +1008,12 @@ OptionSpec BatchPortOption() {
           .completion = QStringLiteral("ports")};
 }
 
-OptionSpec BatchAllPortsOption() {
+OptionDecl BatchAllPortsOption() {
   return {.names = {QStringLiteral("--all-ports")},
           .help = QStringLiteral("every serial port the port list finds")};
 }
 
-OptionSpec BatchReportOption() {
+OptionDecl BatchReportOption() {
   return {.names = {QStringLiteral("--report")},
           .value = QStringLiteral("FILE"),
           .help = QStringLiteral("also write the results as CSV or JSON (by the ending)"),

@@ -84,9 +84,9 @@ int RunBatch(const CliOptions& options, const CliEnvironment& env, const BatchOu
 int RunBatch(const CliOptions& options, const CliEnvironment& env);
 
 // The options both batch commands declare.
-OptionSpec BatchPortOption();
-OptionSpec BatchAllPortsOption();
-OptionSpec BatchReportOption();
+OptionDecl BatchPortOption();
+OptionDecl BatchAllPortsOption();
+OptionDecl BatchReportOption();
 // A batch needs at least one port.
 std::optional<QString> BatchPortsGiven(const CliOptions& options);
 

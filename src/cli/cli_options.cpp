@@ -68,7 +68,7 @@ QStringList SecondWords(const QString& first) {
 
 QString GlobalNames() {
   QStringList names;
-  for (const OptionSpec& o : RadioOptions())
+  for (const OptionDecl& o : RadioOptions())
     if (o.global) names << o.Name();
   const QString last = names.takeLast();
   return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
@@ -76,14 +76,14 @@ QString GlobalNames() {
 
 bool IsGlobalOption(const QString& word) {
   const QString name = word.section(QLatin1Char('='), 0, 0);
-  for (const OptionSpec& o : RadioOptions())
+  for (const OptionDecl& o : RadioOptions())
     if (o.global && o.Has(name)) return true;
   return false;
 }
 
 }  // namespace
 
-QList<OptionSpec> RadioOptions() {
+QList<OptionDecl> RadioOptions() {
   return {
       {.names = {QStringLiteral("--edition")},
        .value = QStringLiteral("a|b"),
@@ -110,13 +110,13 @@ QList<OptionSpec> RadioOptions() {
   };
 }
 
-OptionSpec EditionOption(const QString& help) {
-  OptionSpec edition = RadioOptions().constFirst();
+OptionDecl EditionOption(const QString& help) {
+  OptionDecl edition = RadioOptions().constFirst();
   edition.help = help;
   return edition;
 }
 
-OptionSpec OutputOption(const QString& value, const QString& help, FileUse use) {
+OptionDecl OutputOption(const QString& value, const QString& help, FileUse use) {
   QString completion = QStringLiteral("folders");
   if (value.contains(QLatin1Char('.')))
     completion = QStringLiteral("files:") + value.section(QLatin1Char('.'), -1);
@@ -128,7 +128,7 @@ OptionSpec OutputOption(const QString& value, const QString& help, FileUse use) 
           .completion = completion};
 }
 
-OptionSpec PortOption(const QString& help) {
+OptionDecl PortOption(const QString& help) {
   return {.names = {QStringLiteral("--port")},
           .value = QStringLiteral("PORT"),
           .help = help,
@@ -273,7 +273,7 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
   const CliCommand& command = *o.command;
 
   // Options of the other commands are named as such, not as unknown.
-  QList<OptionSpec> others = RadioOptions();
+  QList<OptionDecl> others = RadioOptions();
   for (const CliCommand* c : AllCommands()) others += c->options;
   const ParsedOptions parsed =
       ParseOptions(globals + arguments.mid(at + used), command.options, command.name, others);
@@ -318,7 +318,7 @@ ParseResult ParseCommandLine(const QStringList& arguments) {
       return result;
     }
   }
-  for (const OptionSpec& option : command.options) {
+  for (const OptionDecl& option : command.options) {
     if (option.required && !o.values.Has(option.Name())) {
       result.error = option.Name() + QStringLiteral(" is missing");
       return result;
@@ -334,7 +334,7 @@ QList<NamedFile> FilesOf(const CliOptions& options) {
     files << NamedFile{options.command->file, options.input, options.command->fileUse};
   if (!options.command->secondFile.isEmpty() && !options.secondInput.isEmpty())
     files << NamedFile{options.command->secondFile, options.secondInput, FileUse::Input};
-  for (const OptionSpec& option : options.command->options) {
+  for (const OptionDecl& option : options.command->options) {
     if (option.file == FileUse::None) continue;
     for (const QString& path : options.Texts(option.Name()))
       files << NamedFile{option.Name(), path, option.file};

@@ -40,7 +40,7 @@ struct CliCommand {
   QString summary{};  // the overview's line(s); "\n" continues
   QString usage{};    // after "Usage: kd52l-cli ", wrapped as it should show
   QString description{};
-  QList<OptionSpec> options{};  // in the order the help lists them
+  QList<OptionDecl> options{};  // in the order the help lists them
   // The file argument ("FILE.dat"), with what is said when it is missing; a
   // command without one takes no file arguments.
   QString file{};
@@ -65,10 +65,10 @@ const CliCommand* FindCommand(const QString& name);
 
 // The options every radio command takes (and that may stand before the
 // command), and the --edition of the file commands with its own help.
-QList<OptionSpec> RadioOptions();
-OptionSpec EditionOption(const QString& help);
-OptionSpec OutputOption(const QString& value, const QString& help, FileUse use = FileUse::Output);
-OptionSpec PortOption(const QString& help);
+QList<OptionDecl> RadioOptions();
+OptionDecl EditionOption(const QString& help);
+OptionDecl OutputOption(const QString& value, const QString& help, FileUse use = FileUse::Output);
+OptionDecl PortOption(const QString& help);
 
 struct CliOptions {
   const CliCommand* command = nullptr;

@@ -48,20 +48,20 @@ QString TypedName(const QString& word) {
 
 }  // namespace
 
-ParsedOptions ParseOptions(const QStringList& words, const QList<OptionSpec>& accepted,
-                           const QString& name, const QList<OptionSpec>& others) {
+ParsedOptions ParseOptions(const QStringList& words, const QList<OptionDecl>& accepted,
+                           const QString& name, const QList<OptionDecl>& others) {
   ParsedOptions result;
-  QList<const OptionSpec*> specs;
-  QHash<QString, const OptionSpec*> byBare;  // every name without dashes
-  QHash<const OptionSpec*, bool> isAccepted;
-  auto add = [&](const OptionSpec& spec, bool accept) {
-    if (byBare.contains(Bare(spec.Name()))) return;  // declared by an earlier table
-    specs << &spec;
-    isAccepted[&spec] = accept;
-    for (const QString& n : spec.names) byBare.insert(Bare(n), &spec);
+  QList<const OptionDecl*> decls;
+  QHash<QString, const OptionDecl*> byBare;  // every name without dashes
+  QHash<const OptionDecl*, bool> isAccepted;
+  auto add = [&](const OptionDecl& decl, bool accept) {
+    if (byBare.contains(Bare(decl.Name()))) return;  // declared by an earlier table
+    decls << &decl;
+    isAccepted[&decl] = accept;
+    for (const QString& n : decl.names) byBare.insert(Bare(n), &decl);
   };
-  for (const OptionSpec& spec : accepted) add(spec, true);
-  for (const OptionSpec& spec : others) add(spec, false);
+  for (const OptionDecl& decl : accepted) add(decl, true);
+  for (const OptionDecl& decl : others) add(decl, false);
 
   QCommandLineParser parser;
   // "-o value" and "-image" stay whole words: no bundled single letters.
@@ -69,11 +69,11 @@ ParsedOptions ParseOptions(const QStringList& words, const QList<OptionSpec>& ac
   parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   parser.addOption(helpOption);
-  for (const OptionSpec* spec : specs) {
+  for (const OptionDecl* decl : decls) {
     QStringList bare;
-    for (const QString& n : spec->names) bare << Bare(n);
+    for (const QString& n : decl->names) bare << Bare(n);
     QCommandLineOption option(bare);
-    if (!spec->IsFlag()) option.setValueName(spec->value);
+    if (!decl->IsFlag()) option.setValueName(decl->value);
     parser.addOption(option);
   }
 
@@ -90,17 +90,17 @@ ParsedOptions ParseOptions(const QStringList& words, const QList<OptionSpec>& ac
       if (word == QLatin1String("--")) break;
       if (word.size() < 2 || !word.startsWith(QLatin1Char('-'))) continue;
       const QString typed = TypedName(word);
-      const OptionSpec* spec = byBare.value(Bare(word.section(QLatin1Char('='), 0, 0)));
-      if (!spec) {
+      const OptionDecl* decl = byBare.value(Bare(word.section(QLatin1Char('='), 0, 0)));
+      if (!decl) {
         result.error = QStringLiteral("unknown option %1").arg(typed);
         return result;
       }
       const bool attached = word.contains(QLatin1Char('='));
-      if (spec->IsFlag() && attached) {
+      if (decl->IsFlag() && attached) {
         result.error = typed + QStringLiteral(" takes no value");
         return result;
       }
-      if (!spec->IsFlag() && !attached) {
+      if (!decl->IsFlag() && !attached) {
         if (i + 1 >= words.size()) {
           result.error = typed + QStringLiteral(" needs a value");
           return result;
@@ -113,45 +113,45 @@ ParsedOptions ParseOptions(const QStringList& words, const QList<OptionSpec>& ac
   }
 
   // Each option in the order given: taken or refused, and its value checked.
-  QHash<const OptionSpec*, qsizetype> taken;
+  QHash<const OptionDecl*, qsizetype> taken;
   for (const QString& found : parser.optionNames()) {
-    const OptionSpec* spec = byBare.value(found);
-    if (!spec) continue;
+    const OptionDecl* decl = byBare.value(found);
+    if (!decl) continue;
     const QString typed = (found.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + found;
-    if (!isAccepted.value(spec)) {
+    if (!isAccepted.value(decl)) {
       result.error = QStringLiteral("%1 does not take %2").arg(name, typed);
       return result;
     }
     QString value;
-    if (!spec->IsFlag()) {
-      value = parser.values(Bare(spec->Name())).value(taken[spec]++);
-      if (spec->check) {
-        if (const auto problem = spec->check(value)) {
+    if (!decl->IsFlag()) {
+      value = parser.values(Bare(decl->Name())).value(taken[decl]++);
+      if (decl->check) {
+        if (const auto problem = decl->check(value)) {
           result.error = *problem;
           return result;
         }
       }
     }
-    result.values.Add(spec->Name(), value);
+    result.values.Add(decl->Name(), value);
   }
-  for (const OptionSpec& spec : accepted) {
-    if (!spec.fallback.isEmpty() && !result.values.Has(spec.Name()))
-      result.values.Add(spec.Name(), spec.fallback);
+  for (const OptionDecl& decl : accepted) {
+    if (!decl.fallback.isEmpty() && !result.values.Has(decl.Name()))
+      result.values.Add(decl.Name(), decl.fallback);
   }
   result.files = parser.positionalArguments();
   return result;
 }
 
-QString OptionSynopsis(const OptionSpec& option) {
+QString OptionSynopsis(const OptionDecl& option) {
   QString text = option.names.join(QStringLiteral(", "));
   if (!option.IsFlag()) text += QLatin1Char(' ') + option.value;
   return text;
 }
 
-QString OptionLines(const QList<OptionSpec>& options, int width) {
+QString OptionLines(const QList<OptionDecl>& options, int width) {
   QString text;
   const QString indent(2 + width, QLatin1Char(' '));
-  for (const OptionSpec& option : options) {
+  for (const OptionDecl& option : options) {
     // The help shows the first name; the others are aliases said in the text.
     QString names = option.Name();
     if (!option.IsFlag()) names += QLatin1Char(' ') + option.value;

@@ -19,7 +19,7 @@ namespace kd52l {
 // file it reads or another file it writes.
 enum class FileUse { None, Input, Output };
 
-struct OptionSpec {
+struct OptionDecl {
   // As typed: "--port", or "-o" and "--output". The first is the option's
   // name in messages and in CommandLineValues.
   QStringList names{};
@@ -80,15 +80,15 @@ struct ParsedOptions {
 // Parses `words` for a program or command called `name` that accepts
 // `accepted`. Options only other commands take (`others`) are refused as
 // "NAME does not take OPTION" rather than as unknown.
-ParsedOptions ParseOptions(const QStringList& words, const QList<OptionSpec>& accepted,
-                           const QString& name, const QList<OptionSpec>& others = {});
+ParsedOptions ParseOptions(const QStringList& words, const QList<OptionDecl>& accepted,
+                           const QString& name, const QList<OptionDecl>& others = {});
 
 // The help's option lines: names and value in a column of `width`, the help
 // beside them (below them when they do not fit).
-QString OptionLines(const QList<OptionSpec>& options, int width = 20);
+QString OptionLines(const QList<OptionDecl>& options, int width = 20);
 
 // The names as the help shows them: "-o, --output FILE.dat".
-QString OptionSynopsis(const OptionSpec& option);
+QString OptionSynopsis(const OptionDecl& option);
 
 // A file given to a program, for the same-file rule.
 struct NamedFile {

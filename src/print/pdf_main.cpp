@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("kd52l-pdf"));
   std::setlocale(LC_NUMERIC, "C");
 
-  const QList<OptionSpec> options{
+  const QList<OptionDecl> options{
       {.names = {QStringLiteral("-o"), QStringLiteral("--output")},
        .value = QStringLiteral("FILE.pdf"),
        .help = QStringLiteral("the PDF file to write"),

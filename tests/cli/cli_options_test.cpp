@@ -166,7 +166,7 @@ TEST(CliProgram, EveryCommandIsDescribedFromItsDeclaration) {
     QString branch =
         completion.mid(completion.indexOf(QLatin1Char('"') + c->name + QLatin1Char('"')));
     branch = branch.left(branch.indexOf(QStringLiteral(";;\n        \"")));
-    for (const OptionSpec& o : c->options) {
+    for (const OptionDecl& o : c->options) {
       EXPECT_TRUE(run.out.contains(QStringLiteral("  ") + o.Name() + QLatin1Char(' ')))
           << o.Name().toStdString();
       EXPECT_TRUE(man.contains(QString(o.Name()).replace('-', "\\-"))) << o.Name().toStdString();
@@ -175,10 +175,10 @@ TEST(CliProgram, EveryCommandIsDescribedFromItsDeclaration) {
     // An option of another command is refused by name, with exit status 2.
     QString foreign;
     for (const CliCommand* other : AllCommands())
-      for (const OptionSpec& o : other->options)
+      for (const OptionDecl& o : other->options)
         if (foreign.isEmpty() &&
             std::none_of(c->options.begin(), c->options.end(),
-                         [&](const OptionSpec& mine) { return mine.Name() == o.Name(); }))
+                         [&](const OptionDecl& mine) { return mine.Name() == o.Name(); }))
           foreign = o.Name();
     if (foreign.isEmpty()) continue;
     const CliRun refused = RunCli(c->name.split(' ') << foreign << QStringLiteral("value"));

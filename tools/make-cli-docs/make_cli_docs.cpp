@@ -38,7 +38,7 @@ QString Synopsis() {
   for (const CliCommand* c : AllCommands()) {
     text += QStringLiteral(".B kd52l-cli ") + Roff(c->name) + QLatin1Char('\n');
     if (!c->file.isEmpty()) text += QStringLiteral(".I ") + c->file + QLatin1Char('\n');
-    for (const OptionSpec& o : c->options) {
+    for (const OptionDecl& o : c->options) {
       const QString name = Roff(o.Name());
       if (o.required) {
         text += QStringLiteral(".B ") + name + QLatin1Char('\n');
@@ -60,7 +60,7 @@ QString Commands() {
   for (const CliCommand* c : AllCommands()) {
     text += QStringLiteral(".TP\n.B ") + Roff(c->name) + QLatin1Char('\n') +
             Roff(Joined(c->description)) + QStringLiteral("\n.RS\n");
-    for (const OptionSpec& o : c->options) {
+    for (const OptionDecl& o : c->options) {
       text += QStringLiteral(".TP\n");
       QStringList names;
       for (const QString& n : o.names) names << Roff(n);
@@ -103,7 +103,7 @@ QString Completion() {
     const QString first = c->name.section(QLatin1Char(' '), 0, 0);
     if (!firstWords.contains(first)) firstWords << first;
   }
-  for (const OptionSpec& o : RadioOptions()) {
+  for (const OptionDecl& o : RadioOptions()) {
     if (!o.global) continue;
     globals << o.names;
     if (!o.IsFlag()) valueGlobals << o.names;
@@ -112,7 +112,7 @@ QString Completion() {
   for (const CliCommand* c : AllCommands()) {
     QStringList options;
     QString values;
-    for (const OptionSpec& o : c->options) {
+    for (const OptionDecl& o : c->options) {
       options << o.names;
       if (o.IsFlag()) continue;
       values += QStringLiteral("                ") + o.names.join(QStringLiteral(" | ")) +

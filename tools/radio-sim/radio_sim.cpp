@@ -58,11 +58,11 @@ std::function<std::optional<QString>(QString&)> Count(const char* option, int lo
                          .arg(high));
 }
 
-OptionSpec Flag(const char* name, const char* help) {
+OptionDecl Flag(const char* name, const char* help) {
   return {.names = {QLatin1String(name)}, .help = QString::fromUtf8(help)};
 }
 
-OptionSpec Valued(const char* name, const char* value, const char* help,
+OptionDecl Valued(const char* name, const char* value, const char* help,
                   std::function<std::optional<QString>(QString&)> check = {}) {
   return {.names = {QLatin1String(name)},
           .value = QLatin1String(value),
@@ -72,7 +72,7 @@ OptionSpec Valued(const char* name, const char* value, const char* help,
 
 struct OptionSection {
   const char* heading;
-  QList<OptionSpec> options;
+  QList<OptionDecl> options;
 };
 
 // Every option of the simulated radio, by the help's sections.
@@ -166,7 +166,7 @@ struct Settings {
 }
 
 Settings Parse(int argc, char** argv) {
-  QList<OptionSpec> options;
+  QList<OptionDecl> options;
   for (const OptionSection& section : Sections()) options += section.options;
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);

@@ -18,7 +18,7 @@ const CliCommand& BatchReadCommand() {
           "ttyUSB0.dat, /dev/pts/3 pts-3.dat. A summary table follows as for batch write."),
       .options =
           [] {
-            QList<OptionSpec> options{
+            QList<OptionDecl> options{
                 BatchPortOption(),
                 BatchAllPortsOption(),
                 OutputOption(QStringLiteral("DIR"),

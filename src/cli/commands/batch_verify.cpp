@@ -19,7 +19,7 @@ const CliCommand& BatchVerifyCommand() {
           "printed with its port in front; the table at the end names each radio."),
       .options =
           [] {
-            QList<OptionSpec> options{BatchPortOption(), BatchAllPortsOption(),
+            QList<OptionDecl> options{BatchPortOption(), BatchAllPortsOption(),
                                       BatchReportOption()};
             return options + RadioOptions();
           }(),

@@ -24,7 +24,7 @@ const CliCommand& BatchWriteCommand() {
           "model, band, result, blocks, seconds and the reason of a failure."),
       .options =
           [] {
-            QList<OptionSpec> options{
+            QList<OptionDecl> options{
                 BatchPortOption(),
                 BatchAllPortsOption(),
                 {.names = {QStringLiteral("--verify")},

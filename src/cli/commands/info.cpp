@@ -39,7 +39,7 @@ const CliCommand& InfoCommand() {
           "Embedded Message window."),
       .options =
           [] {
-            QList<OptionSpec> options{
+            QList<OptionDecl> options{
                 PortOption(QStringLiteral("the radio's serial port")),
                 {.names = {QStringLiteral("--json")},
                  .help = QStringLiteral("print the fields as JSON instead, under names a script\n"

@@ -141,7 +141,7 @@ const CliCommand& ReadCommand() {
           "FILE.dat as \"Save As\" writes them."),
       .options =
           [] {
-            QList<OptionSpec> options{
+            QList<OptionDecl> options{
                 PortOption(QStringLiteral("the radio's serial port")),
                 OutputOption(QStringLiteral("FILE.dat"), QStringLiteral("the data file to write")),
                 {.names = {QStringLiteral("--image")},

@@ -154,7 +154,7 @@ const CliCommand& WriteCommand() {
           "then read back and compared (--no-verify leaves that out)."),
       .options =
           [] {
-            QList<OptionSpec> options{
+            QList<OptionDecl> options{
                 PortOption(QStringLiteral("the radio's serial port")),
                 {.names = {QStringLiteral("--backup")},
                  .value = QStringLiteral("FILE.img"),
