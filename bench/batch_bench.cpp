@@ -57,7 +57,8 @@ class Radio {
   void Blank() {
     const auto lock = endpoint_.Lock();
     radio_.memory() = RadioImage{};
-    for (int a = kInfoBlock; a < kInfoBlock + kInfoBlockSize; ++a) radio_.memory()[a] = infoFrom_[a];
+    for (int a = kInfoBlock; a < kInfoBlock + kInfoBlockSize; ++a)
+      radio_.memory()[a] = infoFrom_[a];
   }
   bool Holds(const RadioImage& memory, const std::vector<int>& blocks) {
     const auto lock = endpoint_.Lock();

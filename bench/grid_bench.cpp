@@ -9,8 +9,8 @@
 #include <clocale>
 #include <memory>
 
-#include "core/app_context.h"
 #include "app/frm_main.h"
+#include "core/app_context.h"
 #include "core/ui.h"
 #include "editor/channel_grid.h"
 #include "editor/channel_table_model.h"

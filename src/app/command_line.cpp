@@ -48,8 +48,8 @@ std::optional<CommandLineAnswer> AnswerCommandLine(const QStringList& arguments,
   // Unknown options are the toolkit's own: they are not an error here.
   parser.parse(arguments);
 
-  const QString program = arguments.isEmpty() ? QStringLiteral("kd52l")
-                                              : QFileInfo(arguments.constFirst()).fileName();
+  const QString program =
+      arguments.isEmpty() ? QStringLiteral("kd52l") : QFileInfo(arguments.constFirst()).fileName();
   if (parser.isSet(help)) {
     const QString radio = FromView(profile.modelString);
     parser.setApplicationDescription(

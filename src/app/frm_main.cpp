@@ -37,8 +37,8 @@
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
-#include "dialogs/frm_compare.h"
 #include "dialogs/frm_com_set.h"
+#include "dialogs/frm_compare.h"
 #include "dialogs/frm_csv_import.h"
 #include "dialogs/frm_emg.h"
 #include "dialogs/frm_language.h"
@@ -99,7 +99,6 @@ const ToolbarItem kToolbar[] = {
     {nullptr, 0, nullptr},
     {"TAbout", 1052, "MnuHelpAbout"},
 };
-
 
 }  // namespace
 
@@ -164,7 +163,8 @@ void FrmMain::WireCommands() {
   radio_->SetVerifyAfterRead(MnuProVerifyRead->isChecked());
   radio_->SetBackupFolder(BackupFolder());
   factoryTest_ = std::make_unique<FactoryTest>();
-  print_ = std::make_unique<PrintCommands>(app_, [this] { SaveOldGridData(); }, this);
+  print_ = std::make_unique<PrintCommands>(
+      app_, [this] { SaveOldGridData(); }, this);
 
   // Undo and redo: a step that changed more than channel records (band,
   // options, information) needs the full refresh; then the grid shows and
@@ -304,10 +304,10 @@ void FrmMain::BuildMenus() {
       add(mnuFile, {"mnuFileImport", 6101, none, Shown::Yes, &FrmMain::mnuFileImport_Click});
   mnuFileExport =
       add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
-  mnuFileBackups = add(
-      mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes, &FrmMain::mnuFileBackups_Click});
-  mnuFileCompare = add(
-      mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes, &FrmMain::mnuFileCompare_Click});
+  mnuFileBackups = add(mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes,
+                                 &FrmMain::mnuFileBackups_Click});
+  mnuFileCompare = add(mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes,
+                                 &FrmMain::mnuFileCompare_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -317,8 +317,8 @@ void FrmMain::BuildMenus() {
       connect(a, &QAction::triggered, this, [this, command] { (print_.get()->*command)(); });
       return a;
     };
-    printPreviewAction = printEntry("mnuFilePrintPreview", kMsgPrintPreview, none,
-                                    &PrintCommands::PrintPreview);
+    printPreviewAction =
+        printEntry("mnuFilePrintPreview", kMsgPrintPreview, none, &PrintCommands::PrintPreview);
     printAction = printEntry("mnuFilePrintDocument", kMsgPrint, QKeySequence(Qt::CTRL | Qt::Key_P),
                              &PrintCommands::Print);
     exportPdfAction =
@@ -839,9 +839,9 @@ void FrmMain::mnuFileExport_Click() {
 
 void FrmMain::mnuFileBackups_Click() {
   SaveOldGridData();
-  FrmBackups dialog(BackupFolder(), app_.messages, app_.ui,
-                    [this](const QString& path) { return files_->OpenBackup(path); }, {},
-                    this);
+  FrmBackups dialog(
+      BackupFolder(), app_.messages, app_.ui,
+      [this](const QString& path) { return files_->OpenBackup(path); }, {}, this);
   dialog.ShowOnlyModel(QString::fromUtf8(app_.profile.modelString.data(),
                                          static_cast<int>(app_.profile.modelString.size())));
   dialog.SetCompare([this, &dialog](const BackupEntry& backup, const QString& time) {

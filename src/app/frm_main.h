@@ -112,8 +112,8 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileOpen;
   QAction* mnuFileSave;
   QAction* mnuFileSaveAs;
-  QAction* mnuFileImport;  // channel list from CSV
-  QAction* mnuFileExport;  // channel list to CSV
+  QAction* mnuFileImport;             // channel list from CSV
+  QAction* mnuFileExport;             // channel list to CSV
   QAction* mnuFileBackups = nullptr;  // the backups kept after each read
   QAction* mnuFileCompare = nullptr;  // the open data against a file, a backup or the radio
   QAction* mnuFileBar0;
@@ -147,7 +147,7 @@ class FrmMain : public QMainWindow {
   QAction* mnuProRead;
   QAction* MnuProWrite;
   QAction* MnuProPassWord;
-  QAction* MnuProVerify = nullptr;  // "Verify after write", checkable, remembered
+  QAction* MnuProVerify = nullptr;      // "Verify after write", checkable, remembered
   QAction* MnuProVerifyRead = nullptr;  // "Verify after Read", checkable, remembered
   QAction* MnuViewToolBar;
   QAction* MnuViewStatusBar;

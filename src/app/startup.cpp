@@ -59,13 +59,13 @@ void ReportFolders(const ProgramFolders& folders, const AppContext& app) {
     qCWarning(lcStartup).noquote() << "The language file" << languageFile
                                    << "is missing: menus and messages will have no texts.";
   }
-  const QString initFile = QString::fromStdString(
-      InitFilePath(app.data, app.dataFolder.toLocal8Bit().toStdString()));
+  const QString initFile =
+      QString::fromStdString(InitFilePath(app.data, app.dataFolder.toLocal8Bit().toStdString()));
   if (QFileInfo::exists(initFile)) {
     qCInfo(lcStartup).noquote() << "initial data file:" << initFile;
   } else {
-    qCWarning(lcStartup).noquote() << "The initial data file" << initFile
-                                   << "is missing: new data start from the defaults.";
+    qCWarning(lcStartup).noquote()
+        << "The initial data file" << initFile << "is missing: new data start from the defaults.";
   }
 }
 

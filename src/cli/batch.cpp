@@ -64,7 +64,8 @@ bool NaturalLess(const QString& a, const QString& b) {
 }
 
 QStringList ExpandPattern(const QString& pattern) {
-  const QString path = pattern.contains(QLatin1Char('/')) ? pattern : QStringLiteral("/dev/") + pattern;
+  const QString path =
+      pattern.contains(QLatin1Char('/')) ? pattern : QStringLiteral("/dev/") + pattern;
   const QFileInfo info(path);
   QDir dir(info.path());
   QStringList devices;
@@ -153,7 +154,9 @@ class BatchConsole {
   }
 
   // A line of the batch's own.
-  void Note(const QString& text) { Above(QStringLiteral("kd52l-cli: ") + text + QLatin1Char('\n')); }
+  void Note(const QString& text) {
+    Above(QStringLiteral("kd52l-cli: ") + text + QLatin1Char('\n'));
+  }
 
   // Leaves the status block where it is: what follows starts below it.
   void Close() { drawn_ = 0; }
@@ -209,8 +212,7 @@ class BatchConsole {
 class PortUi : public CliUi {
  public:
   PortUi(BatchConsole& console, QString port, int retries)
-      : CliUi(false, retries,
-              [this](const QByteArray& bytes) { console_.PortText(port_, bytes); }),
+      : CliUi(false, retries, [this](const QByteArray& bytes) { console_.PortText(port_, bytes); }),
         console_(console),
         port_(std::move(port)),
         retries_(retries) {}
@@ -261,7 +263,7 @@ class PortUi : public CliUi {
 // ---------------------------------------------------------------- the batch
 
 struct BatchPlan {
-  bool reading = false;  // batch read; otherwise batch write
+  bool reading = false;   // batch read; otherwise batch write
   bool checking = false;  // batch verify: read and compare with the data file, write nothing
   bool ifDifferent =
       false;  // batch write --if-different: read first, skip a radio holding the data
@@ -417,8 +419,8 @@ class PortJob {
     }
     if (stage_ == Stage::Listening) {
       // The radio's time counts from its first answer, not from the wait.
-      QObject::connect(&session_->engine(), &TransferEngine::ProgressChanged,
-                       &session_->engine(), [this] {
+      QObject::connect(&session_->engine(), &TransferEngine::ProgressChanged, &session_->engine(),
+                       [this] {
                          if (stage_ != Stage::Listening) return;
                          stage_ = Stage::Working;
                          clock_.restart();
@@ -468,28 +470,29 @@ class PortJob {
   void StartBackup() {
     session_ = NewSession();
     RadioSession& s = *session_;
-    s.Start(kTransferRead, QStringLiteral("Backup: ") + ReadLabel(),
-            [&s] {
-              MarkWholeImage(s.data().blocks);
-              return true;
-            },
-            [this](RadioSession::Outcome outcome) {
-              RadioSession& s = *session_;
-              if (NobodyAnswered(s)) return;
-              Heard(s);
-              if (outcome != RadioSession::Outcome::Done) {
-                Fail(QStringLiteral("backup: ") + s.FailureReason() +
-                     QStringLiteral("; nothing was written"));
-                return;
-              }
-              const QString file = FileIn(batch_.plan().backupDir, ".img");
-              if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
-                Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
-                return;
-              }
-              result_.file = file;
-              StartWrite();
-            });
+    s.Start(
+        kTransferRead, QStringLiteral("Backup: ") + ReadLabel(),
+        [&s] {
+          MarkWholeImage(s.data().blocks);
+          return true;
+        },
+        [this](RadioSession::Outcome outcome) {
+          RadioSession& s = *session_;
+          if (NobodyAnswered(s)) return;
+          Heard(s);
+          if (outcome != RadioSession::Outcome::Done) {
+            Fail(QStringLiteral("backup: ") + s.FailureReason() +
+                 QStringLiteral("; nothing was written"));
+            return;
+          }
+          const QString file = FileIn(batch_.plan().backupDir, ".img");
+          if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
+            Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
+            return;
+          }
+          result_.file = file;
+          StartWrite();
+        });
   }
 
   void StartWrite() {
@@ -497,67 +500,69 @@ class PortJob {
     RadioSession& s = *session_;
     RadioData& data = s.data();
     data = *batch_.plan().loaded;
-    s.Start(kTransferWrite, Builtin(BuiltinText::WriteTitle, 1),
-            [this, &data] {
-              // The Write command's encode, on the cleared image.
-              const EncodeResult encoded = SetCommData(data);
-              if (!encoded.ok) {
-                ui_.Lines(QString::fromStdString(encoded.error));
-                return false;
-              }
-              written_ = data.image;
-              sent_ = WriteOrder(data);
-              return true;
-            },
-            [this](RadioSession::Outcome outcome) {
-              RadioSession& s = *session_;
-              if (NobodyAnswered(s)) return;
-              Heard(s);
-              if (outcome != RadioSession::Outcome::Done) {
-                // The blocks before the one the radio stopped at were taken.
-                const auto at = std::find(sent_.begin(), sent_.end(), s.data().blocks.cursor);
-                result_.blocks = at == sent_.end() ? 0 : static_cast<int>(at - sent_.begin());
-                Fail(outcome == RadioSession::Outcome::NotStarted
-                         ? QStringLiteral("the data cannot be encoded")
-                         : s.FailureReason());
-                return;
-              }
-              result_.blocks = static_cast<int>(sent_.size());
-              if (batch_.plan().verify) {
-                StartVerify();
-              } else {
-                Succeed();
-              }
-            });
+    s.Start(
+        kTransferWrite, Builtin(BuiltinText::WriteTitle, 1),
+        [this, &data] {
+          // The Write command's encode, on the cleared image.
+          const EncodeResult encoded = SetCommData(data);
+          if (!encoded.ok) {
+            ui_.Lines(QString::fromStdString(encoded.error));
+            return false;
+          }
+          written_ = data.image;
+          sent_ = WriteOrder(data);
+          return true;
+        },
+        [this](RadioSession::Outcome outcome) {
+          RadioSession& s = *session_;
+          if (NobodyAnswered(s)) return;
+          Heard(s);
+          if (outcome != RadioSession::Outcome::Done) {
+            // The blocks before the one the radio stopped at were taken.
+            const auto at = std::find(sent_.begin(), sent_.end(), s.data().blocks.cursor);
+            result_.blocks = at == sent_.end() ? 0 : static_cast<int>(at - sent_.begin());
+            Fail(outcome == RadioSession::Outcome::NotStarted
+                     ? QStringLiteral("the data cannot be encoded")
+                     : s.FailureReason());
+            return;
+          }
+          result_.blocks = static_cast<int>(sent_.size());
+          if (batch_.plan().verify) {
+            StartVerify();
+          } else {
+            Succeed();
+          }
+        });
   }
 
   void StartVerify() {
     session_ = NewSession();
     RadioSession& s = *session_;
-    s.Start(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(),
-            [this, &s] {
-              MarkBlocksToCheck(s.data().blocks, sent_);
-              return true;
-            },
-            [this](RadioSession::Outcome outcome) {
-              RadioSession& s = *session_;
-              if (outcome != RadioSession::Outcome::Done) {
-                Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
-                         .arg(s.FailureReason()));
-                return;
-              }
-              const std::vector<BlockDifference> differences =
-                  CompareWrittenBlocks(written_, s.data().image, sent_);
-              for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
-              if (!differences.empty()) {
-                Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
-                         .arg(differences.size())
-                         .arg(sent_.size())
-                         .arg(Hex4(differences.front().block)));
-                return;
-              }
-              Succeed();
-            });
+    s.Start(
+        kTransferRead, QStringLiteral("Verify: ") + ReadLabel(),
+        [this, &s] {
+          MarkBlocksToCheck(s.data().blocks, sent_);
+          return true;
+        },
+        [this](RadioSession::Outcome outcome) {
+          RadioSession& s = *session_;
+          if (outcome != RadioSession::Outcome::Done) {
+            Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
+                     .arg(s.FailureReason()));
+            return;
+          }
+          const std::vector<BlockDifference> differences =
+              CompareWrittenBlocks(written_, s.data().image, sent_);
+          for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
+          if (!differences.empty()) {
+            Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
+                     .arg(differences.size())
+                     .arg(sent_.size())
+                     .arg(Hex4(differences.front().block)));
+            return;
+          }
+          Succeed();
+        });
   }
 
   void StartRead() {
@@ -732,13 +737,15 @@ void Batch::Record(const BatchResult& result) {
                           [&](const auto& job) { return job->Port().device == r.device; }) -
              jobs_.begin();
     };
-    std::stable_sort(results_.begin(), results_.end(),
-                     [&](const BatchResult& a, const BatchResult& b) { return order(a) < order(b); });
+    std::stable_sort(
+        results_.begin(), results_.end(),
+        [&](const BatchResult& a, const BatchResult& b) { return order(a) < order(b); });
     return;
   }
   // One line per radio on standard output as it is done.
-  QString line = QStringLiteral("radio %1 on %2: %3").arg(results_.size()).arg(result.port,
-                                                                              ResultWord(result));
+  QString line = QStringLiteral("radio %1 on %2: %3")
+                     .arg(results_.size())
+                     .arg(result.port, ResultWord(result));
   if (result.ok) {
     line += QStringLiteral(" (%1, band %2, %3 blocks, %4 s)")
                 .arg(ModelColumn(result), BandColumn(result), QString::number(result.blocks),
@@ -784,8 +791,8 @@ QString PortFileName(const QString& device) {
   return name;
 }
 
-QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts,
-                              const QString& programFolder, QStringList* unmatched) {
+QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts, const QString& programFolder,
+                              QStringList* unmatched) {
   QList<BatchPort> resolved;
   auto add = [&](const QString& name, const QString& device) {
     for (const BatchPort& p : resolved) {
@@ -841,15 +848,15 @@ QString SummaryTable(const std::vector<BatchResult>& results) {
       if (c + 1 == row.size()) {
         line += row[c];
       } else {
-        line += (number ? row[c].rightJustified(w) : row[c].leftJustified(w)) +
-                QStringLiteral("  ");
+        line +=
+            (number ? row[c].rightJustified(w) : row[c].leftJustified(w)) + QStringLiteral("  ");
       }
     }
     while (line.endsWith(QLatin1Char(' '))) line.chop(1);
     table += line + QLatin1Char('\n');
   }
-  const auto succeeded = std::count_if(results.begin(), results.end(),
-                                       [](const BatchResult& r) { return r.ok; });
+  const auto succeeded =
+      std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.ok; });
   table += QStringLiteral("%1 of %2 radios succeeded.\n").arg(succeeded).arg(results.size());
   return table;
 }
@@ -857,10 +864,13 @@ QString SummaryTable(const std::vector<BatchResult>& results) {
 QByteArray ReportCsv(const std::vector<BatchResult>& results) {
   QString text = QStringLiteral("port,model,band,result,blocks,seconds,reason\n");
   for (const BatchResult& r : results) {
-    text += QStringList{CsvField(r.port), CsvField(r.model),
+    text += QStringList{CsvField(r.port),
+                        CsvField(r.model),
                         r.bandVariant < 0 ? QString() : QString::number(r.bandVariant),
                         r.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                        QString::number(r.blocks), Number(r.seconds), CsvField(r.reason)}
+                        QString::number(r.blocks),
+                        Number(r.seconds),
+                        CsvField(r.reason)}
                 .join(QLatin1Char(',')) +
             QLatin1Char('\n');
   }
@@ -970,10 +980,10 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
 
   const std::vector<BatchResult>& results = batch.Results();
   output.out(SummaryTable(results).toUtf8());
-  int status = std::all_of(results.begin(), results.end(),
-                           [](const BatchResult& r) { return r.ok; })
-                   ? kExitOk
-                   : kExitRadio;
+  int status =
+      std::all_of(results.begin(), results.end(), [](const BatchResult& r) { return r.ok; })
+          ? kExitOk
+          : kExitRadio;
   if (!report.isEmpty()) {
     const bool json = report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     const QByteArray bytes = json ? ReportJson(results) : ReportCsv(results);

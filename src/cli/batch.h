@@ -36,8 +36,8 @@ struct BatchPort {
 // device it matches, in natural order) and --all-ports (every port the port
 // list finds), each device once. `unmatched` receives the patterns that
 // matched nothing.
-QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts,
-                              const QString& programFolder, QStringList* unmatched = nullptr);
+QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts, const QString& programFolder,
+                              QStringList* unmatched = nullptr);
 
 // The file name a port gives its files in a folder: /dev/ttyUSB0 "ttyUSB0",
 // /dev/pts/3 "pts-3".

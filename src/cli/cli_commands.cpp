@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -70,8 +70,7 @@ void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, Cl
 }
 
 // Damaged values (a data file has no checksum) are named and never encoded.
-bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env,
-                CliUi& ui) {
+bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
   const std::vector<DataProblem> problems = CheckData(data);
   if (problems.empty()) return true;
   // The command line speaks English whatever the system's language.
@@ -155,8 +154,7 @@ bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& en
   return false;
 }
 
-bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env,
-               CliUi& ui) {
+bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui) {
   FileFailure failure;
   if (ReplaceFile(LocalPath(path), std::span<const uint8_t>(image.bytes), &failure)) return true;
   ReportFileFailure(failure, env, ui);
@@ -213,8 +211,9 @@ QString ReadLabel() {
 }
 
 QString DescribeDifference(const BlockDifference& d) {
-  return QStringLiteral("verify: block %1 differs from what was written (at %2: wrote %3, the "
-                        "radio holds %4)")
+  return QStringLiteral(
+             "verify: block %1 differs from what was written (at %2: wrote %3, the "
+             "radio holds %4)")
       .arg(Hex4(d.block), Hex4(d.address), Hex2(d.wrote), Hex2(d.holds));
 }
 

@@ -24,7 +24,7 @@
 namespace kd52l {
 class MessageTable;
 struct EditionProfile;
-}
+}  // namespace kd52l
 
 namespace kd52l::cli {
 
@@ -98,8 +98,7 @@ void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env,
 bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
 // Writes the snapshot to `path` as "Save As" does.
 bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
-bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env,
-               CliUi& ui);
+bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui);
 // A backup reads every block, the channel bitmaps first.
 void MarkWholeImage(BlockMap& blocks);
 QString ReadLabel();

@@ -26,10 +26,10 @@ namespace kd52l::cli {
 
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitRadio = 1;    // the radio or the transfer failed
-inline constexpr int kExitRefused = 1;  // import: rows of the file were refused
+inline constexpr int kExitRadio = 1;      // the radio or the transfer failed
+inline constexpr int kExitRefused = 1;    // import: rows of the file were refused
 inline constexpr int kExitDifferent = 1;  // diff, write --plan: the data differ
-inline constexpr int kExitUsage = 2;    // a usage mistake or a file that cannot be used
+inline constexpr int kExitUsage = 2;      // a usage mistake or a file that cannot be used
 
 class CliUi;
 struct CliEnvironment;

@@ -10,10 +10,10 @@
 #include <iostream>
 
 #include "cli/cli_ui.h"
+#include "core/message_table.h"
 #include "core/programming_password.h"
 #include "core/settings_file.h"
 #include "files/snapshot.h"
-#include "core/message_table.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
@@ -81,8 +81,9 @@ bool RadioSession::AskPassword() {
     std::fputs("\n", stderr);
     std::fflush(stderr);
     if (!FitsRadioPassword(QString::fromLocal8Bit(typed))) {
-      ui_.Note(QStringLiteral("the password may hold only characters the radio can store "
-                              "(Latin-1)"));
+      ui_.Note(
+          QStringLiteral("the password may hold only characters the radio can store "
+                         "(Latin-1)"));
       return false;  // unanswered: the transfer ends as after a wrong password
     }
     // Taken as the password dialog takes an answer: four characters, cleaned.
@@ -93,8 +94,9 @@ bool RadioSession::AskPassword() {
   // Nobody can answer: the transfer ends as after a wrong password.
   passwordRefused_ = true;
   if (password_.given && !password_.given->empty() && !engine_.RadioHasPassword()) {
-    ui_.Note(QStringLiteral("the radio has no programming password; run the command again "
-                            "without --password"));
+    ui_.Note(
+        QStringLiteral("the radio has no programming password; run the command again "
+                       "without --password"));
   } else if (password_.given && !password_.given->empty()) {
     ui_.Note(QStringLiteral("the programming password given with --password is not the radio's"));
   } else {
@@ -148,13 +150,12 @@ void RadioSession::Start(int16_t mode, const QString& progressLabel,
     return;
   }
 
-  doneConnection_ = QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_,
-                                     [this](int, bool ok) {
-                                       // After the closing message, once the engine is idle.
-                                       QTimer::singleShot(0, &engine_, [this, ok] {
-                                         Finish(ok ? Outcome::Done : Outcome::Failed);
-                                       });
-                                     });
+  doneConnection_ =
+      QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_, [this](int, bool ok) {
+        // After the closing message, once the engine is idle.
+        QTimer::singleShot(0, &engine_,
+                           [this, ok] { Finish(ok ? Outcome::Done : Outcome::Failed); });
+      });
   showsProgress_ = mode == kTransferRead || mode == kTransferWrite;
   if (showsProgress_) {
     // The bar of the program's progress window starts at 0 % when it opens.
@@ -201,8 +202,9 @@ QString RadioSession::FailureReason() const {
     }
     if (shown == messages.Builtin(BuiltinText::BandWrong)) {
       const BandPlan plan(app_.profile);
-      return QStringLiteral("wrong band: the radio reports band variant %1 (%2), the data are for "
-                            "band variant %3 (%4)")
+      return QStringLiteral(
+                 "wrong band: the radio reports band variant %1 (%2), the data are for "
+                 "band variant %3 (%4)")
           .arg(QString::number(id.bandVariant),
                QString::fromStdString(plan.BandString(id.bandVariant)),
                QString::number(data.band.variant), QString::fromStdString(data.band.bandString));

@@ -14,7 +14,11 @@ class Ui;
 class AppContext {
  public:
   AppContext(const EditionProfile& profile, QString folder, Ui& ui)
-      : profile(profile), folder(folder), dataFolder(folder), messages(folder), ui(ui),
+      : profile(profile),
+        folder(folder),
+        dataFolder(folder),
+        messages(folder),
+        ui(ui),
         data(profile) {}
 
   const EditionProfile& profile;

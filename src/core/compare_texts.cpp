@@ -51,13 +51,13 @@ constexpr std::array<OptionShown, kOptionFieldCount> kOptionShown = {{
 }};
 
 constexpr std::array<const char*, kScanSettingsUsed> kScanKeys = {
-    "scan-on",   "priority-mode", "priority-ch1", "priority-ch2", "revert-channel",
-    "scan-back-a", "scan-back-b", "rx-resume",    "tx-resume"};
+    "scan-on",     "priority-mode", "priority-ch1", "priority-ch2", "revert-channel",
+    "scan-back-a", "scan-back-b",   "rx-resume",    "tx-resume"};
 
 // In grid column order (ChannelField 1..13).
 constexpr std::array<const char*, 14> kFieldKeys = {
-    "",     "rx frequency", "tx frequency", "name", "bandwidth", "power",   "lock",
-    "tx inhibit", "scan", "reverse", "net", "rx tone", "tx tone", "squelch"};
+    "",           "rx frequency", "tx frequency", "name", "bandwidth", "power",   "lock",
+    "tx inhibit", "scan",         "reverse",      "net",  "rx tone",   "tx tone", "squelch"};
 
 const OptionShown& ShownOf(OptionField field) {
   return kOptionShown.at(static_cast<size_t>(field));
@@ -79,8 +79,7 @@ int Column(ChannelField field) {
 }
 
 QString ChannelItem(const MessageTable& m, int channel) {
-  return channel == 0 ? m.Message(kMsgCompareAreaVfo)
-                      : m.Message(kMsgCompareChannel).arg(channel);
+  return channel == 0 ? m.Message(kMsgCompareAreaVfo) : m.Message(kMsgCompareChannel).arg(channel);
 }
 
 // What a channel row shows for one side: its receive frequency and name.
@@ -153,8 +152,7 @@ QString ScanSettingValue(const MessageTable& m, const RadioData& data, int setti
   const ScanChoiceLists c = ScanChoices(m, data.channels);
   if (setting == kRevertChannel) return ChoiceText(c.revertChoices, value);
   static constexpr std::array<int, kScanSettingsUsed> kList = {0, 1, 2, 4, -1, 7, 8, 9, 10};
-  return ChoiceText(c.lists.at(static_cast<size_t>(kList.at(static_cast<size_t>(setting)))),
-                    value);
+  return ChoiceText(c.lists.at(static_cast<size_t>(kList.at(static_cast<size_t>(setting)))), value);
 }
 
 QString PowerOnTextValue(const RadioData& data) {
@@ -213,8 +211,8 @@ std::vector<CompareRowText> CompareRows(const DocumentComparison& cmp, const Rad
   heading(CompareArea::Scan, kMsgCompareAreaScan);
   for (int s = 0; s < kScanSettingsUsed; ++s) {
     const auto at = static_cast<size_t>(s);
-    rows.push_back({CompareArea::Scan, s, 0, ScanSettingCaption(m, s),
-                    ScanSettingValue(m, left, s), ScanSettingValue(m, right, s),
+    rows.push_back({CompareArea::Scan, s, 0, ScanSettingCaption(m, s), ScanSettingValue(m, left, s),
+                    ScanSettingValue(m, right, s),
                     left.header.Option.ScanSettings[at] != right.header.Option.ScanSettings[at]});
   }
 
@@ -225,15 +223,15 @@ std::vector<CompareRowText> CompareRows(const DocumentComparison& cmp, const Rad
     for (size_t i = 0; i < infoL.size() && i < infoR.size(); ++i) {
       const QString l = left.modelInfoRead ? infoL[i].value : QString();
       const QString r = right.modelInfoRead ? infoR[i].value : QString();
-      rows.push_back({CompareArea::ModelInfo, static_cast<int>(i), 0, infoL[i].caption, l, r,
-                      l != r});
+      rows.push_back(
+          {CompareArea::ModelInfo, static_cast<int>(i), 0, infoL[i].caption, l, r, l != r});
     }
   }
   return rows;
 }
 
-QString CompareSummary(const DocumentComparison& cmp, const RadioData& left,
-                       const RadioData& right, const MessageTable& m) {
+QString CompareSummary(const DocumentComparison& cmp, const RadioData& left, const RadioData& right,
+                       const MessageTable& m) {
   switch (cmp.mismatch) {
     case CompareMismatch::Edition:
       return m.Message(kMsgCompareEditions)
@@ -268,7 +266,9 @@ std::vector<Change> Changes(const DocumentComparison& cmp, const RadioData& left
   std::vector<Change> out;
   switch (cmp.mismatch) {
     case CompareMismatch::Edition:
-      out.push_back({QStringLiteral("edition"), -1, {},
+      out.push_back({QStringLiteral("edition"),
+                     -1,
+                     {},
                      QString(QLatin1Char(left.profile->edition)),
                      QString(QLatin1Char(right.profile->edition))});
       return out;
@@ -301,8 +301,8 @@ std::vector<Change> Changes(const DocumentComparison& cmp, const RadioData& left
                    OptionFieldValue(m, left, o.field), OptionFieldValue(m, right, o.field)});
   }
   if (cmp.powerOnTextDiffers) {
-    out.push_back({QStringLiteral("power-on text"), -1, {}, PowerOnTextValue(left),
-                   PowerOnTextValue(right)});
+    out.push_back(
+        {QStringLiteral("power-on text"), -1, {}, PowerOnTextValue(left), PowerOnTextValue(right)});
   }
   for (const ScanDifference& s : cmp.scan) {
     out.push_back({QStringLiteral("scan"), -1,
@@ -314,7 +314,8 @@ std::vector<Change> Changes(const DocumentComparison& cmp, const RadioData& left
 
 QString Quoted(const QString& text) {
   QString q = text;
-  q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('"'), QStringLiteral("\\\""));
   return QLatin1Char('"') + q + QLatin1Char('"');
 }
 

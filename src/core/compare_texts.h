@@ -39,19 +39,19 @@ enum CompareMessage : int {
   kMsgCompareAreaPowerOn = 6719,
   kMsgCompareAreaScan = 6720,
   kMsgCompareAreaModelInfo = 6721,
-  kMsgCompareChannel = 6722,        // "Channel %1"
+  kMsgCompareChannel = 6722,  // "Channel %1"
   kMsgCompareNotInUse = 6723,
   kMsgCompareSame = 6724,
-  kMsgCompareDifferences = 6725,    // %1 differences, %2 blocks a write would change
-  kMsgCompareEditions = 6726,       // %1, %2 the two editions
-  kMsgCompareBands = 6727,          // %1, %2 the two band strings
-  kMsgCompareHiddenBytes = 6728,    // %1 the blocks
+  kMsgCompareDifferences = 6725,  // %1 differences, %2 blocks a write would change
+  kMsgCompareEditions = 6726,     // %1, %2 the two editions
+  kMsgCompareBands = 6727,        // %1, %2 the two band strings
+  kMsgCompareHiddenBytes = 6728,  // %1 the blocks
   kMsgCompareDamaged = 6729,
-  kMsgCompareTakeStep = 6730,       // the undo step's name
-  kMsgCompareFileRefused = 6731,    // %1 the file, the reason on the next line
-  kMsgCompareBackupSide = 6732,     // %1 the backup's date and time
-  kMsgCompareWithCurrent = 6733,    // the Backups window's button
-  kMsgCompareNothing = 6734,        // nothing compared yet
+  kMsgCompareTakeStep = 6730,     // the undo step's name
+  kMsgCompareFileRefused = 6731,  // %1 the file, the reason on the next line
+  kMsgCompareBackupSide = 6732,   // %1 the backup's date and time
+  kMsgCompareWithCurrent = 6733,  // the Backups window's button
+  kMsgCompareNothing = 6734,      // nothing compared yet
   kMsgCompareRefusedTake = 6735,
 };
 
@@ -71,9 +71,8 @@ struct CompareRowText {
 // channels in use on either side (each followed by its shown fields), the
 // function options, the power-on text, the scan settings and, when a side
 // holds one read from a radio, the model information.
-std::vector<CompareRowText> CompareRows(const DocumentComparison& comparison,
-                                        const RadioData& left, const RadioData& right,
-                                        const MessageTable& messages);
+std::vector<CompareRowText> CompareRows(const DocumentComparison& comparison, const RadioData& left,
+                                        const RadioData& right, const MessageTable& messages);
 
 // The texts of one side in one row.
 QString ChannelFieldCaption(const ChannelGridTexts& texts, ChannelField field);

@@ -68,7 +68,8 @@ QString DataProblemLine(const MessageTable& messages, const DataProblem& problem
   } else if (problem.channel == 0) {
     channel = QStringLiteral("VFO");
   } else {
-    channel = messages.Message(kMsgChannelWord) + QLatin1Char(' ') + QString::number(problem.channel);
+    channel =
+        messages.Message(kMsgChannelWord) + QLatin1Char(' ') + QString::number(problem.channel);
   }
   return channel + QStringLiteral(": ") + DataFieldName(messages, problem.field) +
          QLatin1Char(' ') + value;

@@ -81,7 +81,7 @@ class MessageTable {
   QByteArray filePath_;  // the current language file, as the system names it
   mutable QByteArray loadedPath_;
   mutable FileStamp loadedStamp_;
-  mutable bool shipped_ = false;          // the loaded texts are the compiled-in copy
+  mutable bool shipped_ = false;           // the loaded texts are the compiled-in copy
   mutable QList<QByteArray> warnedPaths_;  // files already warned about
   mutable QString pendingWarning_;
 };

@@ -45,8 +45,8 @@ bool CopyOneFile(const QString& from, const QString& to, QString* problem) {
     return false;
   }
   // The copy belongs to the user, whatever the installed file's mode was.
-  QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                QFile::ReadOther);
+  QFile::setPermissions(to,
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   return true;
 }
 
@@ -64,8 +64,7 @@ QString PerUserFolder() {
          QStringLiteral("/KD52L");
 }
 
-QStringList CopyMissingDefaults(const QString& defaults, const QString& target,
-                                QString* problem) {
+QStringList CopyMissingDefaults(const QString& defaults, const QString& target, QString* problem) {
   QStringList copied;
   if (!QDir().mkpath(target)) {
     Note(problem, QStringLiteral("The folder %1 cannot be created.").arg(target));
@@ -103,9 +102,8 @@ ProgramFolders FindProgramFolders(const QString& executableFolder, const QString
     result.dataFolder = result.folder;
     if (!HoldsInitFolder(result.dataFolder)) {
       const QString share = InstalledShareFolder(executableFolder);
-      result.dataFolder = HoldsInitFolder(executableFolder) || !HoldsInitFolder(share)
-                              ? executableFolder
-                              : share;
+      result.dataFolder =
+          HoldsInitFolder(executableFolder) || !HoldsInitFolder(share) ? executableFolder : share;
     }
     return result;
   }

@@ -54,8 +54,8 @@ QString PerUserFolder();
 // Copies into `target` every file of `defaults` (recursively) that `target`
 // lacks. Files already there are never touched, so a user's edits survive an
 // upgrade. The per-user folder takes the language files this way; the
-// settings file is written by start-up itself. Returns the relative paths copied; `problem` (when given) receives a
-// message for a folder or file that could not be made.
+// settings file is written by start-up itself. Returns the relative paths copied; `problem` (when
+// given) receives a message for a folder or file that could not be made.
 QStringList CopyMissingDefaults(const QString& defaults, const QString& target,
                                 QString* problem = nullptr);
 

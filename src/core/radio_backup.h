@@ -46,7 +46,7 @@ struct BackupEntry {
 
 struct BackupResult {
   bool ok = false;
-  QString dataFile;  // the backup just made
+  QString dataFile;     // the backup just made
   FileFailure failure;  // why it could not be made (the cause and the system's words)
 };
 

@@ -123,7 +123,8 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   const QString off = m.Message(1208);
   const bool ticked[4] = {o.RealtimeSave != 0, o.ChannelMenuOff != 0, o.InitEnable == 0,
                           o.FunctionLock != 0};
-  for (int i = 0; i < 4; ++i) checks.settings.push_back({m.Message(1730 + i), ticked[i] ? on : off});
+  for (int i = 0; i < 4; ++i)
+    checks.settings.push_back({m.Message(1730 + i), ticked[i] ? on : off});
   groups.push_back(std::move(checks));
   return groups;
 }
@@ -157,10 +158,14 @@ ScanChoiceLists ScanChoices(const MessageTable& m, const ChannelTable& channels)
   for (int i = 2; i <= 255; ++i) l[12] << QString::number(i * 25);
 
   const QString talkback = QStringLiteral(" + ") + m.Message(2433);
-  c.revertChoices = {m.Message(2432),         m.Message(2432) + talkback,
-                     p + QStringLiteral("1"), p + QStringLiteral("2"),
-                     m.Message(2434),         m.Message(2435),
-                     p + QStringLiteral("1") + talkback, p + QStringLiteral("2") + talkback};
+  c.revertChoices = {m.Message(2432),
+                     m.Message(2432) + talkback,
+                     p + QStringLiteral("1"),
+                     p + QStringLiteral("2"),
+                     m.Message(2434),
+                     m.Message(2435),
+                     p + QStringLiteral("1") + talkback,
+                     p + QStringLiteral("2") + talkback};
   return c;
 }
 

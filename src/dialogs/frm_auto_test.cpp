@@ -10,8 +10,8 @@
 #include "core/factory_test.h"
 #include "core/file_problem_texts.h"
 #include "core/ui.h"
-#include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_support.h"
 
 namespace kd52l {
 

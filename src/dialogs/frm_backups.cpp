@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/message_table.h"
 #include "core/compare_texts.h"
+#include "core/message_table.h"
 #include "core/ui.h"
 #include "dialogs/apply_language.h"
 
@@ -35,8 +35,8 @@ FrmBackups::FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
   ListBackups->setRootIsDecorated(false);
   ListBackups->setUniformRowHeights(true);
   ListBackups->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListBackups->setHeaderLabels({messages.Message(kMsgBackupModel),
-                                messages.Message(kMsgBackupTime)});
+  ListBackups->setHeaderLabels(
+      {messages.Message(kMsgBackupModel), messages.Message(kMsgBackupTime)});
   ListBackups->header()->setStretchLastSection(true);
 
   LabelKept = new QLabel(this);
@@ -145,8 +145,8 @@ void FrmBackups::ShowFolder() {
   // The folder exists before the first backup, so the file manager has
   // something to show.
   QDir().mkpath(folder_);
-  const bool shown = openFolder_ ? openFolder_(folder_)
-                                 : QDesktopServices::openUrl(QUrl::fromLocalFile(folder_));
+  const bool shown =
+      openFolder_ ? openFolder_(folder_) : QDesktopServices::openUrl(QUrl::fromLocalFile(folder_));
   if (!shown) {
     ui_.Show(messages_.Message(kMsgBackupFolderNotShown).arg(QDir::toNativeSeparators(folder_)),
              UiButtons::Ok, UiIcon::Warning);

@@ -37,8 +37,8 @@ class FrmBackups : public QDialog {
  public:
   // `open` opens a backup's data file as the document (FileCommands::
   // OpenBackup, with the question about unsaved changes) and returns true
-  // when it did; the window then closes. `openFolder` shows a folder on the desktop (QDesktopServices
-  // when not given); false when it could not.
+  // when it did; the window then closes. `openFolder` shows a folder on the desktop
+  // (QDesktopServices when not given); false when it could not.
   FrmBackups(QString folder, const MessageTable& messages, Ui& ui,
              std::function<bool(const QString&)> open,
              std::function<bool(const QString&)> openFolder = {}, QWidget* parent = nullptr);

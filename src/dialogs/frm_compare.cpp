@@ -156,8 +156,7 @@ bool FrmCompare::CompareWithFile(const QString& path, const QString& backupTime)
         reason = FileErrorText(app_.messages, file.failure);
         break;
     }
-    app_.ui.Show(app_.messages.Message(kMsgCompareFileRefused)
-                         .arg(QDir::toNativeSeparators(path)) +
+    app_.ui.Show(app_.messages.Message(kMsgCompareFileRefused).arg(QDir::toNativeSeparators(path)) +
                      QStringLiteral("\r\n") + reason,
                  UiButtons::Ok, UiIcon::Warning);
     return false;
@@ -252,8 +251,7 @@ void FrmCompare::Fill() {
       item->setBackground(1, kChangedBackground);
       item->setBackground(2, kChangedBackground);
     }
-    if (place && row.area == place->area && row.index == place->index &&
-        row.field == place->field)
+    if (place && row.area == place->area && row.index == place->index && row.field == place->field)
       toSelect = item;
     items_.push_back(item);
   }
@@ -372,8 +370,8 @@ void FrmCompare::GoToDifference(int direction) {
   int at = -1;
   if (QTreeWidgetItem* current = ListCompare->currentItem()) {
     // From a field row the stop is its channel's row.
-    QTreeWidgetItem* own = current->parent() && current->parent()->parent() ? current->parent()
-                                                                           : current;
+    QTreeWidgetItem* own =
+        current->parent() && current->parent()->parent() ? current->parent() : current;
     const auto found = std::find(stops.begin(), stops.end(), own);
     if (found != stops.end()) at = static_cast<int>(found - stops.begin());
   }

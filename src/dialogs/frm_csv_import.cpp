@@ -67,12 +67,12 @@ QString FolderOf(const RadioData& data) {
 
 bool ImportChannelList(AppContext& app, QWidget* parent) {
   const MessageTable& m = app.messages;
-  const auto path = app.ui.ChooseOpenFile(m.Message(kMsgTitle), m.Message(kMsgFilter),
-                                          FolderOf(app.data));
+  const auto path =
+      app.ui.ChooseOpenFile(m.Message(kMsgTitle), m.Message(kMsgFilter), FolderOf(app.data));
   if (!path || path->isEmpty()) return false;
   FileFailure failure;
-  const auto bytes = ReadWholeFile(path->toLocal8Bit().toStdString(), &failure,
-                                   kMaxChannelCsvSize + 1);
+  const auto bytes =
+      ReadWholeFile(path->toLocal8Bit().toStdString(), &failure, kMaxChannelCsvSize + 1);
   ChannelCsvImport import;
   if (!bytes) {
     import.error = failure.text;
@@ -95,16 +95,17 @@ bool ImportChannelList(AppContext& app, QWidget* parent) {
 
 void ExportChannelList(AppContext& app) {
   const MessageTable& m = app.messages;
-  const QString base = QFileInfo(QString::fromLocal8Bit(app.data.dataFileName.c_str())).completeBaseName();
+  const QString base =
+      QFileInfo(QString::fromLocal8Bit(app.data.dataFileName.c_str())).completeBaseName();
   const auto path = app.ui.ChooseSaveFile(m.Message(kMsgExportTitle), m.Message(kMsgFilter),
                                           FolderOf(app.data), base + QStringLiteral(".csv"));
   if (!path || path->isEmpty()) return;
   const std::string text = ExportChannelCsv(app.data);
   FileFailure failure;
-  if (!ReplaceFile(path->toLocal8Bit().toStdString(),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                            text.size()),
-                   &failure)) {
+  if (!ReplaceFile(
+          path->toLocal8Bit().toStdString(),
+          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+          &failure)) {
     app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
                     QString::fromLocal8Bit(failure.text.c_str()),
                 UiButtons::Ok, UiIcon::Warning);

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/apply_language.h"
 #include "core/message_table.h"
+#include "dialogs/apply_language.h"
 
 namespace kd52l {
 

@@ -9,9 +9,9 @@
 
 #include "core/app_context.h"
 #include "core/ui.h"
+#include "dialogs/apply_language.h"
 #include "dialogs/dialog_support.h"
 #include "files/snapshot.h"
-#include "dialogs/apply_language.h"
 #include "model/band_plan.h"
 
 namespace kd52l {

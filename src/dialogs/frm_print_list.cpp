@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_support.h"
 
 namespace kd52l {
 

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/ui.h"
 #include "core/message_table.h"
+#include "core/ui.h"
 #include "link/radio_commands.h"
 #include "model/radio_image.h"
 

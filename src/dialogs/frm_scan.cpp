@@ -11,8 +11,8 @@
 
 #include "core/app_context.h"
 #include "core/setting_texts.h"
-#include "dialogs/dialog_support.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_support.h"
 #include "model/channel_table.h"
 
 namespace kd52l {

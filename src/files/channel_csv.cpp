@@ -17,11 +17,11 @@
 namespace kd52l {
 
 const std::vector<std::string_view> kChannelCsvColumns = {
-    "Location",  "Name",        "Frequency", "Duplex",   "Offset",    "Tone",     "rToneFreq",
-    "cToneFreq", "DtcsCode",    "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-    "Skip",      "Power",       "Comment",   "URCALL",   "RPT1CALL",  "RPT2CALL", "DVCODE",
+    "Location", "Name", "Frequency", "Duplex", "Offset", "Tone", "rToneFreq", "cToneFreq",
+    "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep", "Skip", "Power",
+    "Comment", "URCALL", "RPT1CALL", "RPT2CALL", "DVCODE",
     // This program's own: what the shared columns cannot carry.
-    "Bandwidth", "BusyLock",    "Reverse",   "Net",      "SqlMode",   "TxShift"};
+    "Bandwidth", "BusyLock", "Reverse", "Net", "SqlMode", "TxShift"};
 
 namespace {
 
@@ -508,17 +508,22 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
     nameText.remove_prefix(1);
   SetName(scratch, slot, NameAsTyped(nameText));
   const std::string name = TrimName(r.Name);
-  if (name != Upper(nameText)) adjusted("name \"" + std::string(nameText) + "\" -> \"" + name + "\"");
+  if (name != Upper(nameText))
+    adjusted("name \"" + std::string(nameText) + "\" -> \"" + name + "\"");
 
   // Bandwidth: the Mode column, refined by our own column (20 kHz).
   if (!freeNet) {
     const std::string_view bw = row[kBandwidth];
     if (!bw.empty()) {
       const auto khz = ParseDecimal(Lower(bw).substr(0, Lower(bw).find("khz")));
-      if (khz && std::fabs(*khz - 12.5) < 0.01) wn = 0;
-      else if (khz && std::fabs(*khz - 20) < 0.01) wn = 1;
-      else if (khz && std::fabs(*khz - 25) < 0.01) wn = 2;
-      else adjusted("bandwidth \"" + std::string(bw) + "\" not understood");
+      if (khz && std::fabs(*khz - 12.5) < 0.01)
+        wn = 0;
+      else if (khz && std::fabs(*khz - 20) < 0.01)
+        wn = 1;
+      else if (khz && std::fabs(*khz - 25) < 0.01)
+        wn = 2;
+      else
+        adjusted("bandwidth \"" + std::string(bw) + "\" not understood");
     }
     if (wn == 1 && p.bandwidthEditor == BandwidthEditor::TwoEntries) {
       wn = 2;
@@ -530,9 +535,12 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
     const std::string power = Lower(row[kPower]);
     if (!power.empty()) {
       int level = -1;
-      if (power == "high") level = 2;
-      else if (power == "mid" || power == "middle") level = 1;
-      else if (power == "low") level = 0;
+      if (power == "high")
+        level = 2;
+      else if (power == "mid" || power == "middle")
+        level = 1;
+      else if (power == "low")
+        level = 0;
       else {
         std::string_view w = power;
         if (!w.empty() && w.back() == 'w') w.remove_suffix(1);
@@ -545,8 +553,10 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
             adjusted("power " + std::string(row[kPower]) + " -> " + WattsText(got));
         }
       }
-      if (level < 0) adjusted("power \"" + std::string(row[kPower]) + "\" not understood");
-      else SetListField(scratch, slot, ChannelField::Power, level);
+      if (level < 0)
+        adjusted("power \"" + std::string(row[kPower]) + "\" not understood");
+      else
+        SetListField(scratch, slot, ChannelField::Power, level);
     }
   }
 
@@ -564,14 +574,13 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
     // For split the Offset column holds the transmit frequency itself.
     if (sign == "split" && offsetText.empty())
       return "duplex split needs the transmit frequency in the Offset column, which is empty";
-    if (!offset)
-      return "offset \"" + std::string(offsetText) + "\" is not a number";
+    if (!offset) return "offset \"" + std::string(offsetText) + "\" is not a number";
     const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
     // Typed into the grid, a transmit frequency outside the transmit band is
     // set to the band's nearest limit with a warning; the import does the same.
     const bool outside = outsideTx(tx);
     SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
-    const double got = r.ShiftDir == 1 ? r.RxFre + r.OffsetFre
+    const double got = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
                        : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                          : r.RxFre;
     if (outside)
@@ -674,8 +683,10 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   // This program's own columns.
   const std::string lock = Lower(row[kBusyLock]);
   int lockMode = 0;
-  if (lock == "repeater") lockMode = 1;
-  else if (lock == "busy") lockMode = 2;
+  if (lock == "repeater")
+    lockMode = 1;
+  else if (lock == "busy")
+    lockMode = 2;
   if (lockMode) {
     SetListField(scratch, slot, ChannelField::RepLock, lockMode);
     if (r.RepLock != lockMode) adjusted("lockout Repeater left off: it needs a receive tone");
@@ -780,8 +791,8 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
   const CsvRecord& header = csv.records.front();
   const ColumnMap map = MapColumns(header.fields);
   if (!map.has(kFrequency)) {
-    result.error = LineText(header.line) +
-                   ": not a channel list: the header row has no Frequency column";
+    result.error =
+        LineText(header.line) + ": not a channel list: the header row has no Frequency column";
     if (const std::string names = HeaderNames(header.fields); !names.empty())
       result.error += " (its columns: " + names + ")";
     return result;

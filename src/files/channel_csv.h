@@ -84,7 +84,7 @@ struct CsvImportRow {
   // The channel number the file gives (1..199), after the move of a list
   // numbered from 0; 0 when the Location cannot be used (see CsvRowNote).
   int location = 0;
-  ChannelRecord record;    // the channel as the grid's rules made it
+  ChannelRecord record;                  // the channel as the grid's rules made it
   std::vector<std::string> adjustments;  // "frequency 145.503000 -> 145.502500", ...
   // What the user should know although nothing was changed ("transmit
   // frequency ... is outside the transmit band", kept as the grid keeps it).
@@ -151,18 +151,18 @@ struct ImportRowResult {
 
 struct ChannelImportPlan {
   ImportPlacement placement = ImportPlacement::ReplaceAtLocation;
-  ChannelTable channels;              // the table once applied
-  std::vector<int> placedChannels;    // per read row (import.rows order): its channel, 0 none
-  std::vector<int> replacedChannels;  // channels in use whose contents are replaced
-  std::vector<CsvRowNote> unplaced;   // rows that found no channel (append: list full)
+  ChannelTable channels;                 // the table once applied
+  std::vector<int> placedChannels;       // per read row (import.rows order): its channel, 0 none
+  std::vector<int> replacedChannels;     // channels in use whose contents are replaced
+  std::vector<CsvRowNote> unplaced;      // rows that found no channel (append: list full)
   std::vector<ImportRowResult> results;  // every data row, in file order
-  int accepted = 0;                   // rows that land in a channel
-  int adjusted = 0;                   // of those, rows with adjusted values
-  int refused = 0;                    // rows that land nowhere (unplaced included)
-  int skipped = 0;                    // blank rows
-  int rowsRead = 0;                   // accepted + refused + skipped
-  int firstUnplacedLine = 0;          // the first row no free channel was left for
-  bool locationsMoved = false;        // placed at Location + 1 (a list numbered from 0)
+  int accepted = 0;                      // rows that land in a channel
+  int adjusted = 0;                      // of those, rows with adjusted values
+  int refused = 0;                       // rows that land nowhere (unplaced included)
+  int skipped = 0;                       // blank rows
+  int rowsRead = 0;                      // accepted + refused + skipped
+  int firstUnplacedLine = 0;             // the first row no free channel was left for
+  bool locationsMoved = false;           // placed at Location + 1 (a list numbered from 0)
   bool changes() const { return accepted > 0; }
 };
 

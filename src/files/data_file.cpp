@@ -162,8 +162,7 @@ bool DecodeDataFile(std::span<const uint8_t> bytes, RadioHeaderRecord& header,
   return true;
 }
 
-DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault,
-                             FileFailure* failure) {
+DataFileResult WriteDataFile(RadioData& data, const WriteFaultHook& fault, FileFailure* failure) {
   const RadioHeaderRecord previousHeader = data.savedHeader;
   const ChannelTable previousChannels = data.savedChannels;
   TakeSnapshot(data);

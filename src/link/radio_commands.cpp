@@ -23,10 +23,9 @@ RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine,
 
 bool RadioCommands::RunTransfer() {
   bool success = false;
-  const QMetaObject::Connection outcome = QObject::connect(
-      &engine_, &TransferEngine::TransferFinished, &engine_, [&success](int, bool ok) {
-        success = ok;
-      });
+  const QMetaObject::Connection outcome =
+      QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_,
+                       [&success](int, bool ok) { success = ok; });
   if (runTransfer_) {
     runTransfer_();
   } else {

@@ -69,7 +69,8 @@ struct EditionProfile {
   int16_t defaultPower;
   bool freeNetEncodeStep;        // band variant 0 forces WN/Power/ShiftDir/Net/Reverse to 0
   bool shortTimeoutListFreeNet;  // options dialog: short time-out list when band variant is 0
-  bool hideFreeNetOptionLists;   // options dialog: scan method, work mode, 2nd display hidden in band 0
+  bool hideFreeNetOptionLists;   // options dialog: scan method, work mode, 2nd display hidden in
+                                 // band 0
   bool modelDialogModeList;      // model dialog: FreeNet/COM/COMII mode list (A) or band list (B)
   bool emgModeRow;               // embedded message dialog: band mode row and decoded model text
   // Transmit power of the levels low, middle, high in watts: how channel

@@ -59,9 +59,9 @@ struct RadioImage {
 class BlockMap {
  public:
   std::array<uint8_t, kBlockCount> marks{};
-  int cursor = -16;    // address of the block last handled, -16 before the first
-  int markSought = 2;  // mark of the current pass
-  int markedCount = 0; // blocks marked 1, kept for the progress display
+  int cursor = -16;     // address of the block last handled, -16 before the first
+  int markSought = 2;   // mark of the current pass
+  int markedCount = 0;  // blocks marked 1, kept for the progress display
 
   void MarkBlocks(int start, int count, uint8_t mark);
   void ResetBlockMap(int mode);

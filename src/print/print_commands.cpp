@@ -27,8 +27,7 @@ QString TitleOf(const QString& caption) {
 
 }  // namespace
 
-PrintCommands::PrintCommands(AppContext& app, std::function<void()> commitGridEdit,
-                             QWidget* parent)
+PrintCommands::PrintCommands(AppContext& app, std::function<void()> commitGridEdit, QWidget* parent)
     : app_(app), commitGridEdit_(std::move(commitGridEdit)), parent_(parent) {}
 
 void PrintCommands::Commit() {
@@ -44,7 +43,8 @@ void PrintCommands::SetUpPrinter(QPrinter& printer) const {
 
 int PrintCommands::PrintTo(QPrinter& printer) {
   const int pages = PrintRadioData({app_.data, app_.messages}, printer);
-  if (pages <= 0) app_.ui.Show(app_.messages.Message(kMsgPrinterFailed), UiButtons::Ok, UiIcon::Warning);
+  if (pages <= 0)
+    app_.ui.Show(app_.messages.Message(kMsgPrinterFailed), UiButtons::Ok, UiIcon::Warning);
   return pages;
 }
 
@@ -57,7 +57,9 @@ void PrintCommands::PrintPreview() {
   dialog.setWindowTitle(TitleOf(app_.messages.Message(kMsgPrintPreview)));
   // The preview and a print from it both draw from the data as they are now.
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [this](QPrinter* target) { PrintRadioData({app_.data, app_.messages}, *target); });
+                   [this](QPrinter* target) {
+                     PrintRadioData({app_.data, app_.messages}, *target);
+                   });
   dialog.exec();
 }
 
@@ -76,10 +78,9 @@ void PrintCommands::ExportPdf() {
   Commit();
   const QFileInfo data(QString::fromLocal8Bit(app_.data.dataFileName));
   const QString folder = data.isAbsolute() ? data.absolutePath() : QString();
-  const auto chosen =
-      app_.ui.ChooseSaveFile(TitleOf(app_.messages.Message(kMsgExportPdf)),
-                             app_.messages.Message(kMsgPdfFilter), folder,
-                             data.completeBaseName() + QStringLiteral(".pdf"));
+  const auto chosen = app_.ui.ChooseSaveFile(TitleOf(app_.messages.Message(kMsgExportPdf)),
+                                             app_.messages.Message(kMsgPdfFilter), folder,
+                                             data.completeBaseName() + QStringLiteral(".pdf"));
   if (!chosen || chosen->isEmpty()) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

@@ -254,8 +254,7 @@ void WriteHeading(DocumentWriter& w, const PrintSource& s) {
   const MessageTable& m = s.messages;
   const EditionProfile& p = *s.data.profile;
   w.Title(FromView(p.programTitle));
-  const QString edition =
-      Text(m, kTextEdition, "edition %1").arg(QChar::fromLatin1(p.edition));
+  const QString edition = Text(m, kTextEdition, "edition %1").arg(QChar::fromLatin1(p.edition));
   // The program's own version, as --version and the About box's build line say it.
   const QString program = FromView(p.productName) + QLatin1Char(' ') + ProgramVersion() +
                           QStringLiteral(", ") + edition;
@@ -329,7 +328,8 @@ void WriteSettings(DocumentWriter& w, const PrintSource& s) {
   w.GroupsInColumns(OptionSettingTexts(s.data, m), 4);
 
   // The scan settings and the model information side by side.
-  std::vector<SettingGroup> more = {{Text(m, kTextScan, "Scan Settings"), ScanSettingTexts(s.data, m)}};
+  std::vector<SettingGroup> more = {
+      {Text(m, kTextScan, "Scan Settings"), ScanSettingTexts(s.data, m)}};
   if (s.data.modelInfoRead) {
     const int language = m.LanguageNumber() == 2 ? 2 : 1;
     more.push_back({Text(m, kTextModelInfo, "Model Information"),

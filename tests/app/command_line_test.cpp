@@ -35,17 +35,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLine,
     ::testing::Values(
         ArgumentsCase{"NoArguments", {"/usr/bin/kd52l-a"}, nullptr, ""},
-        ArgumentsCase{"DataFile", {"kd52l-a", "/home/u/my radio.dat"}, nullptr,
-                      "/home/u/my radio.dat"},
+        ArgumentsCase{
+            "DataFile", {"kd52l-a", "/home/u/my radio.dat"}, nullptr, "/home/u/my radio.dat"},
         // The toolkit's own options are not taken for help or version.
-        ArgumentsCase{"ToolkitOptions", {"kd52l-a", "-platform", "offscreen", "-reverse"},
-                      nullptr, "offscreen"},
-        ArgumentsCase{"Help", {"/usr/bin/kd52l-a", "--help"}, "Usage: kd52l-a [options] [file]",
-                      ""},
+        ArgumentsCase{"ToolkitOptions",
+                      {"kd52l-a", "-platform", "offscreen", "-reverse"},
+                      nullptr,
+                      "offscreen"},
+        ArgumentsCase{
+            "Help", {"/usr/bin/kd52l-a", "--help"}, "Usage: kd52l-a [options] [file]", ""},
         ArgumentsCase{"ShortHelpNamesTheFolders", {"kd52l-a", "-h"}, "~/.local/share/KD52L/", ""},
         ArgumentsCase{"Version", {"kd52l-a", "--version"}, "kd52l-a " KD52L_VERSION "\n", ""},
-        ArgumentsCase{"VersionAmongToolkitOptions", {"kd52l-a", "-style", "fusion", "-v"},
-                      "kd52l-a " KD52L_VERSION "\n", ""}),
+        ArgumentsCase{"VersionAmongToolkitOptions",
+                      {"kd52l-a", "-style", "fusion", "-v"},
+                      "kd52l-a " KD52L_VERSION "\n",
+                      ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The drawing is built into the programs: the windows get an icon even

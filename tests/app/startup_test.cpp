@@ -8,9 +8,9 @@
 #include <locale>
 
 #include "app/frm_splash.h"
-#include "core/settings_file.h"
 #include "app/startup.h"
 #include "app/window_position.h"
+#include "core/settings_file.h"
 
 namespace kd52l {
 namespace {

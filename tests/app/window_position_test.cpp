@@ -4,9 +4,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "core/app_context.h"
 #include "app/frm_main.h"
 #include "app/window_position.h"
+#include "core/app_context.h"
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "support/scripted_ui.h"

@@ -78,9 +78,9 @@ TEST(BatchWrite, FourRadiosAtOnceEachHoldWhatASingleWriteGives) {
   const QString backups = dir.filePath("before");
   ASSERT_TRUE(QDir().mkpath(backups));
   const QString report = dir.filePath("fleet.json");
-  const CliRun run = RunCli(QStringList{"batch", "write", data, "--backup-dir", backups,
-                                        "--report", report} +
-                            PortArguments(sims));
+  const CliRun run =
+      RunCli(QStringList{"batch", "write", data, "--backup-dir", backups, "--report", report} +
+             PortArguments(sims));
   ASSERT_EQ(run.exitCode, 0) << Describe(run);
   EXPECT_TRUE(run.out.contains(QStringLiteral("4 of 4 radios succeeded."))) << Describe(run);
 
@@ -159,9 +159,9 @@ TEST(BatchWrite, FailuresAreReportedWithTheirReasonsAndStopNobodyElse) {
     ASSERT_TRUE(sims.back()->ok()) << radio.name;
   }
   const QString report = dir.filePath("fleet.csv");
-  const CliRun run = RunCli(QStringList{"batch", "write", data, "--verify", "--password", "1234",
-                                        "--report", report} +
-                            PortArguments(sims));
+  const CliRun run = RunCli(
+      QStringList{"batch", "write", data, "--verify", "--password", "1234", "--report", report} +
+      PortArguments(sims));
   EXPECT_EQ(run.exitCode, 1) << Describe(run);
   EXPECT_TRUE(run.out.contains(QStringLiteral("1 of 6 radios succeeded."))) << Describe(run);
 
@@ -170,7 +170,8 @@ TEST(BatchWrite, FailuresAreReportedWithTheirReasonsAndStopNobodyElse) {
   EXPECT_EQ(lines.takeFirst(), "port,model,band,result,blocks,seconds,reason");
   const std::vector<int> written = BlocksAWrite(EditionAMemory());
   const int blocks = static_cast<int>(written.size());
-  const QString firstBlock = QStringLiteral("%1").arg(written[0], 4, 16, QLatin1Char('0')).toUpper();
+  const QString firstBlock =
+      QStringLiteral("%1").arg(written[0], 4, 16, QLatin1Char('0')).toUpper();
   for (size_t i = 0; i < std::size(radios); ++i) {
     const Radio& radio = radios[i];
     RadioSim& sim = *sims[i];
@@ -287,8 +288,7 @@ TEST(BatchWrite, TerminalShowsOneStatusLinePerPort) {
   EXPECT_TRUE(block[1].startsWith(silent.Device()));
   EXPECT_TRUE(block[1].endsWith(QStringLiteral("FAILED: the radio does not answer")));
   // A port's messages go above the block, marked with the port.
-  EXPECT_TRUE(text.contains(silent.Device() + ": The radio does not answer."))
-      << err.toStdString();
+  EXPECT_TRUE(text.contains(silent.Device() + ": The radio does not answer.")) << err.toStdString();
   // Progress lines of a log are not written to a terminal.
   EXPECT_FALSE(text.contains(good.Device() + ": Write data to radio: 10%"));
   EXPECT_TRUE(QString::fromUtf8(out).contains("1 of 2 radios succeeded."));
@@ -308,8 +308,8 @@ TEST(BatchWait, ProgramsARadioConnectedWhileWaitingAndEndsOnCtrlC) {
   QProcess batch;
   // One stream: waiting for a line must not depend on which channel it takes.
   batch.setProcessChannelMode(QProcess::MergedChannels);
-  batch.start(BinFile("kd52l-cli"), {"batch", "write", data, "--port", cable, "--wait",
-                                     "--verify", "--report", report});
+  batch.start(BinFile("kd52l-cli"),
+              {"batch", "write", data, "--port", cable, "--wait", "--verify", "--report", report});
   ASSERT_TRUE(batch.waitForStarted(kGenerousMs));
   QByteArray output;
   auto waitFor = [&](const QByteArray& text) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include "cli/cli_fixtures.h"
@@ -129,7 +129,8 @@ TEST(CliConventions, VersionAndHelpOfTheBatchCommands) {
 TEST(CliConventions, OptionsBeforeTheCommandApplyToTheTransfer) {
   RadioSim sim(FullEditionBMemory(), {"--edition", "b", "--password", "4321"});
   ASSERT_TRUE(sim.ok());
-  const CliRun run = RunCli({"--edition", "b", "--password", "4321", "info", "--port", sim.Device()});
+  const CliRun run =
+      RunCli({"--edition", "b", "--password", "4321", "info", "--port", sim.Device()});
   EXPECT_EQ(run.exitCode, 0) << Describe(run);
   // Edition B's window has no mode row.
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("Radio Type: "))) << Describe(run);

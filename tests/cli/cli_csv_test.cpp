@@ -44,8 +44,8 @@ TEST_F(CliCsv, ExportThenImportGivesTheSameChannels) {
   const QByteArray csv = ReadBytes(Path("list.csv"));
   EXPECT_TRUE(csv.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,")) << csv.left(80).data();
 
-  const CliRun imported = RunCli({"import", "--edition", "b", "--band", "3", Path("list.csv"),
-                                  "-o", Path("back.dat")});
+  const CliRun imported =
+      RunCli({"import", "--edition", "b", "--band", "3", Path("list.csv"), "-o", Path("back.dat")});
   ASSERT_EQ(imported.exitCode, 0) << Describe(imported);
   // A clean import says only its totals.
   const RadioData exportedFrom = Open(kEditionB, Init("MR-412K_3.dat"));
@@ -80,11 +80,11 @@ constexpr const char* kList =
 
 TEST_F(CliCsv, RefusedRowsExitOneAndWriteNothingUnlessKeepGoing) {
   ASSERT_TRUE(WriteBytes(Path("list.csv"), kList));
-  const CliRun refused = RunCli({"import", "--edition", "b", "--band", "1", Path("list.csv"),
-                                 "-o", Path("out.dat")});
+  const CliRun refused =
+      RunCli({"import", "--edition", "b", "--band", "1", Path("list.csv"), "-o", Path("out.dat")});
   EXPECT_EQ(refused.exitCode, 1) << Describe(refused);
-  EXPECT_TRUE(refused.err.contains(
-      "line 3: mode AM cannot be used by this radio (FM or NFM only)\n"))
+  EXPECT_TRUE(
+      refused.err.contains("line 3: mode AM cannot be used by this radio (FM or NFM only)\n"))
       << Describe(refused);
   EXPECT_TRUE(refused.err.contains("line 4: adjusted frequency 145.503000 -> 145.502500\n"))
       << Describe(refused);
@@ -100,8 +100,8 @@ TEST_F(CliCsv, RefusedRowsExitOneAndWriteNothingUnlessKeepGoing) {
 }
 
 TEST_F(CliCsv, IntoABaseFileKeepsItsOptionsAndAppendsIntoFreeChannels) {
-  ASSERT_TRUE(WriteBytes(Path("list.csv"),
-                         "Location,Name,Frequency\n1,ONE,145.5\n2,TWO,145.525\n"));
+  ASSERT_TRUE(
+      WriteBytes(Path("list.csv"), "Location,Name,Frequency\n1,ONE,145.5\n2,TWO,145.525\n"));
   const CliRun run = RunCli({"import", "--edition", "b", Path("list.csv"), "--into",
                              Init("MR-412K_1.dat"), "--append", "-o", Path("out.dat")});
   ASSERT_EQ(run.exitCode, 0) << Describe(run);

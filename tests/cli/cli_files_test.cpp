@@ -38,13 +38,13 @@ class UnusableFiles : public ::testing::TestWithParam<FileCase> {
                                 [](RadioData& d) { d.channels[1].TxDcs = 600; }));
     // Damage a single flipped bit can do: a channel far outside the band, a
     // tone index beyond the table, a lock mode and a power beyond their lists.
-    ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, Path("damaged.dat"),
-                                [](RadioData& d) {
-                                  d.channels[1].RxFre = 300;
-                                  d.channels[1].Power = 3;
-                                  d.channels[2].RepLock = 33;
-                                  d.channels[2].RxCtcss = 169;
-                                }));
+    ASSERT_TRUE(
+        WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, Path("damaged.dat"), [](RadioData& d) {
+          d.channels[1].RxFre = 300;
+          d.channels[1].Power = 3;
+          d.channels[2].RepLock = 33;
+          d.channels[2].RxCtcss = 169;
+        }));
     ASSERT_EQ(::mkfifo(Path("fifo.dat").toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.dat"));
     inputsBefore_ = {ReadBytes(Path("a.dat")), ReadBytes(Path("good.img"))};
@@ -125,16 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"MissingDataFileNamesTheCause",
                  {"encode", "DIR/none.dat", "-o", "DIR/out.img"},
                  {"file error.\nThe file or its folder does not exist."}},
-        FileCase{"EncodeOverItsOwnInput",
-                 {"encode", "DIR/a.dat", "-o", "DIR/a.dat"},
-                 {"It is the command's own input file.", "DIR/a.dat is the same file as DIR/a.dat"}},
+        FileCase{
+            "EncodeOverItsOwnInput",
+            {"encode", "DIR/a.dat", "-o", "DIR/a.dat"},
+            {"It is the command's own input file.", "DIR/a.dat is the same file as DIR/a.dat"}},
         FileCase{"DecodeOverItsOwnInput",
                  {"decode", "DIR/good.img", "--band", "0", "-o", "DIR/good.img"},
                  {"It is the command's own input file."}},
-        FileCase{"BackupOverTheDataFile",
-                 {"write", "--port", "/dev/kd52l-never-opened", "DIR/a.dat", "--backup",
-                  "DIR/a.dat"},
-                 {"It is the command's own input file."}},
+        FileCase{
+            "BackupOverTheDataFile",
+            {"write", "--port", "/dev/kd52l-never-opened", "DIR/a.dat", "--backup", "DIR/a.dat"},
+            {"It is the command's own input file."}},
         FileCase{"ImageOnAFullDevice",
                  {"encode", "DIR/a.dat", "-o", "/dev/full"},
                  {"file error.\nThe disk is full.", "cannot write the image /dev/full"}},

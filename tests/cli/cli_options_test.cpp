@@ -99,8 +99,9 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       // The radio stores one byte per character: such a password could never match.
       {"read --port x -o a.dat --password 密码",
        "--password may hold only characters the radio can store (Latin-1)"},
-      {"info --port x --password 1€", "--password may hold only characters the radio can store "
-                                      "(Latin-1)"},
+      {"info --port x --password 1€",
+       "--password may hold only characters the radio can store "
+       "(Latin-1)"},
       {"ports --port x", "ports does not take --port"},
       {"ports a.dat", "ports takes no file arguments, not \"a.dat\""},
       {"read --port x -o a.dat --edition c", "--edition is a or b"},
@@ -219,10 +220,13 @@ TEST(CliPorts, PortsAreNamedAsInTheProgram) {
     const char* port;
     const char* device;
   } cases[] = {
-      {"/dev/pts/3", "/dev/pts/3"}, {"ttyUSB0", "/dev/ttyUSB0"}, {"./cable", "./cable"},
-      {"COM5", "/dev/null"},                                    // the port map
-      {"com5", "/dev/null"},        {"COM33", "/dev/ttyUSB0"},  // the fixed numbering, whether or
-                                                                // not the cable is in
+      {"/dev/pts/3", "/dev/pts/3"},
+      {"ttyUSB0", "/dev/ttyUSB0"},
+      {"./cable", "./cable"},
+      {"COM5", "/dev/null"},  // the port map
+      {"com5", "/dev/null"},
+      {"COM33", "/dev/ttyUSB0"},  // the fixed numbering, whether or
+                                  // not the cable is in
       {"COM1", "/dev/ttyS0"},
   };
   for (const auto& c : cases) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_fixtures.h"
@@ -45,8 +45,8 @@ class CliPrint : public ::testing::Test {
 };
 
 TEST_F(CliPrint, WritesTheWholeFileInTheChosenLanguage) {
-  const CliRun run = RunCli({"print", Path("fleet.dat"), "-o", Path("fleet.pdf"), "--edition",
-                             "b", "--language", "chinese"});
+  const CliRun run = RunCli({"print", Path("fleet.dat"), "-o", Path("fleet.pdf"), "--edition", "b",
+                             "--language", "chinese"});
   ASSERT_EQ(run.exitCode, 0) << Describe(run);
   EXPECT_TRUE(run.err.isEmpty()) << Describe(run);
   EXPECT_TRUE(run.out.isEmpty());

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "core/settings_file.h"
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
+#include "core/settings_file.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -378,8 +378,8 @@ TEST(Port, PortsListsTheComNumbersAndDevices) {
   ASSERT_EQ(run.exitCode, 0) << Describe(run);
   const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   // Number, device, and what the driver calls it (a port map entry here).
-  EXPECT_TRUE(lines.contains(QStringLiteral("COM99\t") + sim.Device() +
-                             QStringLiteral("\tport map entry")))
+  EXPECT_TRUE(
+      lines.contains(QStringLiteral("COM99\t") + sim.Device() + QStringLiteral("\tport map entry")))
       << Describe(run);
   for (const QString& line : lines) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("COM"))) << line.toStdString();

@@ -55,9 +55,9 @@ constexpr NumberRange kRequiredNumbers[] = {
     {6000, 6007}, {6010, 6013}, {6020, 6041},  // file error causes, damaged data
     {6050, 6050}, {6060, 6060},                // language fallback, password characters
     {6069, 6086},                              // damaged function settings
-    {6200, 6202}, {6210, 6215}, {6220, 6222},                // printing: menu, heading
-    {6230, 6230}, {6240, 6242},                              // printing: footer, PDF export
-    {6700, 6735},                                            // comparison
+    {6200, 6202}, {6210, 6215}, {6220, 6222},  // printing: menu, heading
+    {6230, 6230}, {6240, 6242},                // printing: footer, PDF export
+    {6700, 6735},                              // comparison
 };
 
 // The entries of each menu, and the menu bar itself: within one of these

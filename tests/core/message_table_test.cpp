@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
+#include "core/message_table.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_language.h"
-#include "core/message_table.h"
 
 namespace kd52l {
 namespace {

@@ -81,14 +81,14 @@ TEST(RadioBackup, ModelTextsBecomeNamesEveryFileSystemTakes) {
   const struct {
     const char* model;
     const char* name;
-  } cases[] = {
-      {"KD52L", "KD52L"},      {" KD-52L ", "KD-52L"}, {"KD/52:L*?", "KD52L"},
-      {"a\\b|c<d>\"e", "abcde"}, {"", "radio"},        {"..", "radio"},
-      {"K\xC3\xA9X", "KX"},  // letters outside ASCII are left out
-  };
+  } cases[] =
+      {
+          {"KD52L", "KD52L"},        {" KD-52L ", "KD-52L"}, {"KD/52:L*?", "KD52L"},
+          {"a\\b|c<d>\"e", "abcde"}, {"", "radio"},          {"..", "radio"},
+          {"K\xC3\xA9X", "KX"},  // letters outside ASCII are left out
+      };
   for (const auto& c : cases) {
-    EXPECT_EQ(BackupModelName(QString::fromUtf8(c.model)), QString::fromLatin1(c.name))
-        << c.model;
+    EXPECT_EQ(BackupModelName(QString::fromUtf8(c.model)), QString::fromLatin1(c.name)) << c.model;
   }
 }
 
@@ -97,12 +97,12 @@ TEST(RadioBackup, PruningKeepsTheNewestWithinAYearAndNeverTouchesWhatIsNotOurs) 
   // Backup names in the folder, newest first, by their age.
   struct Case {
     const char* what;
-    int backups;        // one per day, the newest made now
-    int keep;           // how many are kept at most
-    int maxAgeDays;     // and for how long
-    int protectedAge;   // the backup just made, by its age in days (-1: none)
-    int expectedLeft;   // backups left
-    bool oldestLeft;    // whether the oldest one survives
+    int backups;       // one per day, the newest made now
+    int keep;          // how many are kept at most
+    int maxAgeDays;    // and for how long
+    int protectedAge;  // the backup just made, by its age in days (-1: none)
+    int expectedLeft;  // backups left
+    bool oldestLeft;   // whether the oldest one survives
   };
   const Case cases[] = {
       {"under both limits", 5, 100, 365, 0, 5, true},
@@ -127,8 +127,11 @@ TEST(RadioBackup, PruningKeepsTheNewestWithinAYearAndNeverTouchesWhatIsNotOurs) 
     }
     // Not ours: other names, other extensions, a folder, a name ours would
     // be but for its case or a suffix.
-    const QStringList foreign = {"notes.txt", "my radio.dat", "KD52L_20000101T000000Z.dat.bak",
-                                 "KD52L_20000101T000000Z.DAT", "kd52l-keep.img",
+    const QStringList foreign = {"notes.txt",
+                                 "my radio.dat",
+                                 "KD52L_20000101T000000Z.dat.bak",
+                                 "KD52L_20000101T000000Z.DAT",
+                                 "kd52l-keep.img",
                                  "KD52L_2000-01-01.dat"};
     for (const QString& name : foreign) ASSERT_TRUE(Touch(folder + "/" + name));
     ASSERT_TRUE(QDir(folder).mkdir("KD52L_20000101T000000Z.img"));
@@ -146,7 +149,8 @@ TEST(RadioBackup, PruningKeepsTheNewestWithinAYearAndNeverTouchesWhatIsNotOurs) 
       EXPECT_TRUE(QFileInfo::exists(e.dataFile)) << c.what;
       EXPECT_TRUE(QFileInfo::exists(e.imageFile)) << c.what;
     }
-    for (const QString& name : foreign) EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << c.what;
+    for (const QString& name : foreign)
+      EXPECT_TRUE(QFileInfo::exists(folder + "/" + name)) << c.what;
     EXPECT_TRUE(QFileInfo(folder + "/KD52L_20000101T000000Z.img").isDir()) << c.what;
   }
 }

@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "core/factory_test.h"
-#include "dialogs/frm_about.h"
 #include "dialogs/dialog_fixture.h"
+#include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_emg.h"
 #include "dialogs/frm_model.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialogs/frm_about.h"
 #include "dialogs/dialog_fixture.h"
+#include "dialogs/frm_about.h"
 
 namespace kd52l::test {
 namespace {

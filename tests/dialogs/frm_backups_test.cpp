@@ -213,9 +213,9 @@ TEST_F(BackupsWindowTest, Screenshots) {
     window.ShowOnlyModel(QStringLiteral("MR-412K"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(window.grab().save(QStringLiteral("%1/backups-%2.png")
-                                       .arg(QString::fromLocal8Bit(shots),
-                                            language == 1 ? "en" : "zh")));
+    EXPECT_TRUE(
+        window.grab().save(QStringLiteral("%1/backups-%2.png")
+                               .arg(QString::fromLocal8Bit(shots), language == 1 ? "en" : "zh")));
   }
 }
 

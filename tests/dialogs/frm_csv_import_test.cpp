@@ -61,13 +61,11 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
   EXPECT_EQ(dlg.LabelRefused->text(), "1");
   EXPECT_EQ(dlg.LabelReplaced->text(), "1, 3");
   const QString details = dlg.TextDetails->toPlainText();
-  EXPECT_TRUE(details.contains(
-      "line 3: channel 3: adjusted frequency 145.503000 -> 145.502500"))
+  EXPECT_TRUE(details.contains("line 3: channel 3: adjusted frequency 145.503000 -> 145.502500"))
       << details.toStdString();
   EXPECT_TRUE(details.contains("line 3: channel 3: adjusted name \"Repeater North\" -> \"REPEAT\""))
       << details.toStdString();
-  EXPECT_TRUE(
-      details.contains("line 4: mode AM cannot be used by this radio (FM or NFM only)"))
+  EXPECT_TRUE(details.contains("line 4: mode AM cannot be used by this radio (FM or NFM only)"))
       << details.toStdString();
 
   // The arrow key moves from "Replace..." to "Append into the first free channels".

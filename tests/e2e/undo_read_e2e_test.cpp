@@ -15,8 +15,8 @@
 #include "editor/channel_grid.h"
 #include "gtest/gtest.h"
 #include "link/transfer_engine.h"
-#include "support/dialog_closer.h"
 #include "model/document_state.h"
+#include "support/dialog_closer.h"
 
 namespace kd52l::e2e {
 namespace {

@@ -27,8 +27,8 @@ class RadioSimProcess {
     }
     f.close();
     process_.start(QStringLiteral(KD52L_BIN_DIR "/radio-sim"),
-                   QStringList{"--edition", "a", "--image", image_, "--save", saved_,
-                               "--no-timing", "--add-to-port-map", settingsFile, "COM99"} +
+                   QStringList{"--edition", "a", "--image", image_, "--save", saved_, "--no-timing",
+                               "--add-to-port-map", settingsFile, "COM99"} +
                        options);
   }
   ~RadioSimProcess() {

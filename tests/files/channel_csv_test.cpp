@@ -28,7 +28,8 @@ RadioData DataOf(const EditionProfile& p, int16_t band) {
 }
 
 // Field for field; frequencies as the radio holds them, in 10 Hz digits.
-void ExpectSameChannels(const ChannelTable& want, const ChannelTable& got, const std::string& what) {
+void ExpectSameChannels(const ChannelTable& want, const ChannelTable& got,
+                        const std::string& what) {
   for (int ch = 1; ch < kChannelCount; ++ch) {
     const ChannelRecord& a = want[ch];
     const ChannelRecord& b = got[ch];
@@ -64,8 +65,8 @@ ChannelTable RoundTrip(const RadioData& source) {
   RadioData target = DataOf(*source.profile, source.band.variant);
   const ChannelCsvImport import = ReadChannelCsv(csv, target);
   EXPECT_TRUE(import.ok()) << import.error;
-  EXPECT_TRUE(import.refused.empty()) << import.refused.front().line << ": "
-                                      << import.refused.front().text;
+  EXPECT_TRUE(import.refused.empty())
+      << import.refused.front().line << ": " << import.refused.front().text;
   for (const CsvImportRow& row : import.rows)
     EXPECT_TRUE(row.adjustments.empty()) << row.line << ": " << row.adjustments.front();
   const ChannelImportPlan plan = PlanChannelImport(target, import, ImportPlacement::WholeList);
@@ -260,8 +261,7 @@ ChannelTable ImportWhole(std::string_view csv, RadioData& d, ChannelCsvImport* o
 
 std::string Refusals(const ChannelCsvImport& import) {
   std::string out;
-  for (const CsvRowNote& n : import.refused)
-    out += std::to_string(n.line) + ": " + n.text + "\n";
+  for (const CsvRowNote& n : import.refused) out += std::to_string(n.line) + ": " + n.text + "\n";
   return out;
 }
 
@@ -460,7 +460,8 @@ TEST(ChannelCsv, ReplaceOrAppendPlanOnACopyAndApplyInOneStep) {
   const ChannelCsvImport import = ReadChannelCsv(csv, d);
   ASSERT_EQ(import.rows.size(), 3u);
 
-  const ChannelImportPlan replace = PlanChannelImport(d, import, ImportPlacement::ReplaceAtLocation);
+  const ChannelImportPlan replace =
+      PlanChannelImport(d, import, ImportPlacement::ReplaceAtLocation);
   EXPECT_EQ(replace.replacedChannels, (std::vector<int>{1, 3}));
   EXPECT_EQ(replace.placedChannels, (std::vector<int>{3, 5, 1}));
   EXPECT_EQ(replace.accepted, 3);
@@ -489,8 +490,7 @@ TEST(ChannelCsv, ReplaceOrAppendPlanOnACopyAndApplyInOneStep) {
 
 TEST(ChannelCsv, DuplicateLocationsAndMissingLocationColumn) {
   RadioData d = DataOf(kEditionB, 1);
-  const ChannelCsvImport dup =
-      ReadChannelCsv("Location,Frequency\n4,145.5\n4,145.6\n", d);
+  const ChannelCsvImport dup = ReadChannelCsv("Location,Frequency\n4,145.5\n4,145.6\n", d);
   ASSERT_EQ(dup.refused.size(), 1u);
   EXPECT_EQ(dup.refused[0].text, "location 4 is already given on line 2");
   // Without a Location column rows are numbered in file order.

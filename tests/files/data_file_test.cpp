@@ -9,9 +9,9 @@
 #include <random>
 
 #include "files/data_file.h"
-#include "model/data_check.h"
 #include "files/snapshot.h"
 #include "model/channel_table.h"
+#include "model/data_check.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "core/app_context.h"
-#include "files/data_file.h"
 #include "core/file_commands.h"
+#include "files/data_file.h"
 #include "files/snapshot.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"

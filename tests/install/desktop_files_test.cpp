@@ -37,17 +37,15 @@ QMap<QString, QString> DesktopEntry(const QString& path) {
 
 class DesktopIntegration : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(installation_.Ok()) << installation_.Problem();
-  }
+  void SetUp() override { ASSERT_TRUE(installation_.Ok()) << installation_.Problem(); }
   const Installation& installation_ = Installation::Get();
 };
 
 TEST_F(DesktopIntegration, MenuEntriesValidateAndStartInstalledProgramsWithTheInstalledIcon) {
   if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
     GTEST_FAIL() << "desktop-file-validate is missing (scripts/deps installs desktop-file-utils)";
-  const QStringList files = FilesIn(installation_.Share() + QStringLiteral("/applications"),
-                                    QStringLiteral("*.desktop"));
+  const QStringList files =
+      FilesIn(installation_.Share() + QStringLiteral("/applications"), QStringLiteral("*.desktop"));
   QStringList programs;
   for (const QString& file : files) {
     const ToolRun run = RunTool(QStringLiteral("desktop-file-validate"), {file});
@@ -61,8 +59,8 @@ TEST_F(DesktopIntegration, MenuEntriesValidateAndStartInstalledProgramsWithTheIn
     ASSERT_EQ(exec.size(), 2) << file.toStdString();
     EXPECT_EQ(exec.at(1), QStringLiteral("%f"));
     programs << exec.at(0);
-    EXPECT_TRUE(QFileInfo(installation_.Prefix() + QStringLiteral("/bin/") + exec.at(0))
-                    .isExecutable())
+    EXPECT_TRUE(
+        QFileInfo(installation_.Prefix() + QStringLiteral("/bin/") + exec.at(0)).isExecutable())
         << file.toStdString();
     EXPECT_EQ(entry.value(QStringLiteral("TryExec")), exec.at(0));
 
@@ -91,9 +89,8 @@ TEST_F(DesktopIntegration, SoftwareCentreDataValidatesAndNamesInstalledEntriesAn
                                     QStringLiteral("*.metainfo.xml"));
   EXPECT_EQ(files.size(), 2);
   for (const QString& file : files) {
-    const ToolRun run =
-        RunTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"),
-                                                 QStringLiteral("--no-net"), file});
+    const ToolRun run = RunTool(QStringLiteral("appstreamcli"),
+                                {QStringLiteral("validate"), QStringLiteral("--no-net"), file});
     EXPECT_EQ(run.exitCode, 0) << run.Describe(file);
 
     QFile xml(file);
@@ -104,17 +101,21 @@ TEST_F(DesktopIntegration, SoftwareCentreDataValidatesAndNamesInstalledEntriesAn
     while (!reader.atEnd()) {
       if (reader.readNext() != QXmlStreamReader::StartElement) continue;
       const auto name = reader.name();
-      if (name == QLatin1String("id")) id = reader.readElementText();
-      else if (name == QLatin1String("launchable")) launchable = reader.readElementText();
-      else if (name == QLatin1String("binary")) binary = reader.readElementText();
-      else if (name == QLatin1String("image")) screenshots << reader.readElementText();
+      if (name == QLatin1String("id"))
+        id = reader.readElementText();
+      else if (name == QLatin1String("launchable"))
+        launchable = reader.readElementText();
+      else if (name == QLatin1String("binary"))
+        binary = reader.readElementText();
+      else if (name == QLatin1String("image"))
+        screenshots << reader.readElementText();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     // The file, the component and the menu entry share one name.
     EXPECT_EQ(QFileInfo(file).fileName(), id + QStringLiteral(".metainfo.xml"));
     EXPECT_EQ(launchable, id + QStringLiteral(".desktop"));
-    EXPECT_TRUE(QFileInfo::exists(installation_.Share() + QStringLiteral("/applications/") +
-                                  launchable))
+    EXPECT_TRUE(
+        QFileInfo::exists(installation_.Share() + QStringLiteral("/applications/") + launchable))
         << launchable.toStdString();
     EXPECT_TRUE(QFileInfo(installation_.Prefix() + QStringLiteral("/bin/") + binary).isExecutable())
         << binary.toStdString();
@@ -143,10 +144,10 @@ TEST_F(DesktopIntegration, CableRuleCoversEveryProgrammingCableId) {
   for (const char* id : {"1a86:7523", "067b:2303", "0403:6001", "10c4:ea60"}) {
     const QString vendor = QString::fromLatin1(id).section(QLatin1Char(':'), 0, 0);
     const QString product = QString::fromLatin1(id).section(QLatin1Char(':'), 1, 1);
-    const QStringList port = ruleLines.filter(QRegularExpression(
-        QStringLiteral("SUBSYSTEM==\"tty\".*ATTRS\\{idVendor\\}==\"%1\".*"
-                       "ATTRS\\{idProduct\\}==\"%2\"")
-            .arg(vendor, product)));
+    const QStringList port = ruleLines.filter(
+        QRegularExpression(QStringLiteral("SUBSYSTEM==\"tty\".*ATTRS\\{idVendor\\}==\"%1\".*"
+                                          "ATTRS\\{idProduct\\}==\"%2\"")
+                               .arg(vendor, product)));
     ASSERT_EQ(port.size(), 1) << id;
     EXPECT_TRUE(port.first().contains(QLatin1String("TAG+=\"uaccess\""))) << id;
     EXPECT_TRUE(port.first().contains(QLatin1String("ENV{ID_MM_DEVICE_IGNORE}=\"1\""))) << id;

@@ -95,9 +95,8 @@ class Installation {
 
  private:
   Installation() {
-    run_ = RunTool(QStringLiteral("cmake"),
-                   {QStringLiteral("--install"), BuildFolder(), QStringLiteral("--prefix"),
-                    prefix_.path()});
+    run_ = RunTool(QStringLiteral("cmake"), {QStringLiteral("--install"), BuildFolder(),
+                                             QStringLiteral("--prefix"), prefix_.path()});
   }
   QTemporaryDir prefix_;
   ToolRun run_;

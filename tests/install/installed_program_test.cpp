@@ -91,11 +91,13 @@ TEST_P(InstalledProgram, FirstStartMakesThePerUserFolderAndLaterStartsKeepTheUse
   output = StartUntilMainWindow(program, home.path(), runtime.path());
   ASSERT_TRUE(output.contains(QLatin1String("main window shown"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QLatin1String("(first menu: &Datei)"))) << output.toStdString();
-  EXPECT_TRUE(output.contains(QLatin1String("copied from the installed defaults: "
-                                            "language/chinese.ini")))
+  EXPECT_TRUE(
+      output.contains(QLatin1String("copied from the installed defaults: "
+                                    "language/chinese.ini")))
       << output.toStdString();
-  EXPECT_FALSE(output.contains(QLatin1String("copied from the installed defaults: "
-                                             "language/english.ini")))
+  EXPECT_FALSE(
+      output.contains(QLatin1String("copied from the installed defaults: "
+                                    "language/english.ini")))
       << output.toStdString();
   EXPECT_EQ(ReadFile(english), edited);
   EXPECT_TRUE(QFileInfo::exists(chinese));
@@ -137,15 +139,16 @@ TEST(InstalledCli, DecodesFromTheInstalledInitialDataLikeTheBuild) {
   const QString buildCli = QStringLiteral(KD52L_BIN_DIR "/kd52l-cli");
   const QString image = work.path() + QStringLiteral("/radio.img");
 
-  ToolRun run = RunTool(buildCli,
-                        {QStringLiteral("encode"), QStringLiteral(KD52L_BIN_DIR "/Init/KD52L_2.dat"),
-                         QStringLiteral("-o"), image},
-                        buildEnv);
+  ToolRun run =
+      RunTool(buildCli,
+              {QStringLiteral("encode"), QStringLiteral(KD52L_BIN_DIR "/Init/KD52L_2.dat"),
+               QStringLiteral("-o"), image},
+              buildEnv);
   ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("encode"));
   const QStringList decode = {QStringLiteral("decode"), image, QStringLiteral("--band"),
                               QStringLiteral("1"), QStringLiteral("-o")};
-  run = RunTool(buildCli, decode + QStringList{work.path() + QStringLiteral("/build.dat")},
-                buildEnv);
+  run =
+      RunTool(buildCli, decode + QStringList{work.path() + QStringLiteral("/build.dat")}, buildEnv);
   ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("build decode"));
   run = RunTool(installation.Bin("kd52l-cli"),
                 decode + QStringList{work.path() + QStringLiteral("/installed.dat")},
@@ -155,8 +158,8 @@ TEST(InstalledCli, DecodesFromTheInstalledInitialDataLikeTheBuild) {
   const QByteArray fromBuild = ReadFile(work.path() + QStringLiteral("/build.dat"));
   EXPECT_EQ(fromBuild.size(), 19362);
   EXPECT_EQ(ReadFile(work.path() + QStringLiteral("/installed.dat")), fromBuild);
-  EXPECT_TRUE(QFileInfo::exists(home.path() +
-                                QStringLiteral("/.local/share/KD52L/language/english.ini")));
+  EXPECT_TRUE(
+      QFileInfo::exists(home.path() + QStringLiteral("/.local/share/KD52L/language/english.ini")));
   EXPECT_EQ(Listing(installation.Prefix()), before);
 }
 

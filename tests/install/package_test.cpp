@@ -15,10 +15,10 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
         << tool << " is missing (scripts/deps installs it)";
   }
   QTemporaryDir out;
-  ToolRun run = RunTool(QStringLiteral("cpack"),
-                        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
-                         out.path()},
-                        QProcessEnvironment::systemEnvironment(), BuildFolder());
+  ToolRun run =
+      RunTool(QStringLiteral("cpack"),
+              {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()},
+              QProcessEnvironment::systemEnvironment(), BuildFolder());
   ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("cpack"));
   const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
   ASSERT_EQ(debs.size(), 1) << debs.join(' ').toStdString();
@@ -29,21 +29,22 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
   run = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
   ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("dpkg-deb -c"));
   const QString contents = run.out;
-  for (const char* file : {
-           "./usr/bin/kd52l-a", "./usr/bin/kd52l-b", "./usr/bin/kd52l-cli", "./usr/bin/radio-sim",
-           "./usr/share/applications/org.kd52l.KD52L_A.desktop",
-           "./usr/share/applications/org.kd52l.KD52L_B.desktop",
-           "./usr/share/metainfo/org.kd52l.KD52L_A.metainfo.xml",
-           "./usr/share/metainfo/org.kd52l.KD52L_B.metainfo.xml",
-           "./usr/share/icons/hicolor/scalable/apps/org.kd52l.KD52L.svg",
-           "./usr/share/icons/hicolor/48x48/apps/org.kd52l.KD52L.png",
-           "./usr/lib/udev/rules.d/60-kd52l-cable.rules", "./usr/share/man/man1/kd52l-cli.1",
-           "./usr/share/bash-completion/completions/kd52l-cli",
-           "./usr/share/kd52l/language/english.ini", "./usr/share/kd52l/language/chinese.ini",
-           "./usr/share/kd52l/Init/KD52L_0.dat", "./usr/share/kd52l/Init/MR-412K_1.dat",
-           "./usr/share/kd52l/StartE.jpg", "./usr/share/kd52l/StartC.jpg"}) {
+  for (const char* file :
+       {"./usr/bin/kd52l-a", "./usr/bin/kd52l-b", "./usr/bin/kd52l-cli", "./usr/bin/radio-sim",
+        "./usr/share/applications/org.kd52l.KD52L_A.desktop",
+        "./usr/share/applications/org.kd52l.KD52L_B.desktop",
+        "./usr/share/metainfo/org.kd52l.KD52L_A.metainfo.xml",
+        "./usr/share/metainfo/org.kd52l.KD52L_B.metainfo.xml",
+        "./usr/share/icons/hicolor/scalable/apps/org.kd52l.KD52L.svg",
+        "./usr/share/icons/hicolor/48x48/apps/org.kd52l.KD52L.png",
+        "./usr/lib/udev/rules.d/60-kd52l-cable.rules", "./usr/share/man/man1/kd52l-cli.1",
+        "./usr/share/bash-completion/completions/kd52l-cli",
+        "./usr/share/kd52l/language/english.ini", "./usr/share/kd52l/language/chinese.ini",
+        "./usr/share/kd52l/Init/KD52L_0.dat", "./usr/share/kd52l/Init/MR-412K_1.dat",
+        "./usr/share/kd52l/StartE.jpg", "./usr/share/kd52l/StartC.jpg"}) {
     EXPECT_TRUE(contents.contains(QLatin1Char(' ') + QString::fromLatin1(file) + QLatin1Char('\n')))
-        << file << " is not in the package:\n" << contents.toStdString();
+        << file << " is not in the package:\n"
+        << contents.toStdString();
   }
   // Neither the tests, the benchmarks nor a developer's settings file.
   EXPECT_FALSE(contents.contains(QLatin1String("_tests"))) << contents.toStdString();
@@ -72,7 +73,8 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
     ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("readelf"));
     EXPECT_FALSE(run.out.contains(QLatin1String("RPATH")) ||
                  run.out.contains(QLatin1String("RUNPATH")))
-        << program << ":\n" << run.out.toStdString();
+        << program << ":\n"
+        << run.out.toStdString();
   }
   QTemporaryDir home;
   run = RunTool(tree + QStringLiteral("/usr/bin/kd52l-a"), {QStringLiteral("--version")},

@@ -112,9 +112,9 @@ class CampaignUi : public Ui {
 struct FaultMix {
   double drop = 0, garble = 0, badChecksum = 0, resend = 0, split = 0, slow = 0, late = 0,
          stray = 0;
-  int stopAtWrite = -1;  // the link's write from which the radio hears nothing
-  int stopWrites = 0;    // for how many writes (a huge number: for good)
-  int dropReplyAt = -1;  // the link's write whose reply is lost
+  int stopAtWrite = -1;       // the link's write from which the radio hears nothing
+  int stopWrites = 0;         // for how many writes (a huge number: for good)
+  int dropReplyAt = -1;       // the link's write whose reply is lost
   bool alwaysResend = false;  // the radio answers every write block 0A
 };
 

@@ -16,8 +16,8 @@
 
 #include "core/app_context.h"
 #include "core/settings_file.h"
-#include "gtest/gtest.h"
 #include "dialogs/frm_com_set.h"
+#include "gtest/gtest.h"
 #include "support/scripted_ui.h"
 
 namespace kd52l {

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/settings_file.h"
 #include "app/startup.h"
+#include "core/settings_file.h"
 #include "gtest/gtest.h"
 #include "link/port_list.h"
 

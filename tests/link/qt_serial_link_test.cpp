@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "gtest/gtest.h"
-#include "radio-sim/pty_endpoint.h"
 #include "link/qt_serial_link.h"
+#include "radio-sim/pty_endpoint.h"
 
 namespace kd52l {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QFile>
 #include <QSignalSpy>
 
 #include "model/channel_table.h"

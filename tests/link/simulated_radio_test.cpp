@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "radio-sim/simulated_radio.h"
 #include "model/edition_profile.h"
+#include "radio-sim/simulated_radio.h"
 
 namespace kd52l {
 namespace {

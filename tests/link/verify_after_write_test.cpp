@@ -21,8 +21,9 @@ namespace {
 void AddVerifyTexts(EngineRig& rig) {
   QFile file(rig.dir.filePath("language/english.ini"));
   ASSERT_TRUE(file.open(QIODevice::Append));
-  file.write("6013=... and %1 more.\n6401=Verify\n6402=Blocks differ:\n6403=Not read back.\n"
-             "6404=All %1 match.\n");
+  file.write(
+      "6013=... and %1 more.\n6401=Verify\n6402=Blocks differ:\n6403=Not read back.\n"
+      "6404=All %1 match.\n");
 }
 
 TEST(VerifyAfterWriteRig, ManyDifferingBlocksAreListedUpToSixteenThenCounted) {

@@ -117,7 +117,7 @@ TEST_F(PrintCommandsTest, PrintsToThePdfPrinterOfThePrintDialog) {
 TEST_F(PrintCommandsTest, ExportCommitsTheOpenEditFirst) {
   Open(7, kColName);
   Type(QStringLiteral("EDITED"));
-  ASSERT_NE(Editor(), nullptr);  // still open: nothing is stored yet
+  ASSERT_NE(Editor(), nullptr);                 // still open: nothing is stored yet
   const QString path = dir_.filePath("fleet");  // the export adds ".pdf"
   ui.files.push_back(path);
   main->exportPdfAction->trigger();

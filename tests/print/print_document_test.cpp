@@ -158,8 +158,8 @@ TEST_P(PrintedLikeTheWindows, SettingsAreWhatTheDialogsShow) {
   expectPrinted(info.Label1[13]->text(), info.Text1[11]->text(), "model information");
   expectPrinted(info.Label1[2]->text(), info.Combo1[1]->currentText(), "model information");
   expectPrinted(info.Label1[6]->text() + (info.Label1[7]->text().isEmpty()
-                                               ? QString()
-                                               : QLatin1Char(' ') + info.Label1[7]->text()),
+                                              ? QString()
+                                              : QLatin1Char(' ') + info.Label1[7]->text()),
                 info.Text1_4->toPlainText(), "model information");
 
   // Information never read from a radio is only the start-up defaults: left out.

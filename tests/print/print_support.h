@@ -63,7 +63,8 @@ inline QString RunTool(const QString& program, const QStringList& arguments) {
     return {};
   }
   p.waitForFinished(kToolMs);
-  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
+                             << p.readAllStandardError().toStdString();
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
