@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/e2e/e2e_radio_memory.h"
+#include "../tests/support/e2e_radio_memory.h"
 #include "cli/batch.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"

@@ -34,11 +34,11 @@
 #include "dialogs/frm_progress.h"
 #include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
-#include "editor/main_window_fixture.h"
 #include "files/channel_csv.h"
 #include "link/port_list.h"
 #include "model/channel_edit.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -21,11 +21,11 @@
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
 #include "dialogs/frm_language.h"
-#include "editor/main_window_fixture.h"
 #include "editor/main_window_layout.h"
 #include "files/snapshot.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {
