@@ -206,7 +206,8 @@ TEST(Splash, TimerHandsOverWithPicture) {
   ASSERT_NE(splash.picLogo->pixmap().isNull(), true) << "StartC.jpg is built beside the programs";
   splash.Timer1->setInterval(10);
   splash.Timer1->start();
-  QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened != 0; }, 5000)) << "the timer never handed over";
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
