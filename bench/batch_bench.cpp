@@ -1,6 +1,6 @@
 // kd52l-cli batch write of a full 199-channel data file into four simulated
-// radios at once (and batch verify of the same file against them), each on its own pseudo-terminal with the line timing of a
-// 9600-baud cable, through the batch's own code (one transfer engine per
+// radios at once (and batch verify of the same file against them), each on its own pseudo-terminal
+// with the line timing of a 9600-baud cable, through the batch's own code (one transfer engine per
 // port in one event loop).
 //
 // The figure that matters is wire_ratio: the wall time divided by the time

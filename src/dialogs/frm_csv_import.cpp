@@ -259,8 +259,8 @@ void FrmCsvImport::ShowPlan() {
       add(r.line, channel + messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
                       CsvReasonText(messages_, a));
     for (const CsvReason& n : r.notes)
-      add(r.line, channel + messages_.Message(kMsgNote) + QLatin1Char(' ') +
-                      CsvReasonText(messages_, n));
+      add(r.line,
+          channel + messages_.Message(kMsgNote) + QLatin1Char(' ') + CsvReasonText(messages_, n));
   }
   TextDetails->setPlainText(lines.join(QLatin1Char('\n')));
 }

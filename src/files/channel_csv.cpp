@@ -491,8 +491,7 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
     for (std::string_view f : kFreeNetFrequencies)
       if (SameFre(*ParseDecimal(f), *fre)) listed = f;
     if (SameFre(DefaultChannelFrequency(band), *fre)) listed = PlainNumberText(*fre);
-    if (listed.empty())
-      return MakeCsvReason(kMsgCsvNotFreeNetChannel, {MHz(*fre)});
+    if (listed.empty()) return MakeCsvReason(kMsgCsvNotFreeNetChannel, {MHz(*fre)});
     SetReceiveFrequencyFromList(scratch, slot, listed);
   } else {
     if (CompareFre(*fre, band.rxMin, 6) < 0 || CompareFre(*fre, band.rxMax, 6) > 0)
@@ -501,7 +500,8 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
     SetReceiveFrequency(scratch, slot, PlainNumberText(*fre));
   }
   if (r.Valid != 1) return MakeCsvReason(kMsgCsvFrequencyUnusable, {MHz(*fre)});
-  if (!SameFre(r.RxFre, *fre)) adjusted(MakeCsvReason(kMsgCsvFrequencyMoved, {MHz(*fre), MHz(r.RxFre)}));
+  if (!SameFre(r.RxFre, *fre))
+    adjusted(MakeCsvReason(kMsgCsvFrequencyMoved, {MHz(*fre), MHz(r.RxFre)}));
 
   // Name.
   std::string_view nameText = row[kName];
@@ -551,7 +551,8 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
           // user should see, as the lists of larger radios give 50W.
           const double got = p.powerWatts[static_cast<size_t>(level)];
           if (std::fabs(got - *watts) > 0.05)
-            adjusted(MakeCsvReason(kMsgCsvPowerChanged, {std::string(row[kPower]), WattsText(got)}));
+            adjusted(
+                MakeCsvReason(kMsgCsvPowerChanged, {std::string(row[kPower]), WattsText(got)}));
         }
       }
       if (level < 0)
@@ -573,8 +574,7 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
   };
   if (!freeNet && (sign == "+" || sign == "-" || sign == "split")) {
     // For split the Offset column holds the transmit frequency itself.
-    if (sign == "split" && offsetText.empty())
-      return MakeCsvReason(kMsgCsvSplitWithoutOffset);
+    if (sign == "split" && offsetText.empty()) return MakeCsvReason(kMsgCsvSplitWithoutOffset);
     if (!offset) return MakeCsvReason(kMsgCsvOffsetNotNumber, {std::string(offsetText)});
     const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
     // Typed into the grid, a transmit frequency outside the transmit band is

@@ -85,7 +85,7 @@ struct CsvImportRow {
   // The channel number the file gives (1..199), after the move of a list
   // numbered from 0; 0 when the Location cannot be used (see CsvRowNote).
   int location = 0;
-  ChannelRecord record;                  // the channel as the grid's rules made it
+  ChannelRecord record;                // the channel as the grid's rules made it
   std::vector<CsvReason> adjustments;  // "frequency 145.503000 -> 145.502500", ...
   // What the user should know although nothing was changed ("transmit
   // frequency ... is outside the transmit band", kept as the grid keeps it).
@@ -142,12 +142,12 @@ enum class ImportOutcome { Imported, Refused, Skipped };
 struct ImportRowResult {
   int line = 0;
   ImportOutcome outcome = ImportOutcome::Imported;
-  int channel = 0;                       // imported: the channel it lands in
+  int channel = 0;                     // imported: the channel it lands in
   std::vector<CsvReason> adjustments;  // imported
   std::vector<CsvReason> notes;        // imported
   CsvReason reason;                    // refused
-  bool locationReason = false;           // refused for its Location alone
-  bool noPlace = false;                  // refused: no free channel was left
+  bool locationReason = false;         // refused for its Location alone
+  bool noPlace = false;                // refused: no free channel was left
 };
 
 struct ChannelImportPlan {

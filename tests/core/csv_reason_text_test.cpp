@@ -30,7 +30,8 @@ TEST(CsvReasonText, EveryReasonHasItsEnglishTextAndAChineseOneWithTheSameValues)
   MessageTable chinese(QStringLiteral(KD52L_BIN_DIR), 2);
   for (const CsvReasonTemplate& t : CsvReasonTemplates()) {
     SCOPED_TRACE(t.message);
-    const QString en = QString::fromUtf8(t.english.data(), static_cast<qsizetype>(t.english.size()));
+    const QString en =
+        QString::fromUtf8(t.english.data(), static_cast<qsizetype>(t.english.size()));
     EXPECT_EQ(english.Message(t.message), en);
     const QString zh = chinese.Message(t.message);
     EXPECT_FALSE(zh.isEmpty());

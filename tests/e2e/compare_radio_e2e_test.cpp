@@ -114,9 +114,9 @@ TEST(EndToEnd, CompareWithRadioListsWhatChangedInTheRadioAndTakesAsOneStep) {
     EXPECT_FALSE(c.modelInfoDiffers);
     // ...and so the list shows them.
     QTreeWidgetItem* channels = Area(w->ListCompare, m.Message(kMsgCompareAreaChannels));
-    EXPECT_EQ(VisibleChildren(channels),
-              (QStringList{m.Message(kMsgCompareChannel).arg(2), m.Message(kMsgCompareChannel).arg(9),
-                           m.Message(kMsgCompareChannel).arg(12)}));
+    EXPECT_EQ(VisibleChildren(channels), (QStringList{m.Message(kMsgCompareChannel).arg(2),
+                                                      m.Message(kMsgCompareChannel).arg(9),
+                                                      m.Message(kMsgCompareChannel).arg(12)}));
     EXPECT_EQ(VisibleChildren(Area(w->ListCompare, m.Message(kMsgCompareAreaOptions))).size(), 1);
     EXPECT_EQ(Area(w->ListCompare, m.Message(kMsgCompareAreaVfo)), nullptr);
 

@@ -261,7 +261,8 @@ ChannelTable ImportWhole(std::string_view csv, RadioData& d, ChannelCsvImport* o
 
 std::string Refusals(const ChannelCsvImport& import) {
   std::string out;
-  for (const CsvRowNote& n : import.refused) out += std::to_string(n.line) + ": " + n.reason.text + "\n";
+  for (const CsvRowNote& n : import.refused)
+    out += std::to_string(n.line) + ": " + n.reason.text + "\n";
   return out;
 }
 
@@ -333,7 +334,8 @@ TEST(ChannelCsv, HandWritten21ColumnFile) {
   for (const CsvImportRow& row : import.rows) {
     SCOPED_TRACE(row.line);
     if (row.location == 21) {
-      EXPECT_EQ(CsvReasonTexts(row.adjustments), (std::vector<std::string>{"name \"Rpt, North\" -> \"RPTNOR\""}));
+      EXPECT_EQ(CsvReasonTexts(row.adjustments),
+                (std::vector<std::string>{"name \"Rpt, North\" -> \"RPTNOR\""}));
     } else if (row.location == 1) {
       EXPECT_EQ(CsvReasonTexts(row.adjustments), (std::vector<std::string>{"power 50W -> 5.0W"}));
     } else if (row.location == 2) {
