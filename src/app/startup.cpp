@@ -8,8 +8,11 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -89,6 +92,26 @@ int16_t CheckComPort(int16_t configured, bool osFlag, const PortQueries& ports) 
   if (osFlag) return configured;
   if (ports.portExists(configured)) return configured;
   return static_cast<int16_t>(ports.firstPort());
+}
+
+PortQueries StartupPortQueries(const PortList& ports) {
+  // The system's ports are listed once, and only when the check needs them:
+  // a listing walks every terminal device of the system.
+  auto present = std::make_shared<std::optional<QList<ComPort>>>();
+  auto listed = [&ports, present]() -> const QList<ComPort>& {
+    if (!*present) *present = ports.Ports();
+    return **present;
+  };
+  PortQueries queries;
+  queries.portExists = [listed](int n) {
+    const QList<ComPort>& list = listed();
+    return std::any_of(list.begin(), list.end(), [n](const ComPort& p) { return p.number == n; });
+  };
+  queries.firstPort = [listed] {
+    const QList<ComPort>& list = listed();
+    return list.isEmpty() ? 0 : static_cast<int>(list.first().number);
+  };
+  return queries;
 }
 
 int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQueries& ports) {
@@ -180,9 +203,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   const PortList ports(settingsFile);
-  app.comPort = ApplySettingsFile(
-      settingsFile, app.osFlag,
-      {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
+  app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
   if (!damagedCopy.isEmpty()) {
     laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
                          .arg(QDir::toNativeSeparators(settingsFile),
