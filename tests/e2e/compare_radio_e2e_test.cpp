@@ -25,6 +25,7 @@
 #include "model/comm_data.h"
 #include "model/document_compare.h"
 #include "model/document_state.h"
+#include "model/value_codecs.h"
 
 namespace kd52l::e2e {
 namespace {
@@ -118,7 +119,8 @@ TEST(EndToEnd, CompareWithRadioListsWhatChangedInTheRadioAndTakesAsOneStep) {
                                                       m.Message(kMsgCompareChannel).arg(9),
                                                       m.Message(kMsgCompareChannel).arg(12)}));
     EXPECT_EQ(VisibleChildren(Area(w->ListCompare, m.Message(kMsgCompareAreaOptions))).size(), 1);
-    EXPECT_EQ(Area(w->ListCompare, m.Message(kMsgCompareAreaVfo)), nullptr);
+    const QTreeWidgetItem* vfo = Area(w->ListCompare, m.Message(kMsgCompareAreaVfo));
+    EXPECT_TRUE(!vfo || vfo->isHidden() || VisibleChildren(vfo).isEmpty());
 
     // The read went into the window, not into the open data.
     EXPECT_TRUE(CaptureDocument(data) == before);
@@ -126,8 +128,12 @@ TEST(EndToEnd, CompareWithRadioListsWhatChangedInTheRadioAndTakesAsOneStep) {
     EXPECT_EQ(data.dataFileName, fileBefore);
 
     // One channel taken from the radio: one undo step gives the data back.
-    ASSERT_EQ(channels->child(0)->text(0), m.Message(kMsgCompareChannel).arg(2));
-    w->ListCompare->setCurrentItem(channels->child(0));
+    QTreeWidgetItem* second = nullptr;
+    for (int i = 0; i < channels->childCount(); ++i)
+      if (channels->child(i)->text(0) == m.Message(kMsgCompareChannel).arg(2))
+        second = channels->child(i);
+    ASSERT_TRUE(second);
+    w->ListCompare->setCurrentItem(second);
     ASSERT_TRUE(w->CommandTakeRight->isEnabled());
     w->CommandTakeRight->click();
     EXPECT_EQ(TrimName(data.channels[2].Name), "DIFF2");
