@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -134,6 +135,10 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   QApplication application(argc, argv);
+  // Listing the system's serial ports walks every terminal device of the
+  // system: it runs beside the rest of start-up, and the port check waits
+  // for it only just before the main window shows.
+  std::future<QList<SystemPort>> systemPorts = std::async(std::launch::async, SystemSerialPorts);
   const QString title =
       QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
@@ -202,8 +207,17 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       damagedCopy.clear();
     }
   }
-  const PortList ports(settingsFile);
-  app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
+  // The port check and the settings it writes come once the main window is
+  // built, before it shows: nothing in between uses the port. With a splash
+  // window they come first, so a program closed during the splash has
+  // written them too.
+  bool portSettled = false;
+  auto settlePort = [&] {
+    if (portSettled) return;
+    portSettled = true;
+    const PortList ports(settingsFile, [&systemPorts] { return systemPorts.get(); });
+    app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
+  };
   if (!damagedCopy.isEmpty()) {
     laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
                          .arg(QDir::toNativeSeparators(settingsFile),
@@ -229,6 +243,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
+    settlePort();
     ui.SetParent(main.get());
     main->show();
     qCInfo(lcStartup) << "main window shown";
@@ -243,6 +258,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   };
   std::unique_ptr<FrmSplash> splash;
   if (profile.hasSplash) {
+    settlePort();
     splash = std::make_unique<FrmSplash>(app.dataFolder, app.messages.LanguageNumber(), openMain);
     splash->show();
     splash->repaint();
