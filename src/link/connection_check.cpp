@@ -67,33 +67,48 @@ QString FieldText(const QByteArray& bytes) {
 
 QString CheckMark(CheckState state) {
   switch (state) {
-    case CheckState::Passed: return QStringLiteral("✔");
-    case CheckState::Failed: return QStringLiteral("✘");
-    case CheckState::Skipped: return QStringLiteral("–");
-    case CheckState::Pending: break;
+    case CheckState::Passed:
+      return QStringLiteral("✔");
+    case CheckState::Failed:
+      return QStringLiteral("✘");
+    case CheckState::Skipped:
+      return QStringLiteral("–");
+    case CheckState::Pending:
+      break;
   }
   return QStringLiteral(" ");
 }
 
 QString CheckStateWord(CheckState state) {
   switch (state) {
-    case CheckState::Passed: return QStringLiteral("passed");
-    case CheckState::Failed: return QStringLiteral("failed");
-    case CheckState::Skipped: return QStringLiteral("skipped");
-    case CheckState::Pending: break;
+    case CheckState::Passed:
+      return QStringLiteral("passed");
+    case CheckState::Failed:
+      return QStringLiteral("failed");
+    case CheckState::Skipped:
+      return QStringLiteral("skipped");
+    case CheckState::Pending:
+      break;
   }
   return QStringLiteral("pending");
 }
 
 QString CheckStepName(CheckStepId id) {
   switch (id) {
-    case CheckStepId::Port: return QStringLiteral("port");
-    case CheckStepId::Permission: return QStringLiteral("permission");
-    case CheckStepId::Holder: return QStringLiteral("holder");
-    case CheckStepId::OtherPrograms: return QStringLiteral("other-programs");
-    case CheckStepId::Adapter: return QStringLiteral("adapter");
-    case CheckStepId::Echo: return QStringLiteral("echo");
-    case CheckStepId::Radio: return QStringLiteral("radio");
+    case CheckStepId::Port:
+      return QStringLiteral("port");
+    case CheckStepId::Permission:
+      return QStringLiteral("permission");
+    case CheckStepId::Holder:
+      return QStringLiteral("holder");
+    case CheckStepId::OtherPrograms:
+      return QStringLiteral("other-programs");
+    case CheckStepId::Adapter:
+      return QStringLiteral("adapter");
+    case CheckStepId::Echo:
+      return QStringLiteral("echo");
+    case CheckStepId::Radio:
+      return QStringLiteral("radio");
   }
   return QString();
 }
@@ -125,15 +140,15 @@ double ConnectionCheck::PredictFullReadSeconds(double overheadMs) {
 ConnectionCheck::ConnectionCheck(const MessageTable& messages, SerialLink& link,
                                  ConnectionCheckSetup setup, QObject* parent)
     : QObject(parent), messages_(messages), link_(link), setup_(std::move(setup)) {
-  const std::pair<CheckStepId, int> order[] = {
-      {CheckStepId::Port, kMsgCheckStepPort},
-      {CheckStepId::Permission, kMsgCheckStepPermission},
-      {CheckStepId::Holder, kMsgCheckStepHolder},
-      {CheckStepId::OtherPrograms, kMsgCheckStepOthers},
-      {CheckStepId::Adapter, kMsgCheckStepAdapter},
-      {CheckStepId::Echo, kMsgCheckStepEcho},
-      {CheckStepId::Radio, kMsgCheckStepRadio}};
-  for (const auto& [id, title] : order) steps_.append(CheckStep{id, Msg(title), CheckState::Pending, {}, {}});
+  const std::pair<CheckStepId, int> order[] = {{CheckStepId::Port, kMsgCheckStepPort},
+                                               {CheckStepId::Permission, kMsgCheckStepPermission},
+                                               {CheckStepId::Holder, kMsgCheckStepHolder},
+                                               {CheckStepId::OtherPrograms, kMsgCheckStepOthers},
+                                               {CheckStepId::Adapter, kMsgCheckStepAdapter},
+                                               {CheckStepId::Echo, kMsgCheckStepEcho},
+                                               {CheckStepId::Radio, kMsgCheckStepRadio}};
+  for (const auto& [id, title] : order)
+    steps_.append(CheckStep{id, Msg(title), CheckState::Pending, {}, {}});
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &ConnectionCheck::TimedOut);
 }
@@ -210,9 +225,8 @@ void ConnectionCheck::RunSystemSteps() {
   const ComPort& port = setup_.port;
   const QString device = port.devicePath;
   // "COM33 (/dev/ttyUSB0)"; a device without a number by its path alone.
-  const QString name = port.number > 0 ? port.Text() + QStringLiteral(" (") + device +
-                                             QLatin1Char(')')
-                                       : device;
+  const QString name =
+      port.number > 0 ? port.Text() + QStringLiteral(" (") + device + QLatin1Char(')') : device;
   auto skipAfter = [this](CheckStepId failed) {
     SkipRest(Msg(kMsgCheckSkipped).arg(Step(failed).title));
   };
@@ -238,8 +252,7 @@ void ConnectionCheck::RunSystemSteps() {
       advice = Msg(kMsgCheckUnboundAdapter).arg(refused.Ids(), refused.product);
       break;
     }
-    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckPortMissing).arg(name),
-        advice);
+    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckPortMissing).arg(name), advice);
     return skipAfter(CheckStepId::Port);
   }
   if (!facts.isCharacterDevice) {
@@ -298,9 +311,8 @@ void ConnectionCheck::RunSystemSteps() {
   const ProcessEntry modemManager =
       adapter.isUsb ? probe.FindProcess(QStringLiteral("ModemManager")) : ProcessEntry{};
   const QStringList properties = probe.DeviceProperties(adapter.deviceNumbers);
-  const bool ignoredByModemManager =
-      properties.contains(QStringLiteral("ID_MM_DEVICE_IGNORE=1")) ||
-      properties.contains(QStringLiteral("ID_MM_PORT_IGNORE=1"));
+  const bool ignoredByModemManager = properties.contains(QStringLiteral("ID_MM_DEVICE_IGNORE=1")) ||
+                                     properties.contains(QStringLiteral("ID_MM_PORT_IGNORE=1"));
   const ProcessEntry brltty = adapter.isUsb && BrailleDaemonClaims(adapter)
                                   ? probe.FindProcess(QStringLiteral("brltty"))
                                   : ProcessEntry{};
@@ -373,7 +385,8 @@ void ConnectionCheck::Send(Stage stage) {
       frame_ = QByteArrayLiteral("END");
       replyLength_ = 1;
       break;
-    case Stage::Idle: return;
+    case Stage::Idle:
+      return;
   }
   --triesLeft_;
   received_.clear();
@@ -442,8 +455,7 @@ void ConnectionCheck::FinishProgram(bool timedOut, const QByteArray& echo,
       if (i >= echo.size() || echo[i] != frame_[i]) ++differ;
     }
     Set(CheckStepId::Echo, CheckState::Failed,
-        Msg(kMsgCheckEchoGarbled).arg(differ).arg(frame_.size()),
-        Msg(kMsgCheckEchoGarbledAdvice));
+        Msg(kMsgCheckEchoGarbled).arg(differ).arg(frame_.size()), Msg(kMsgCheckEchoGarbledAdvice));
     SkipRest(Msg(kMsgCheckSkipped).arg(Step(CheckStepId::Echo).title));
     return Finish();
   }
@@ -483,8 +495,8 @@ void ConnectionCheck::FinishIdent(const QByteArray& reply) {
   const BandPlan plan(profile);
   radio_.bandName = QString::fromStdString(plan.BandString(radio_.bandVariant));
 
-  const QString expectedModel = QString::fromLatin1(profile.modelString.data(),
-                                                    static_cast<qsizetype>(profile.modelString.size()));
+  const QString expectedModel = QString::fromLatin1(
+      profile.modelString.data(), static_cast<qsizetype>(profile.modelString.size()));
   const bool bandKnown = radio_.bandVariant < plan.Count();
   const bool bandRight = setup_.band ? radio_.bandVariant == *setup_.band : bandKnown;
   if (radio_.model != expectedModel) {
@@ -497,8 +509,7 @@ void ConnectionCheck::FinishIdent(const QByteArray& reply) {
     radioFailed_ = true;
   } else if (!bandRight) {
     const QString wanted =
-        setup_.band ? QString::number(*setup_.band)
-                    : QStringLiteral("0..%1").arg(plan.Count() - 1);
+        setup_.band ? QString::number(*setup_.band) : QStringLiteral("0..%1").arg(plan.Count() - 1);
     Set(CheckStepId::Radio, CheckState::Failed,
         Msg(kMsgCheckWrongBand).arg(radio_.bandVariant).arg(radio_.bandName, wanted),
         Msg(kMsgCheckWrongBandAdvice));

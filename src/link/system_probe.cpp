@@ -70,7 +70,8 @@ UsbAdapter SystemProbe::ReadUsbDevice(const QString& folder) const {
 
 UsbAdapter SystemProbe::AdapterOf(const QString& ttyName) const {
   const QString classFolder = QStringLiteral("/sys/class/tty/") + ttyName;
-  const QString device = QFileInfo(Path(classFolder + QStringLiteral("/device"))).canonicalFilePath();
+  const QString device =
+      QFileInfo(Path(classFolder + QStringLiteral("/device"))).canonicalFilePath();
   if (device.isEmpty()) return {};
   // The USB device is the nearest folder above the port that names a vendor.
   QString usb = device;
@@ -80,7 +81,8 @@ UsbAdapter SystemProbe::AdapterOf(const QString& ttyName) const {
   }
   if (!QFileInfo::exists(usb + QStringLiteral("/idVendor"))) return {};
   UsbAdapter a = ReadUsbDevice(usb);
-  a.driver = QFileInfo(QFileInfo(device + QStringLiteral("/driver")).canonicalFilePath()).fileName();
+  a.driver =
+      QFileInfo(QFileInfo(device + QStringLiteral("/driver")).canonicalFilePath()).fileName();
   a.deviceNumbers = ReadText(classFolder + QStringLiteral("/dev"));
   const QString latency = device + QStringLiteral("/latency_timer");
   if (QFileInfo::exists(latency)) {
@@ -89,7 +91,8 @@ UsbAdapter SystemProbe::AdapterOf(const QString& ttyName) const {
     if (ok) {
       a.latencyTimerMs = ms;
       // Told to the user as the file they can write to: the port's own name.
-      a.latencyTimerFile = QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(ttyName);
+      a.latencyTimerFile =
+          QStringLiteral("/sys/bus/usb-serial/devices/%1/latency_timer").arg(ttyName);
     }
   }
   return a;

@@ -18,13 +18,13 @@ struct ProcessEntry {
 
 // The USB adapter behind a serial device, as sysfs describes it.
 struct UsbAdapter {
-  bool isUsb = false;     // false: a built-in port, a pseudo-terminal, ...
-  QString vendorId;       // "0403"
-  QString productId;      // "6001"
-  QString driver;         // "ftdi_sio"
-  QString product;        // "FT232R USB UART"
-  QString manufacturer;   // "FTDI"
-  int latencyTimerMs = -1;  // the FTDI latency timer; -1 when the adapter has none
+  bool isUsb = false;        // false: a built-in port, a pseudo-terminal, ...
+  QString vendorId;          // "0403"
+  QString productId;         // "6001"
+  QString driver;            // "ftdi_sio"
+  QString product;           // "FT232R USB UART"
+  QString manufacturer;      // "FTDI"
+  int latencyTimerMs = -1;   // the FTDI latency timer; -1 when the adapter has none
   QString latencyTimerFile;  // its sysfs file (without the root)
   QString deviceNumbers;     // "188:0", from the tty's "dev"
   QString Ids() const { return vendorId + QLatin1Char(':') + productId; }

@@ -13,8 +13,8 @@
 
 #include <sys/stat.h>
 
-#include "e2e/e2e_radio_memory.h"
 #include "cli_process.h"
+#include "e2e/e2e_radio_memory.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -39,9 +39,15 @@ TEST(CliCheck, TheBrokenStepIsNamedWithItsAdvice) {
       {"no echo", {"--no-echo"}, "echo", "Nothing came back", "Push the cable's plug"},
       {"echo only", {"--silent"}, "radio", "the radio does not answer", "Switch the radio on"},
       {"a loose plug", {"--garbage-echo"}, "echo", "7 of 7 bytes differ", "A loose plug"},
-      {"a band the edition does not know", {"--band", "7"}, "radio", "built for band 7",
+      {"a band the edition does not know",
+       {"--band", "7"},
+       "radio",
+       "built for band 7",
        "Read from the radio first"},
-      {"the other edition's radio", {"--edition", "b"}, "radio", "The radio is a MR-412K",
+      {"the other edition's radio",
+       {"--edition", "b"},
+       "radio",
+       "The radio is a MR-412K",
        "Use the program of the radio's edition"},
   };
   const RadioImage memory = e2e::EditionAMemory();
@@ -58,11 +64,13 @@ TEST(CliCheck, TheBrokenStepIsNamedWithItsAdvice) {
     EXPECT_EQ(decisive.value("state").toString(), c.failed.isEmpty() ? "passed" : "failed");
     EXPECT_TRUE(decisive.value("found").toString().contains(c.found)) << Describe(run);
     EXPECT_TRUE(decisive.value("advice").toString().contains(c.advice)) << Describe(run);
-    if (c.failed == "echo")
+    if (c.failed == "echo") {
       EXPECT_EQ(StepOf(report, "radio").value("state").toString(), "skipped");
+    }
     // Only read: the radio holds what it held, and no write frame reached it.
     EXPECT_EQ(sim.StopAndTakeMemory().bytes, memory.bytes);
-    for (const QString& frame : sim.Frames()) EXPECT_FALSE(frame.startsWith("W ")) << frame.toStdString();
+    for (const QString& frame : sim.Frames())
+      EXPECT_FALSE(frame.startsWith("W ")) << frame.toStdString();
   }
 }
 
@@ -75,8 +83,9 @@ TEST(CliCheck, PrintsOneLineOfFindingsAndOneOfAdvicePerStep) {
   ASSERT_GE(lines.size(), 7) << Describe(run);
   EXPECT_TRUE(lines.first().startsWith("✔ The port exists")) << Describe(run);
   EXPECT_TRUE(run.out.contains("✔ The cable's echo\n")) << Describe(run);
-  EXPECT_TRUE(run.out.contains("✘ The radio answers\n    The cable echoes, but the radio does not "
-                               "answer \"PROGRAM\".\n    Switch the radio on"))
+  EXPECT_TRUE(
+      run.out.contains("✘ The radio answers\n    The cable echoes, but the radio does not "
+                       "answer \"PROGRAM\".\n    Switch the radio on"))
       << Describe(run);
 }
 
@@ -118,14 +127,15 @@ TEST(CliCheck, APortThisUserMayNotOpenNamesItsGroupAndTheCommand) {
   ::close(master);
   if (process.exitCode() == 99) GTEST_SKIP() << "cannot become nobody here";
   const QByteArray out = process.readAllStandardOutput();
-  EXPECT_EQ(process.exitCode(), 1) << out.toStdString() << process.readAllStandardError().toStdString();
+  EXPECT_EQ(process.exitCode(), 1)
+      << out.toStdString() << process.readAllStandardError().toStdString();
   const QJsonObject report = QJsonDocument::fromJson(out).object();
   const QJsonObject permission = StepOf(report, "permission");
   EXPECT_EQ(permission.value("state").toString(), "failed") << out.toStdString();
   EXPECT_TRUE(permission.value("found").toString().contains("\"" + groupName + "\""))
       << out.toStdString();
-  EXPECT_TRUE(permission.value("advice").toString().contains("sudo usermod -aG " + groupName +
-                                                             " nobody"))
+  EXPECT_TRUE(
+      permission.value("advice").toString().contains("sudo usermod -aG " + groupName + " nobody"))
       << out.toStdString();
   EXPECT_EQ(StepOf(report, "echo").value("state").toString(), "skipped");
 }

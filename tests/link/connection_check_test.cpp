@@ -48,7 +48,9 @@ class FakeSystem {
     ASSERT_TRUE(QFile::link(target, P(absolute))) << absolute.toStdString();
   }
   // /dev/<tty> as a terminal device everybody may use.
-  void Device(const QString& tty) { Link(QStringLiteral("/dev/") + tty, QStringLiteral("/dev/null")); }
+  void Device(const QString& tty) {
+    Link(QStringLiteral("/dev/") + tty, QStringLiteral("/dev/null"));
+  }
 
   // A USB serial adapter with its port `tty`, as sysfs lays it out.
   void Adapter(const QString& tty, const char* vendor, const char* product, const char* driver,
@@ -108,11 +110,10 @@ bool FromMessage(const QString& text, const QString& message) {
     if (i > 0) pattern += QStringLiteral("(.*)");
     pattern += QRegularExpression::escape(pieces[i]);
   }
-  return !message.isEmpty() &&
-         QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                            QRegularExpression::DotMatchesEverythingOption)
-             .match(text)
-             .hasMatch();
+  return !message.isEmpty() && QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                                                  QRegularExpression::DotMatchesEverythingOption)
+                                   .match(text)
+                                   .hasMatch();
 }
 
 const CheckStep& StepOf(const ConnectionCheck& check, CheckStepId id) {
@@ -133,83 +134,149 @@ TEST(ConnectionCheck, SystemStepsNameWhatTheyFind) {
     s.Adapter("ttyUSB0", "0403", "6001", "ftdi_sio", "FT232R USB UART", 1);
   };
   const QList<Case> cases = {
-      {"a good adapter", ftdi, "/dev/ttyUSB0", CheckStepId::Port, CheckState::Passed,
-       {"COM33 (/dev/ttyUSB0) is there", "0403:6001", "ftdi_sio", "\"FT232R USB UART\""}, {}},
-      {"its latency is fine", ftdi, "/dev/ttyUSB0", CheckStepId::Adapter, CheckState::Passed,
-       {"0403:6001", "no known fault"}, {}},
-      {"no one holds it", ftdi, "/dev/ttyUSB0", CheckStepId::Holder, CheckState::Passed,
-       {"/dev/ttyUSB0"}, {}},
-      {"the port is gone", [](FakeSystem&) {}, "/dev/ttyUSB0", CheckStepId::Port,
-       CheckState::Failed, {"COM33 (/dev/ttyUSB0) is not there"}, {"Plug the cable in"}},
+      {"a good adapter",
+       ftdi,
+       "/dev/ttyUSB0",
+       CheckStepId::Port,
+       CheckState::Passed,
+       {"COM33 (/dev/ttyUSB0) is there", "0403:6001", "ftdi_sio", "\"FT232R USB UART\""},
+       {}},
+      {"its latency is fine",
+       ftdi,
+       "/dev/ttyUSB0",
+       CheckStepId::Adapter,
+       CheckState::Passed,
+       {"0403:6001", "no known fault"},
+       {}},
+      {"no one holds it",
+       ftdi,
+       "/dev/ttyUSB0",
+       CheckStepId::Holder,
+       CheckState::Passed,
+       {"/dev/ttyUSB0"},
+       {}},
+      {"the port is gone",
+       [](FakeSystem&) {},
+       "/dev/ttyUSB0",
+       CheckStepId::Port,
+       CheckState::Failed,
+       {"COM33 (/dev/ttyUSB0) is not there"},
+       {"Plug the cable in"}},
       {"no driver took the chip",
        [](FakeSystem& s) { s.UnboundAdapter("0403", "0000", "FT232R USB UART"); },
-       "/dev/ttyUSB0", CheckStepId::Port, CheckState::Failed, {"is not there"},
+       "/dev/ttyUSB0",
+       CheckStepId::Port,
+       CheckState::Failed,
+       {"is not there"},
        {"0403:0000", "no driver took it"}},
       {"a file, not a device",
-       [](FakeSystem& s) { s.Write("/dev/ttyUSB0", "x"); }, "/dev/ttyUSB0", CheckStepId::Port,
-       CheckState::Failed, {"not a serial port device"}, {"Choose the port"}},
-      {"steps after a missing port are skipped", [](FakeSystem&) {}, "/dev/ttyUSB0",
-       CheckStepId::Radio, CheckState::Skipped, {"Skipped", "\"The port exists\""}, {}},
+       [](FakeSystem& s) { s.Write("/dev/ttyUSB0", "x"); },
+       "/dev/ttyUSB0",
+       CheckStepId::Port,
+       CheckState::Failed,
+       {"not a serial port device"},
+       {"Choose the port"}},
+      {"steps after a missing port are skipped",
+       [](FakeSystem&) {},
+       "/dev/ttyUSB0",
+       CheckStepId::Radio,
+       CheckState::Skipped,
+       {"Skipped", "\"The port exists\""},
+       {}},
       {"a lock held by another program",
        [&](FakeSystem& s) {
          ftdi(s);
          s.Process(4321, "minicom");
          s.Write("/var/lock/LCK..ttyUSB0", "      4321\n");
        },
-       "/dev/ttyUSB0", CheckStepId::Holder, CheckState::Failed,
-       {"/dev/ttyUSB0 is in use: minicom (process 4321)"}, {"Close that program"}},
+       "/dev/ttyUSB0",
+       CheckStepId::Holder,
+       CheckState::Failed,
+       {"/dev/ttyUSB0 is in use: minicom (process 4321)"},
+       {"Close that program"}},
       {"a stale lock does not count",
        [&](FakeSystem& s) {
          ftdi(s);
          s.Write("/var/lock/LCK..ttyUSB0", "4321\n");
        },
-       "/dev/ttyUSB0", CheckStepId::Holder, CheckState::Passed, {}, {}},
+       "/dev/ttyUSB0",
+       CheckStepId::Holder,
+       CheckState::Passed,
+       {},
+       {}},
       {"the line is not tried while another program holds the port",
        [&](FakeSystem& s) {
          ftdi(s);
          s.Process(4321, "minicom");
          s.Write("/var/lock/LCK..ttyUSB0", "4321\n");
        },
-       "/dev/ttyUSB0", CheckStepId::Echo, CheckState::Skipped, {"\"No other program holds it\""},
+       "/dev/ttyUSB0",
+       CheckStepId::Echo,
+       CheckState::Skipped,
+       {"\"No other program holds it\""},
        {}},
       {"a modem manager that probes the adapter",
        [&](FakeSystem& s) {
          ftdi(s);
          s.Process(77, "ModemManager");
        },
-       "/dev/ttyUSB0", CheckStepId::OtherPrograms, CheckState::Failed,
-       {"ModemManager, process 77"}, {"60-kd52l-cable.rules", "sudo systemctl stop ModemManager"}},
+       "/dev/ttyUSB0",
+       CheckStepId::OtherPrograms,
+       CheckState::Failed,
+       {"ModemManager, process 77"},
+       {"60-kd52l-cable.rules", "sudo systemctl stop ModemManager"}},
       {"a modem manager told to leave it alone",
        [&](FakeSystem& s) {
          ftdi(s);
          s.Process(77, "ModemManager");
          s.Write("/run/udev/data/c188:0", "S:serial/by-id/x\nE:ID_MM_DEVICE_IGNORE=1\n");
        },
-       "/dev/ttyUSB0", CheckStepId::OtherPrograms, CheckState::Passed, {}, {}},
+       "/dev/ttyUSB0",
+       CheckStepId::OtherPrograms,
+       CheckState::Passed,
+       {},
+       {}},
       {"a braille daemon that claims this adapter type",
        [](FakeSystem& s) {
          s.Adapter("ttyUSB0", "1a86", "7523", "ch341", "USB Serial");
          s.Process(88, "brltty");
        },
-       "/dev/ttyUSB0", CheckStepId::OtherPrograms, CheckState::Failed,
-       {"brltty, process 88", "1a86:7523"}, {"sudo systemctl mask brltty-udev.service"}},
+       "/dev/ttyUSB0",
+       CheckStepId::OtherPrograms,
+       CheckState::Failed,
+       {"brltty, process 88", "1a86:7523"},
+       {"sudo systemctl mask brltty-udev.service"}},
       {"a braille daemon and an adapter it leaves alone",
        [](FakeSystem& s) {
          s.Adapter("ttyUSB0", "067b", "2303", "pl2303", "USB-Serial Controller");
          s.Process(88, "brltty");
        },
-       "/dev/ttyUSB0", CheckStepId::OtherPrograms, CheckState::Passed, {}, {}},
+       "/dev/ttyUSB0",
+       CheckStepId::OtherPrograms,
+       CheckState::Passed,
+       {},
+       {}},
       {"a slow latency timer",
        [](FakeSystem& s) { s.Adapter("ttyUSB0", "0403", "6001", "ftdi_sio", "FT232R", 16); },
-       "/dev/ttyUSB0", CheckStepId::Adapter, CheckState::Failed,
+       "/dev/ttyUSB0",
+       CheckStepId::Adapter,
+       CheckState::Failed,
        {"latency timer is 16 ms", "s longer"},
        {"echo 1 | sudo tee /sys/bus/usb-serial/devices/ttyUSB0/latency_timer"}},
       {"a counterfeit chip",
        [](FakeSystem& s) { s.Adapter("ttyUSB0", "0403", "0000", "ftdi_sio", "FT232R", 1); },
-       "/dev/ttyUSB0", CheckStepId::Adapter, CheckState::Failed, {"0403:0000", "counterfeit"},
+       "/dev/ttyUSB0",
+       CheckStepId::Adapter,
+       CheckState::Failed,
+       {"0403:0000", "counterfeit"},
        {"another programming cable"}},
-      {"no port chosen", [](FakeSystem&) {}, "", CheckStepId::Port, CheckState::Failed,
-       {"No port is chosen"}, {"Choose the port"}},
+      {"no port chosen",
+       [](FakeSystem&) {},
+       "",
+       CheckStepId::Port,
+       CheckState::Failed,
+       {"No port is chosen"},
+       {"Choose the port"}},
   };
   const MessageTable messages(ProgramFolder(), 1);
   for (const Case& c : cases) {
@@ -236,9 +303,9 @@ TEST(ConnectionCheck, SystemStepsNameWhatTheyFind) {
 struct LineCase {
   const char* name;
   void (*set)(SimulatedRadioOptions&);
-  std::optional<int> band;  // the band of the data held
+  std::optional<int> band;            // the band of the data held
   std::optional<CheckStepId> failed;  // the step that fails; none for a good radio
-  int foundMessage;         // the message the failed step's "found" line starts from
+  int foundMessage;                   // the message the failed step's "found" line starts from
   int adviceMessage;
 };
 
@@ -259,9 +326,8 @@ TEST_P(ConnectionCheckLine, TheRightStepFailsWithTheRightAdvice) {
        std::nullopt, CheckStepId::Radio, kMsgCheckWrongBand, kMsgCheckWrongBandAdvice},
       {"another band than the data's", [](SimulatedRadioOptions& o) { o.bandVariant = 2; }, 0,
        CheckStepId::Radio, kMsgCheckWrongBand, kMsgCheckWrongBandAdvice},
-      {"the other edition's radio",
-       [](SimulatedRadioOptions& o) { o.model = "MR-412K"; }, std::nullopt, CheckStepId::Radio,
-       kMsgCheckWrongModel, kMsgCheckWrongModelAdvice},
+      {"the other edition's radio", [](SimulatedRadioOptions& o) { o.model = "MR-412K"; },
+       std::nullopt, CheckStepId::Radio, kMsgCheckWrongModel, kMsgCheckWrongModelAdvice},
       {"another version", [](SimulatedRadioOptions& o) { o.version = "V200"; }, std::nullopt,
        CheckStepId::Radio, kMsgCheckWrongVersion, kMsgCheckWrongVersionAdvice},
   };
@@ -320,8 +386,7 @@ TEST_P(ConnectionCheckLine, TheRightStepFailsWithTheRightAdvice) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConnectionCheckLine, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == 1 ? std::string("English")
-                                                  : std::string("Chinese");
+                           return info.param == 1 ? std::string("English") : std::string("Chinese");
                          });
 
 TEST(ConnectionCheck, CancelSkipsWhatIsLeftAndClosesThePort) {

@@ -119,8 +119,8 @@ const CliCommand& CheckCommand() {
           "read, never written. Without --port the program's chosen port is checked."),
       .options =
           [] {
-            OptionDecl port = PortOption(
-                QStringLiteral("the port to check  [the program's chosen port]"));
+            OptionDecl port =
+                PortOption(QStringLiteral("the port to check  [the program's chosen port]"));
             port.required = false;
             QList<OptionDecl> options{
                 port,
