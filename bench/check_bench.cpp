@@ -121,8 +121,8 @@ double FullReadSeconds(const QString& device, bool* ok) {
   AppContext app(kEditionB, dir.path(), ui);
   app.comPort = 99;
   QtSerialLink link;
-  TransferEngine engine(app, link, [settings](int n) { return DevicePathForPort(n, settings); },
-                        300);
+  TransferEngine engine(
+      app, link, [settings](int n) { return DevicePathForPort(n, settings); }, 300);
   const auto commands = MakeRadioCommandsWithWindows(app, engine, nullptr);
   bool succeeded = false;
   QObject::connect(&engine, &TransferEngine::TransferFinished,
@@ -145,8 +145,7 @@ void BM_FullReadPredicted(benchmark::State& state) {
     CheckedRadio found;
     bool passed = false;
     const double checkSeconds = RunCheck(radio.Device(), &found, &passed);
-    const double predicted =
-        ConnectionCheck::PredictFullReadSeconds(found.roundTripMs - found.wireMs);
+    const double predicted = ConnectionCheck::PredictFullReadSeconds(found.overheadMs);
     bool ok = false;
     const double seconds = FullReadSeconds(radio.Device(), &ok);
     state.SetIterationTime(seconds);
@@ -157,6 +156,7 @@ void BM_FullReadPredicted(benchmark::State& state) {
     state.counters["check_s"] = checkSeconds;
     state.counters["exchange_ms"] = found.roundTripMs;
     state.counters["exchange_wire_ms"] = found.wireMs;
+    state.counters["overhead_ms"] = found.overheadMs;
     state.counters["read_s"] = seconds;
     state.counters["predicted_read_s"] = predicted;
     state.counters["predicted_over_read"] = predicted / seconds;

@@ -25,9 +25,12 @@ constexpr int kMsgClose = 6715;
 
 QColor MarkColour(CheckState state) {
   switch (state) {
-    case CheckState::Passed: return QColor(0x1B, 0x7F, 0x2A);
-    case CheckState::Failed: return QColor(0xB0, 0x1C, 0x1C);
-    default: break;
+    case CheckState::Passed:
+      return QColor(0x1B, 0x7F, 0x2A);
+    case CheckState::Failed:
+      return QColor(0xB0, 0x1C, 0x1C);
+    default:
+      break;
   }
   return QColor(0x60, 0x60, 0x60);
 }
@@ -37,10 +40,9 @@ QColor MarkColour(CheckState state) {
 FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionCheckSetup setup,
                                        QWidget* parent)
     : QDialog(parent), messages_(messages), link_(std::make_unique<QtSerialLink>()) {
-  const QString portName =
-      setup.port.number > 0 ? setup.port.Text() + QStringLiteral(" (") + setup.port.devicePath +
-                                  QLatin1Char(')')
-                            : setup.port.devicePath;
+  const QString portName = setup.port.number > 0 ? setup.port.Text() + QStringLiteral(" (") +
+                                                       setup.port.devicePath + QLatin1Char(')')
+                                                 : setup.port.devicePath;
   portName_ = portName;
   check_ = std::make_unique<ConnectionCheck>(messages, *link_, std::move(setup));
   setObjectName(QStringLiteral("FrmCheckConnection"));
@@ -57,8 +59,8 @@ FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionC
   ListSteps = new QListWidget(this);
   ListSteps->setWordWrap(true);
   ListSteps->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListSteps->setAccessibleName(PlainCaption(messages.Message(kMsgCheckConnectionMenu))
-                                   .remove(QChar(0x2026)));
+  ListSteps->setAccessibleName(
+      PlainCaption(messages.Message(kMsgCheckConnectionMenu)).remove(QChar(0x2026)));
   ListSteps->setSpacing(3);
   for (int i = 0; i < check_->Steps().size(); ++i) {
     auto* item = new QListWidgetItem(ListSteps);
@@ -137,9 +139,9 @@ void FrmCheckConnection::ShowStep(int index) {
   item->setText(text);
   item->setForeground(MarkColour(step.state));
   // A screen reader says the state in words, not the mark.
-  item->setData(Qt::AccessibleTextRole,
-                step.title + QStringLiteral(": ") + CheckStateWord(step.state) +
-                    QStringLiteral(". ") + step.found + QLatin1Char(' ') + step.advice);
+  item->setData(Qt::AccessibleTextRole, step.title + QStringLiteral(": ") +
+                                            CheckStateWord(step.state) + QStringLiteral(". ") +
+                                            step.found + QLatin1Char(' ') + step.advice);
   if (step.state == CheckState::Failed && ListSteps->currentRow() < 0)
     ListSteps->setCurrentRow(index);
 }

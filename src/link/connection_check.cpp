@@ -429,11 +429,14 @@ void ConnectionCheck::Evaluate(bool timedOut) {
         Msg(kMsgCheckRadioSilentAdvice));
     return SendEndThenFinish();
   }
+  const double overheadMs = elapsedMs - WireMs(frame_.size() + replyLength_);
   if (stage == Stage::Ident) {
     radio_.roundTripMs = elapsedMs;
     radio_.wireMs = WireMs(frame_.size() + replyLength_);
+    radio_.overheadMs = overheadMs;
     return FinishIdent(reply);
   }
+  radio_.overheadMs = (radio_.overheadMs + overheadMs) / 2;
   FinishPassword(reply);
 }
 
@@ -532,13 +535,12 @@ void ConnectionCheck::FinishPassword(const QByteArray& reply) {
     const QString password =
         !radio_.hasPassword ? QStringLiteral("?")
                             : Msg(*radio_.hasPassword ? kMsgCheckPasswordSet : kMsgCheckNoPassword);
-    const double overhead = radio_.roundTripMs - radio_.wireMs;
     Set(CheckStepId::Radio, CheckState::Passed,
         Msg(kMsgCheckRadioFound)
             .arg(radio_.model, radio_.version)
             .arg(radio_.bandVariant)
             .arg(radio_.bandName, password, Number1(radio_.roundTripMs), Number1(radio_.wireMs)),
-        Msg(kMsgCheckReadTime).arg(Number1(PredictFullReadSeconds(overhead))));
+        Msg(kMsgCheckReadTime).arg(Number1(PredictFullReadSeconds(radio_.overheadMs))));
   }
   SendEndThenFinish();
 }

@@ -46,6 +46,10 @@ struct CheckedRadio {
   std::optional<bool> hasPassword;
   double roundTripMs = 0;  // one identification exchange, request to last byte
   double wireMs = 0;       // the same exchange's bytes at 9600 baud
+  // What an exchange costs beyond its bytes' time on the wire (the adapter's
+  // latency, the system's own delays): the mean of the identification and
+  // password-block exchanges.
+  double overheadMs = 0;
 };
 
 struct ConnectionCheckSetup {

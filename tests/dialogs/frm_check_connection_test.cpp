@@ -64,8 +64,7 @@ TEST_F(CheckConnectionWindowTest, ShowsEveryStepWithItsMarkAndLines) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     WaitForEnd(window);
     ASSERT_EQ(window.ListSteps->count(), 7);
-    for (int i = 0; i < 5; ++i)
-      EXPECT_TRUE(window.ListSteps->item(i)->text().startsWith("✔")) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(window.ListSteps->item(i)->text().startsWith("✔")) << i;
     const QString radioRow = window.ListSteps->item(6)->text();
     EXPECT_TRUE(radioRow.startsWith(c.lastMark)) << radioRow.toStdString();
     EXPECT_EQ(radioRow.count('\n'), 2) << radioRow.toStdString();  // found and what to do
@@ -112,9 +111,9 @@ TEST_F(CheckConnectionWindowTest, Screenshots) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     WaitForEnd(window);
-    EXPECT_TRUE(window.grab().save(QStringLiteral("%1/check-connection-%2.png")
-                                       .arg(QString::fromLocal8Bit(shots),
-                                            language == 1 ? "en" : "zh")));
+    EXPECT_TRUE(
+        window.grab().save(QStringLiteral("%1/check-connection-%2.png")
+                               .arg(QString::fromLocal8Bit(shots), language == 1 ? "en" : "zh")));
     endpoint_->Stop();
   }
 }

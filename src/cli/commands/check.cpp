@@ -58,14 +58,14 @@ QJsonObject CheckJson(const ConnectionCheck& check, const ComPort& port) {
                    {QStringLiteral("steps"), steps}};
   const CheckedRadio& r = check.radio();
   if (r.identified) {
-    QJsonObject radio{{QStringLiteral("model"), r.model},
-                      {QStringLiteral("version"), r.version},
-                      {QStringLiteral("band"), r.bandVariant},
-                      {QStringLiteral("bandString"), r.bandName},
-                      {QStringLiteral("roundTripMs"), r.roundTripMs},
-                      {QStringLiteral("wireMs"), r.wireMs},
-                      {QStringLiteral("fullReadSeconds"),
-                       ConnectionCheck::PredictFullReadSeconds(r.roundTripMs - r.wireMs)}};
+    QJsonObject radio{
+        {QStringLiteral("model"), r.model},
+        {QStringLiteral("version"), r.version},
+        {QStringLiteral("band"), r.bandVariant},
+        {QStringLiteral("bandString"), r.bandName},
+        {QStringLiteral("roundTripMs"), r.roundTripMs},
+        {QStringLiteral("wireMs"), r.wireMs},
+        {QStringLiteral("fullReadSeconds"), ConnectionCheck::PredictFullReadSeconds(r.overheadMs)}};
     if (r.hasPassword) radio.insert(QStringLiteral("passwordSet"), *r.hasPassword);
     json.insert(QStringLiteral("radio"), radio);
   }
