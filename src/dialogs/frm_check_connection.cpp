@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/compare_texts.h"
 #include "core/message_table.h"
+#include "dialogs/dialog_messages.h"
 #include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "link/link_messages.h"
@@ -18,10 +20,6 @@
 namespace kd52l {
 
 namespace {
-
-// Cancel, Close: the shared captions.
-constexpr int kMsgCancel = 102;
-constexpr int kMsgClose = 6715;
 
 QColor MarkColour(CheckState state) {
   switch (state) {
@@ -69,7 +67,7 @@ FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionC
 
   CommandAgain = new QPushButton(messages.Message(kMsgCheckAgain), this);
   CommandCancel = new QPushButton(messages.Message(kMsgCancel), this);
-  CommandClose = new QPushButton(messages.Message(kMsgClose), this);
+  CommandClose = new QPushButton(messages.Message(kMsgCompareClose), this);
   for (QPushButton* b : {CommandAgain, CommandCancel, CommandClose})
     b->setAccessibleName(PlainCaption(b->text()));
   auto* buttons = new QHBoxLayout;
