@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 
 #include "cli_process.h"
-#include "e2e/e2e_radio_memory.h"
+#include "support/e2e_radio_memory.h"
+#include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -114,18 +115,14 @@ TEST(CliCheck, APortThisUserMayNotOpenNamesItsGroupAndTheCommand) {
   const group* owner = ::getgrgid(st.st_gid);
   ASSERT_NE(owner, nullptr);
   const QString groupName = QString::fromLocal8Bit(owner->gr_name);
-  const passwd* nobody = ::getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
   QProcess process;
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  process.setChildProcessModifier([uid, gid] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+  process.setChildProcessModifier([] {
+    if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
   process.start(BinFile("kd52l-cli"), {"check", "--port", device, "--json"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   ::close(master);
-  if (process.exitCode() == 99) GTEST_SKIP() << "cannot become nobody here";
+  if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges) GTEST_SKIP() << "cannot become nobody here";
   const QByteArray out = process.readAllStandardOutput();
   EXPECT_EQ(process.exitCode(), 1)
       << out.toStdString() << process.readAllStandardError().toStdString();

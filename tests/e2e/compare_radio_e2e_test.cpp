@@ -19,7 +19,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
 #pragma GCC diagnostic pop
-#include "e2e/e2e_radio_memory.h"
+#include "support/e2e_radio_memory.h"
 #include "gtest/gtest.h"
 #include "model/channel_edit.h"
 #include "model/comm_data.h"
