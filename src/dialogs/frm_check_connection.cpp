@@ -11,9 +11,9 @@
 
 #include "core/compare_texts.h"
 #include "core/message_table.h"
-#include "dialogs/dialog_messages.h"
 #include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 #include "link/link_messages.h"
 #include "link/qt_serial_link.h"
 

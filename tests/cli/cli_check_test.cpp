@@ -122,7 +122,8 @@ TEST(CliCheck, APortThisUserMayNotOpenNamesItsGroupAndTheCommand) {
   process.start(BinFile("kd52l-cli"), {"check", "--port", device, "--json"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   ::close(master);
-  if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges) GTEST_SKIP() << "cannot become nobody here";
+  if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges)
+    GTEST_SKIP() << "cannot become nobody here";
   const QByteArray out = process.readAllStandardOutput();
   EXPECT_EQ(process.exitCode(), 1)
       << out.toStdString() << process.readAllStandardError().toStdString();

@@ -19,13 +19,13 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
 #pragma GCC diagnostic pop
-#include "support/e2e_radio_memory.h"
 #include "gtest/gtest.h"
 #include "model/channel_edit.h"
 #include "model/comm_data.h"
 #include "model/document_compare.h"
 #include "model/document_state.h"
 #include "model/value_codecs.h"
+#include "support/e2e_radio_memory.h"
 
 namespace kd52l::e2e {
 namespace {
