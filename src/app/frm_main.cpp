@@ -35,6 +35,9 @@
 #include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_about.h"
+#include "link/connection_log.h"
+#include "link/link_messages.h"
+#include "link/transfer_trace.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
 #include "dialogs/frm_com_set.h"
@@ -147,6 +150,10 @@ void FrmMain::WireCommands() {
   const QString settings = SettingsFilePath(app_.folder);
   engine_ = new TransferEngine(
       app_, *link_, [settings](int n) { return DevicePathForPort(n, settings); }, 300, this);
+  // Every transfer is logged in memory, so the log of the one that failed
+  // is there when the user decides to report it.
+  connectionLog_ = std::make_unique<TransferLog>(kConnectionLogTransfers);
+  engine_->SetTraceObserver(connectionLog_.get());
   engine_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
   engine_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
   engine_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
@@ -240,6 +247,7 @@ FrmMain::~FrmMain() {
   MSFlexGrid1->History().Stack()->disconnect(this);
   MSFlexGrid1->History().disconnect(this);
   engine_->disconnect(this);
+  engine_->SetTraceObserver(nullptr);
   clock_->stop();
   Form_Unload();
 }
@@ -441,6 +449,8 @@ void FrmMain::BuildMenus() {
 
   MnuHelpContent =
       add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
+  MnuHelpConnectionLog = add(MnuHelp, {"MnuHelpConnectionLog", kMsgSaveConnectionLog, none,
+                                        Shown::Yes, &FrmMain::MnuHelpConnectionLog_Click});
   MnuHelpAbout =
       add(MnuHelp, {"MnuHelpAbout", 1052, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
   MnuHelpAutoTest = add(
@@ -999,6 +1009,12 @@ void FrmMain::MnuHelpContent_Click() {
   const QString path = app_.folder + QLatin1Char('/') +
                        QString::fromLatin1(file.data(), static_cast<int>(file.size()));
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FrmMain::MnuHelpConnectionLog_Click() {
+  const QString program =
+      QStringLiteral("kd52l-") + QChar(QLatin1Char(app_.profile.edition)).toLower();
+  SaveConnectionLog(app_, *connectionLog_, program);
 }
 
 void FrmMain::MnuHelpAbout_Click() {

@@ -35,6 +35,10 @@ class PrintCommands;
 class RadioCommands;
 class SerialLink;
 class TransferEngine;
+class TransferLog;
+
+// Transfers the program keeps for Help > "Save Connection Log…".
+inline constexpr int kConnectionLogTransfers = 5;
 
 // The per-user setting (QSettings) that remembers "Verify after write".
 inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
@@ -91,6 +95,8 @@ class FrmMain : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   TransferEngine& Engine() const { return *engine_; }
   RadioCommands& Radio() const { return *radio_; }
+  // The program's last few transfers, for Help > "Save Connection Log…".
+  TransferLog& ConnectionLog() const { return *connectionLog_; }
 
   // ---- Controls ----------------------------------------------------------------
   QWidget* clientArea;
@@ -153,6 +159,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuViewStatusBar;
   QAction* MnuViewUnsavedMark = nullptr;
   QAction* MnuHelpContent;
+  QAction* MnuHelpConnectionLog = nullptr;  // "Save Connection Log…"
   QAction* MnuHelpAbout;
   QAction* MnuHelpAutoTest;
   // Edit menu: undo and redo, with the name of the step they act on.
@@ -201,6 +208,7 @@ class FrmMain : public QMainWindow {
   void MnuViewStatusBar_Click();
   void MnuViewUnsavedMark_Click(bool checked);
   void MnuHelpContent_Click();
+  void MnuHelpConnectionLog_Click();
   void MnuHelpAbout_Click();
   void MnuHelpAutoTest_Click();
   // Runs the handler of the button with `key`; an unknown key does nothing.
@@ -266,6 +274,7 @@ class FrmMain : public QMainWindow {
   std::unique_ptr<RadioCommands> radio_;
   std::unique_ptr<FactoryTest> factoryTest_;
   std::unique_ptr<PrintCommands> print_;
+  std::unique_ptr<TransferLog> connectionLog_;
 };
 
 }  // namespace kd52l

@@ -23,6 +23,7 @@
 #include "files/channel_csv.h"
 #include "files/safe_file.h"
 #include "link/port_list.h"
+#include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/document_compare.h"
 #include "model/edition_profile.h"
@@ -335,6 +336,8 @@ class PortJob {
     ui_.listening = [this] { return stage_ == Stage::Listening && !HeardNow(); };
     ui_.stopping = [this] { return batch_.Stopping(); };
     ui_.SetQuiet(batch.plan().quiet);
+    // One trace file for every port: each port's lines carry its name.
+    if (batch.plan().env->trace) ui_.trace = batch.plan().env->trace->Channel(port_.name);
   }
 
   const BatchPort& Port() const { return port_; }

@@ -70,6 +70,7 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
   // file is written from exactly that snapshot.
   engine_.hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
   engine_.SetPasswordPrompt([this] { return AskPassword(); });
+  engine_.SetTraceObserver(ui.trace);
 }
 
 bool RadioSession::AskPassword() {
