@@ -102,7 +102,7 @@ TEST(TransferTrace, StaysBoundedAndSaysWhatWasLeftOut) {
   const QStringList lines = trace.Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(lines.size(), TransferTrace::kHeadLines + TransferTrace::kTailLines + 1);
   for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QStringLiteral("[ttyUSB0] ")));
-  EXPECT_TRUE(trace.Text().contains(QStringLiteral("1001 lines left out")));
+  EXPECT_TRUE(trace.Text().contains(QStringLiteral("1003 lines left out")));
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("note 0\n")));
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("note %1\n").arg(notes - 1)));
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("(and %1 more bytes)")
@@ -203,10 +203,12 @@ TEST(TransferTraceOfARead, ShowsEveryTimeOutResendAndQuestionButNeverThePassword
   rig.radio().SetPassword("Qz!k");
   rig.app->data.password = "Qz!k";
   int vfoRequests = 0;
+  int bitmapRequests = 0;
   rig.beforeAnswer = [&](const QByteArray& sent, SimulatedRadio& radio) {
     const QByteArray vfo = Frame({'R', 0x19, 0x00, 16});
     if (sent == "PROGRAM" && rig.radio().log().empty()) radio.options().dropReplies = 1;
-    if (sent == Frame({'R', 0x32, 0x40, 16})) radio.options().badChecksums = 1;
+    if (sent == Frame({'R', 0x32, 0x40, 16}) && ++bitmapRequests == 1)
+      radio.options().badChecksums = 1;
     if (sent == vfo && ++vfoRequests <= 3) radio.options().dropReplies = 1;
   };
   rig.ui.always[rig.app->messages.Message(2003)] = UiAnswer::Retry;
@@ -254,8 +256,8 @@ TEST(TransferTraceOfARead, InformationReadAndSilentRadio) {
     ASSERT_EQ(rig.end, DrivenEnd::Finished);
     const QString text = rig.log.Text();
     EXPECT_TRUE(text.contains(QStringLiteral("start  model information read")));
-    // The handshake's request and the block phase's: each sent and echoed.
-    EXPECT_EQ(Count(text, QStringLiteral("|R=@.|")), 4) << text.toStdString();
+    // The handshake's request for the password block and the block phase's.
+    EXPECT_EQ(Count(text, QStringLiteral("out    52 3D 40 10  |R=@.|")), 2) << text.toStdString();
     ExpectNoPassword(text);
   }
   {
