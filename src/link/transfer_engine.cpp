@@ -60,7 +60,12 @@ QString TransferName(int mode) {
   }
 }
 
-QString StateName(LinkState state) {
+QString Hex4(int value) {
+  return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// What the engine waits for in `state`; `address` is the block phase's.
+QString StateName(LinkState state, int address) {
   switch (state) {
     case LinkState::Program:
       return QStringLiteral("the answer to \"PROGRAM\"");
@@ -69,7 +74,7 @@ QString StateName(LinkState state) {
     case LinkState::Password:
       return QStringLiteral("the password block");
     case LinkState::Blocks:
-      return QStringLiteral("a block");
+      return QStringLiteral("the answer for the block at 0x") + Hex4(address);
     case LinkState::End:
       return QStringLiteral("the answer to \"END\"");
     default:
@@ -359,7 +364,8 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   }
   // Anything else is dropped; the time-out resends.
   troubleSeen_ = true;
-  Trace(QStringLiteral("no usable reply while waiting for %1: dropped").arg(StateName(linkState_)));
+  Trace(QStringLiteral("no usable reply while waiting for %1: dropped")
+            .arg(StateName(linkState_, app_.data.blocks.cursor)));
 }
 
 void TransferEngine::NextStep() {
@@ -571,7 +577,7 @@ void TransferEngine::WaitTimer_Timer() {
     // log shows it (an echo without an answer tells a lot).
     if (link_.IsOpen() && link_.BytesAvailable() > 0) trace_->BytesReceived(link_.ReadAll());
     Trace(QStringLiteral("time-out: no usable reply while waiting for %1")
-              .arg(StateName(linkState_)));
+              .arg(StateName(linkState_, app_.data.blocks.cursor)));
   }
   switch (linkState_) {
     case LinkState::Program:
@@ -579,7 +585,7 @@ void TransferEngine::WaitTimer_Timer() {
     case LinkState::Password: {
       int16_t& tries = stateRetries_.at(static_cast<size_t>(linkState_) - 1);
       if (--tries > 0) {
-        Trace(QStringLiteral("resend (%1 of %2 tries left)").arg(tries).arg(kTries));
+        Trace(QStringLiteral("resend, try %1 of %2").arg(kTries - tries + 1).arg(kTries));
         if (linkState_ == LinkState::Program) {
           SendFrame(ProgramFrame(), sizeof kProgramAck);
         } else if (linkState_ == LinkState::Ident) {
@@ -607,9 +613,9 @@ void TransferEngine::WaitTimer_Timer() {
       }
       int16_t& tries = blockRetries_.at(static_cast<size_t>(index));
       if (--tries > 0) {
-        Trace(QStringLiteral("resend of the block at 0x%1 (%2 of %3 tries left)")
-                  .arg(QString::number(blocks.cursor, 16).toUpper().rightJustified(4, '0'))
-                  .arg(tries)
+        Trace(QStringLiteral("resend of the block at 0x%1, try %2 of %3")
+                  .arg(Hex4(blocks.cursor))
+                  .arg(kTries - tries + 1)
                   .arg(kTries));
         if (Mode() == kTransferWrite) {
           SendWriteBlock();

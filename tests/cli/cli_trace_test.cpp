@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--drop-replies", "2", "--bad-checksums", "1"},
                   {"Program: kd52l-cli read", "start  read on %port",
                    "time-out: no usable reply while waiting for the answer to \"PROGRAM\"",
-                   "resend (2 of 3 tries left)", "resend (1 of 3 tries left)",
+                   "resend, try 2 of 3", "resend, try 3 of 3",
                    "no usable reply while waiting for the password block: dropped",
                    "message \"The data were read from the radio successfully.\"",
                    "end    success"}},

@@ -222,9 +222,13 @@ TEST(TransferTraceOfARead, ShowsEveryTimeOutResendAndQuestionButNeverThePassword
   EXPECT_GE(Count(text, QStringLiteral("out    50 52 4F 47 52 41 4D  |PROGRAM|")), 2);
   EXPECT_TRUE(text.contains(
       QStringLiteral("time-out: no usable reply while waiting for the answer to \"PROGRAM\"")));
-  EXPECT_TRUE(text.contains(QStringLiteral("no usable reply while waiting for a block: dropped")));
-  EXPECT_TRUE(text.contains(QStringLiteral("resend of the block at 0x3240 (2 of 3 tries left)")));
-  EXPECT_TRUE(text.contains(QStringLiteral("resend of the block at 0x1900 (1 of 3 tries left)")));
+  EXPECT_TRUE(text.contains(QStringLiteral(
+      "no usable reply while waiting for the answer for the block at 0x3240: dropped")));
+  EXPECT_TRUE(text.contains(QStringLiteral("resend of the block at 0x3240, try 2 of 3")));
+  EXPECT_TRUE(text.contains(QStringLiteral(
+      "time-out: no usable reply while waiting for the answer for the block at 0x1900")));
+  EXPECT_TRUE(text.contains(QStringLiteral("resend of the block at 0x1900, try 3 of 3")));
+  EXPECT_TRUE(text.contains(QStringLiteral("resend, try 2 of 3")));
   EXPECT_TRUE(text.contains(
       QStringLiteral("question \"RADIO DOES NOT ANSWER\", answered Retry")));
   EXPECT_TRUE(text.contains(QStringLiteral("message \"READ OK\"")));
