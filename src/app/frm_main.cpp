@@ -35,9 +35,6 @@
 #include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/frm_about.h"
-#include "link/connection_log.h"
-#include "link/link_messages.h"
-#include "link/transfer_trace.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
 #include "dialogs/frm_com_set.h"
@@ -55,10 +52,13 @@
 #include "editor/channel_grid.h"
 #include "editor/document_history.h"
 #include "files/snapshot.h"
+#include "link/connection_log.h"
+#include "link/link_messages.h"
 #include "link/port_list.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
+#include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/channel_rows.h"
 #include "print/print_commands.h"
@@ -450,7 +450,7 @@ void FrmMain::BuildMenus() {
   MnuHelpContent =
       add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
   MnuHelpConnectionLog = add(MnuHelp, {"MnuHelpConnectionLog", kMsgSaveConnectionLog, none,
-                                        Shown::Yes, &FrmMain::MnuHelpConnectionLog_Click});
+                                       Shown::Yes, &FrmMain::MnuHelpConnectionLog_Click});
   MnuHelpAbout =
       add(MnuHelp, {"MnuHelpAbout", 1052, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
   MnuHelpAutoTest = add(

@@ -35,17 +35,18 @@ QString ChosenPortText(const AppContext& app) {
 QString ConnectionLogText(const AppContext& app, const TransferLog& log, const QString& program) {
   QString text = ConnectionLogHeader(program, app.profile.edition, ChosenPortText(app));
   text += QLatin1Char('\n');
-  text += log.Count() == 0 ? QStringLiteral("(no transfer with the radio since the program started)\n")
-                           : log.Text();
+  text += log.Count() == 0
+              ? QStringLiteral("(no transfer with the radio since the program started)\n")
+              : log.Text();
   return text;
 }
 
 bool SaveConnectionLog(AppContext& app, const TransferLog& log, const QString& program) {
   const MessageTable& messages = app.messages;
   const QString suggested = QStringLiteral("kd52l-connection.log");
-  const auto chosen = app.ui.ChooseSaveFile(messages.Message(kMsgConnectionLogTitle),
-                                            messages.Message(kMsgConnectionLogFilter),
-                                            QDir::homePath(), suggested);
+  const auto chosen =
+      app.ui.ChooseSaveFile(messages.Message(kMsgConnectionLogTitle),
+                            messages.Message(kMsgConnectionLogFilter), QDir::homePath(), suggested);
   if (!chosen || chosen->isEmpty()) return false;
   const QString path = *chosen;
   const QByteArray bytes = ConnectionLogText(app, log, program).toUtf8();

@@ -92,14 +92,14 @@ QString ConnectionLogHeader(const QString& program, char edition, const QString&
   text += QStringLiteral("KD52L connection log\n");
   text += QStringLiteral("Program: %1 %2, edition %3\n")
               .arg(program, ProgramVersion(), QString(QLatin1Char(edition)));
-  text += QStringLiteral("Qt: %1 (built with %2)\n").arg(QString::fromLatin1(qVersion()),
-                                                         QStringLiteral(QT_VERSION_STR));
+  text += QStringLiteral("Qt: %1 (built with %2)\n")
+              .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
   text += QStringLiteral("System: %1, kernel %2 %3, %4\n")
-              .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(),
-                   QSysInfo::kernelVersion(), QSysInfo::currentCpuArchitecture());
+              .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
+                   QSysInfo::currentCpuArchitecture());
   text += QStringLiteral("Port: %1\n").arg(port.isEmpty() ? QStringLiteral("none chosen") : port);
-  text += QStringLiteral("Written: %1\n")
-              .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+  text +=
+      QStringLiteral("Written: %1\n").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   text += QStringLiteral("The programming password's bytes are shown as ** wherever they pass.\n");
   return text;
 }
@@ -112,9 +112,9 @@ TransferTrace::TransferTrace(QString what, QString device, QString label)
       label_(std::move(label)),
       startedAt_(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)) {
   clock_.start();
-  Add(Stamp() + QStringLiteral("start  %1 on %2 (%3)")
-                    .arg(what_, device_.isEmpty() ? QStringLiteral("no port") : device_,
-                         startedAt_));
+  Add(Stamp() +
+      QStringLiteral("start  %1 on %2 (%3)")
+          .arg(what_, device_.isEmpty() ? QStringLiteral("no port") : device_, startedAt_));
 }
 
 QString TransferTrace::Stamp() const {
@@ -196,7 +196,8 @@ class TransferLog::LabelChannel : public TransferObserver {
  private:
   // Bytes before any start still belong somewhere.
   TransferTrace& Current() {
-    if (!current_ || current_->Ended()) current_ = log_.Start(QStringLiteral("exchange"), {}, label_);
+    if (!current_ || current_->Ended())
+      current_ = log_.Start(QStringLiteral("exchange"), {}, label_);
     return *current_;
   }
 

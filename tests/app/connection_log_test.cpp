@@ -16,7 +16,12 @@
 #include "core/app_context.h"
 #include "core/program_version.h"
 #include "core/settings_file.h"
+// GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
+// possibly uninitialised once everything is inlined; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
+#pragma GCC diagnostic pop
 #include "link/port_list.h"
 #include "link/transfer_trace.h"
 #include "model/edition_profile.h"
@@ -62,8 +67,9 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
 
   QAction* save = main.findChild<QAction*>(QStringLiteral("MnuHelpConnectionLog"));
   ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->text(), language == 1 ? QStringLiteral("Save Connection Log…")
-                                        : QStringLiteral("保存连接日志…"));
+  // The menu shows "Save Connection Log…", L the key that chooses it.
+  EXPECT_EQ(save->text(), language == 1 ? QStringLiteral("Save Connection &Log…")
+                                        : QStringLiteral("保存连接日志(&L)…"));
 
   main.Radio().mnuProRead_Click();
   ASSERT_EQ(main.ConnectionLog().Count(), 1) << ui.Texts().join('\n').toStdString();
@@ -97,11 +103,9 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
   radio.Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ConnectionLog, ::testing::Values(1, 2),
-                         [](const auto& info) {
-                           return info.param == 1 ? std::string("English")
-                                                  : std::string("Chinese");
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, ConnectionLog, ::testing::Values(1, 2), [](const auto& info) {
+  return info.param == 1 ? std::string("English") : std::string("Chinese");
+});
 
 }  // namespace
 }  // namespace kd52l::test

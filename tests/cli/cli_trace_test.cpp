@@ -63,7 +63,8 @@ TEST_P(CliTrace, WritesTheLogOfEveryExchangeWithThePasswordMasked) {
   EXPECT_TRUE(text.contains(QStringLiteral("\nSystem: ")));
   EXPECT_TRUE(text.contains(QStringLiteral("\nPort: ") + sim.Device() + '\n'));
   for (const QString& e : c.expected)
-    EXPECT_TRUE(text.contains(QString(e).replace(QStringLiteral("%port"), sim.Device()))) << e.toStdString();
+    EXPECT_TRUE(text.contains(QString(e).replace(QStringLiteral("%port"), sim.Device())))
+        << e.toStdString();
   // The password block went by, masked.
   EXPECT_TRUE(text.contains(QStringLiteral("** ** ** ** **")));
   ExpectNoPassword(text);
@@ -73,15 +74,15 @@ TEST_P(CliTrace, WritesTheLogOfEveryExchangeWithThePasswordMasked) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliTrace,
     ::testing::Values(
-        TraceCase{"ReadWithFaults",
-                  {"read", "--port", "%port", "-o", "%out/read.dat"},
-                  {"--drop-replies", "2", "--bad-checksums", "1"},
-                  {"Program: kd52l-cli read", "start  read on %port",
-                   "time-out: no usable reply while waiting for the answer to \"PROGRAM\"",
-                   "resend, try 2 of 3", "resend, try 3 of 3",
-                   "no usable reply while waiting for the password block: dropped",
-                   "message \"The data were read from the radio successfully.\"",
-                   "end    success"}},
+        TraceCase{
+            "ReadWithFaults",
+            {"read", "--port", "%port", "-o", "%out/read.dat"},
+            {"--drop-replies", "2", "--bad-checksums", "1"},
+            {"Program: kd52l-cli read", "start  read on %port",
+             "time-out: no usable reply while waiting for the answer to \"PROGRAM\"",
+             "resend, try 2 of 3", "resend, try 3 of 3",
+             "no usable reply while waiting for the password block: dropped",
+             "message \"The data were read from the radio successfully.\"", "end    success"}},
         TraceCase{"WriteWithResendRequests",
                   {"write", "--port", "%port", "%data"},
                   {"--resend-requests", "2"},
@@ -92,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {"Program: kd52l-cli info", "start  model information read on %port",
                    "end    success"}},
-        TraceCase{"BatchRead",
-                  {"batch", "read", "--port", "%port", "-o", "%out"},
-                  {},
-                  {"Program: kd52l-cli batch read", "] ", "start  read on %port",
-                   "end    success"}}),
+        TraceCase{
+            "BatchRead",
+            {"batch", "read", "--port", "%port", "-o", "%out"},
+            {},
+            {"Program: kd52l-cli batch read", "] ", "start  read on %port", "end    success"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a batch, every line of the trace names its port.
@@ -109,8 +110,8 @@ TEST(CliTraceBatch, EveryLineCarriesItsPort) {
       RunCli({"batch", "read", "--port", sim.Device(), "-o", dir.path(), "--trace", trace});
   ASSERT_EQ(run.exitCode, 0) << Describe(run);
   const QString text = QString::fromUtf8(ReadBytes(trace));
-  const QStringList lines = text.section(QStringLiteral("\n\n"), 1).split(
-      QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines =
+      text.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_FALSE(lines.isEmpty()) << text.toStdString();
   for (const QString& line : lines)
     EXPECT_TRUE(line.startsWith(QLatin1Char('[') + sim.Device() + QStringLiteral("] ")))

@@ -52,7 +52,8 @@ TEST(PasswordBytes, OnlyThePasswordFieldAndItsChecksumAreMarked) {
     std::vector<int> marked;
   } cases[] = {
       {"the password block", BlockFrame(0x3D40, 'x'), {16, 17, 18, 19, 20}},
-      {"echo of its request, then the block", readRequest + BlockFrame(0x3D40, 'x'),
+      {"echo of its request, then the block",
+       readRequest + BlockFrame(0x3D40, 'x'),
        {20, 21, 22, 23, 24}},
       {"a block that ends inside the field", BlockFrame(0x3D3E, 'x'), {18, 19, 20}},
       {"the block before", BlockFrame(0x3D30, 'x'), {}},
@@ -105,8 +106,8 @@ TEST(TransferTrace, StaysBoundedAndSaysWhatWasLeftOut) {
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("1003 lines left out")));
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("note 0\n")));
   EXPECT_TRUE(trace.Text().contains(QStringLiteral("note %1\n").arg(notes - 1)));
-  EXPECT_TRUE(trace.Text().contains(QStringLiteral("(and %1 more bytes)")
-                                        .arg(5000 - TransferTrace::kBytesPerLine)));
+  EXPECT_TRUE(trace.Text().contains(
+      QStringLiteral("(and %1 more bytes)").arg(5000 - TransferTrace::kBytesPerLine)));
 
   TransferLog log(3);
   for (int i = 0; i < 5; ++i) {
@@ -124,9 +125,9 @@ TEST(TransferTrace, StaysBoundedAndSaysWhatWasLeftOut) {
 // driven link: the clock is the test's, so time-outs cost nothing.
 class TracedRig {
  public:
-  TracedRig() : radio_(SimulatedRadio::OptionsFor(kEditionA)), link_([this](const QByteArray& s) {
-    return Respond(s);
-  }) {
+  TracedRig()
+      : radio_(SimulatedRadio::OptionsFor(kEditionA)),
+        link_([this](const QByteArray& s) { return Respond(s); }) {
     QDir(dir_.path()).mkpath(QStringLiteral("language"));
     QFile language(dir_.filePath(QStringLiteral("language/english.ini")));
     EXPECT_TRUE(language.open(QIODevice::WriteOnly));
@@ -167,10 +168,9 @@ class TracedRig {
     const auto* bytes = reinterpret_cast<const uint8_t*>(sent.constData());
     const RadioOutput out =
         radio_.Respond(std::span<const uint8_t>(bytes, static_cast<size_t>(sent.size())));
-    QList<DrivenLink::Arrival> arrivals{
-        {QByteArray(reinterpret_cast<const char*>(out.echo.data()),
-                    static_cast<qsizetype>(out.echo.size())),
-         1}};
+    QList<DrivenLink::Arrival> arrivals{{QByteArray(reinterpret_cast<const char*>(out.echo.data()),
+                                                    static_cast<qsizetype>(out.echo.size())),
+                                         1}};
     if (!out.reply.empty()) {
       arrivals.push_back({QByteArray(reinterpret_cast<const char*>(out.reply.data()),
                                      static_cast<qsizetype>(out.reply.size())),
@@ -229,8 +229,7 @@ TEST(TransferTraceOfARead, ShowsEveryTimeOutResendAndQuestionButNeverThePassword
       "time-out: no usable reply while waiting for the answer for the block at 0x1900")));
   EXPECT_TRUE(text.contains(QStringLiteral("resend of the block at 0x1900, try 3 of 3")));
   EXPECT_TRUE(text.contains(QStringLiteral("resend, try 2 of 3")));
-  EXPECT_TRUE(text.contains(
-      QStringLiteral("question \"RADIO DOES NOT ANSWER\", answered Retry")));
+  EXPECT_TRUE(text.contains(QStringLiteral("question \"RADIO DOES NOT ANSWER\", answered Retry")));
   EXPECT_TRUE(text.contains(QStringLiteral("message \"READ OK\"")));
   EXPECT_TRUE(text.contains(QStringLiteral("end    success")));
   // The password block went by, masked.
