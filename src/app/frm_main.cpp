@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "app/app_messages.h"
 #include "app/focus_keeper.h"
 #include "app/main_window_icons.h"
 #include "app/qt_translations.h"
@@ -123,7 +124,13 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   Image1->setAutoFillBackground(true);
   Image1->setBackgroundRole(QPalette::Window);
 
-  MSFlexGrid1 = new ChannelGrid(app_, clientArea);
+  // The document's undo history belongs to the window: the grid's edits,
+  // the row commands, Read, the dialogs and the band change are its steps.
+  history_ = new DocumentHistory(app_.data, this);
+  history_->SetNamer(
+      [this](const StepTitle& title) { return StepTitleText(app_.messages, title); });
+  MSFlexGrid1 = new ChannelGrid(app_, *history_, clientArea);
+  rows_ = std::make_unique<ChannelRowCommands>(app_, *history_, MSFlexGrid1->Texts(), *MSFlexGrid1);
   MSFlexGrid1->onChannelCommandsEnabled = [this](bool on) { EnableChannelCommands(on); };
 
   BuildMenus();
@@ -141,7 +148,7 @@ void FrmMain::WireCommands() {
   FileCommandHooks fileHooks;
   fileHooks.commitGridEdit = [this] { SaveOldGridData(); };
   fileHooks.showListByData = [this] {
-    if (replacingDocument_) MSFlexGrid1->History().Clear();
+    if (replacingDocument_) History().Clear();
     ShowListByData();
   };
   files_ = std::make_unique<FileCommands>(app_, fileHooks);
@@ -154,18 +161,18 @@ void FrmMain::WireCommands() {
   // is there when the user decides to report it.
   connectionLog_ = std::make_unique<TransferLog>(kConnectionLogTransfers);
   engine_->SetTraceObserver(connectionLog_.get());
-  engine_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
-  engine_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
-  engine_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
-  engine_->hooks.showListByData = [this] { ShowListByData(); };
-  engine_->hooks.showModelInfo = [this] {
+  radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
+  radio_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
+  radio_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
+  radio_->hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
+  radio_->hooks.showListByData = [this] { ShowListByData(); };
+  radio_->hooks.showModelInfo = [this] {
     // Opened once the transfer's own event handling has returned.
     QTimer::singleShot(0, this, [this] {
       FrmEMG dialog(app_, this);
       dialog.exec();
     });
   };
-  radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   radio_->SetVerifyAfterWrite(MnuProVerify->isChecked());
   radio_->SetVerifyAfterRead(MnuProVerifyRead->isChecked());
   radio_->SetBackupFolder(BackupFolder());
@@ -176,7 +183,7 @@ void FrmMain::WireCommands() {
   // Undo and redo: a step that changed more than channel records (band,
   // options, information) needs the full refresh; then the grid shows and
   // selects what changed.
-  DocumentHistory& history = MSFlexGrid1->History();
+  DocumentHistory& history = History();
   connect(&history, &DocumentHistory::Restored, this, [this](const DocumentChange& change, bool) {
     if (change.OnlyChannels()) {
       MSFlexGrid1->ShowChannels(change.channels);
@@ -195,14 +202,14 @@ void FrmMain::WireCommands() {
     DocumentState before = std::move(*infoReadStart_);
     infoReadStart_.reset();
     before.channels = app_.data.channels;
-    MSFlexGrid1->History().RecordSince(MSFlexGrid1->StepName(6524), before);
+    History().RecordSince(StepTitle(6524), before);
   });
   UpdateUndoActions();
 }
 
 void FrmMain::UpdateUndoActions() {
   if (!undoAction) return;
-  const QUndoStack* stack = MSFlexGrid1->History().Stack();
+  const QUndoStack* stack = History().Stack();
   auto caption = [this](bool can, const QString& step, int withStep, int plain) {
     return can ? app_.messages.Message(withStep).replace(QLatin1String("%1"), step)
                : app_.messages.Message(plain);
@@ -221,12 +228,12 @@ void FrmMain::Undo() {
     MSFlexGrid1->CancelEdit();
     return;
   }
-  MSFlexGrid1->History().Undo();
+  History().Undo();
 }
 
 void FrmMain::Redo() {
   MSFlexGrid1->CancelEdit();
-  MSFlexGrid1->History().Redo();
+  History().Redo();
 }
 
 void FrmMain::AskUnsavedChanges() {
@@ -244,8 +251,8 @@ FrmMain::~FrmMain() {
   // into a half-destroyed window.
   MSFlexGrid1->onChannelCommandsEnabled = nullptr;
   // The undo stack empties itself as it goes, with signals.
-  MSFlexGrid1->History().Stack()->disconnect(this);
-  MSFlexGrid1->History().disconnect(this);
+  History().Stack()->disconnect(this);
+  History().disconnect(this);
   engine_->disconnect(this);
   engine_->SetTraceObserver(nullptr);
   clock_->stop();
@@ -352,7 +359,7 @@ void FrmMain::BuildMenus() {
   MnuCHPasteText =
       add(MnuCHEdit, {"MnuCHPasteText", kMsgPasteFromOtherPrograms,
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Shown::Yes, nullptr});
-  connect(MnuCHPasteText, &QAction::triggered, this, [this] { MSFlexGrid1->PasteClipboardText(); });
+  connect(MnuCHPasteText, &QAction::triggered, this, [this] { rows_->PasteText(); });
   MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), Shown::Yes,
                                 &FrmMain::MnuCHDelete_Click});
 
@@ -365,20 +372,19 @@ void FrmMain::BuildMenus() {
       connect(a, &QAction::triggered, this, command);
       return a;
     };
-    moveUpAction = entry("MnuCHMoveUp", 6504, QKeySequence(Qt::ALT | Qt::Key_Up),
-                         [this] { MSFlexGrid1->MoveSelectedChannels(-1); });
+    moveUpAction =
+        entry("MnuCHMoveUp", 6504, QKeySequence(Qt::ALT | Qt::Key_Up), [this] { rows_->Move(-1); });
     moveDownAction = entry("MnuCHMoveDown", 6505, QKeySequence(Qt::ALT | Qt::Key_Down),
-                           [this] { MSFlexGrid1->MoveSelectedChannels(1); });
-    insertChannelAction = entry("MnuCHInsert", 6506, QKeySequence(Qt::Key_Insert),
-                                [this] { MSFlexGrid1->InsertEmptyChannelAtCurrent(); });
+                           [this] { rows_->Move(1); });
+    insertChannelAction =
+        entry("MnuCHInsert", 6506, QKeySequence(Qt::Key_Insert), [this] { rows_->InsertEmpty(); });
     deleteCloseGapAction =
         entry("MnuCHDeleteCloseGap", 6507, QKeySequence(Qt::CTRL | Qt::Key_Delete),
-              [this] { MSFlexGrid1->DeleteSelectedClosingGap(); });
-    sortByFrequencyAction = entry("MnuCHSortFrequency", 6508, none, [this] {
-      MSFlexGrid1->SortChannels(ChannelSortKey::RxFrequency);
-    });
-    sortByNameAction = entry("MnuCHSortName", 6509, none,
-                             [this] { MSFlexGrid1->SortChannels(ChannelSortKey::Name); });
+              [this] { rows_->DeleteClosingGap(); });
+    sortByFrequencyAction = entry("MnuCHSortFrequency", 6508, none,
+                                  [this] { rows_->Sort(ChannelSortKey::RxFrequency); });
+    sortByNameAction =
+        entry("MnuCHSortName", 6509, none, [this] { rows_->Sort(ChannelSortKey::Name); });
     // Undo and Redo head the Edit menu.
     undoAction = add(mnuEdit, {"mnuEditUndo", 6502, QKeySequence(Qt::CTRL | Qt::Key_Z), Shown::Yes,
                                &FrmMain::Undo});
@@ -627,7 +633,7 @@ void FrmMain::SetLanguage(int languageNumber) {
   ApplyQtTranslations(languageNumber);
   UpdateDateTime();
   // The undo steps' names, and so the Edit menu's Undo/Redo captions.
-  MSFlexGrid1->History().Retitle();
+  History().Retitle();
   Form_ReLoad();
   // A missing or empty language file: the shipped texts are shown, and the
   // user is told once which file to put back.
@@ -675,7 +681,7 @@ QString FrmMain::CaptionText() const {
     caption += title;
   }
   caption += QLatin1Char(':') + FromStd(d.band.bandString) + QLatin1Char(']');
-  caption += QLatin1Char('[') + app_.messages.Message(2012) + QLatin1Char(':') +
+  caption += QLatin1Char('[') + app_.messages.Message(kMsgCaptionFile) + QLatin1Char(':') +
              FromStd(d.dataFileName) + QLatin1Char(']');
   return caption;
 }
@@ -727,8 +733,8 @@ void FrmMain::SaveOldGridData() {
   MSFlexGrid1->SaveOldGridData();
 }
 
-void FrmMain::SetCHEdit(ChannelGrid::RowCommand rType) {
-  MSFlexGrid1->SetCHEdit(rType);
+void FrmMain::SetCHEdit(RowCommand rType) {
+  rows_->Run(rType);
 }
 
 void FrmMain::EnableChannelCommands(bool flag) {
@@ -837,8 +843,7 @@ void FrmMain::mnuFileSaveAs_Click() {
 void FrmMain::mnuFileImport_Click() {
   SaveOldGridData();
   bool imported = false;
-  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6523),
-                                [&] { imported = ImportChannelList(app_, this); });
+  History().Record(StepTitle(6523), [&] { imported = ImportChannelList(app_, this); });
   if (imported) ShowListByData();
 }
 
@@ -870,7 +875,7 @@ void FrmMain::mnuFileCompare_Click() {
 FrmCompare::Hooks FrmMain::CompareHooks() {
   FrmCompare::Hooks hooks;
   hooks.recordTake = [this](const QString& name, const std::function<void()>& change) {
-    MSFlexGrid1->History().Record(name, change);
+    History().Record(name, change);
     // A take can change options and scan settings too: the full refresh.
     ShowListByData();
   };
@@ -889,7 +894,7 @@ void FrmMain::RunCompare(FrmCompare& compare) {
   // window; a take is undone from here as well, and the list follows.
   auto* undo = new QShortcut(QKeySequence::Undo, &compare);
   auto* redo = new QShortcut(QKeySequence::Redo, &compare);
-  DocumentHistory& history = MSFlexGrid1->History();
+  DocumentHistory& history = History();
   connect(undo, &QShortcut::activated, &compare, [&history] { history.Undo(); });
   connect(redo, &QShortcut::activated, &compare, [&history] { history.Redo(); });
   const QMetaObject::Connection restored =
@@ -911,7 +916,7 @@ void FrmMain::mnuFileExit_Click() {
 void FrmMain::MnuModelInfo_Click() {
   SaveOldGridData();
   // A band change resets the data: one step, so it can be taken back.
-  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6525), [this] {
+  History().Record(StepTitle(6525), [this] {
     FrmModel dialog(
         app_, [this] { files_->ResetData(); }, this);
     dialog.exec();
@@ -919,26 +924,26 @@ void FrmMain::MnuModelInfo_Click() {
 }
 
 void FrmMain::MnuCHCut_Click() {
-  SetCHEdit(ChannelGrid::RowCommand::Cut);
+  SetCHEdit(RowCommand::Cut);
 }
 void FrmMain::MnuCHCopy_Click() {
-  SetCHEdit(ChannelGrid::RowCommand::Copy);
+  SetCHEdit(RowCommand::Copy);
 }
 void FrmMain::MnuCHPaste_Click() {
-  SetCHEdit(ChannelGrid::RowCommand::Paste);
+  SetCHEdit(RowCommand::Paste);
 }
 void FrmMain::MnuCHDelete_Click() {
-  SetCHEdit(ChannelGrid::RowCommand::Delete);
+  SetCHEdit(RowCommand::Delete);
 }
 
 void FrmMain::MnuViewSetMode_Click() {
-  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6521), [this] {
+  History().Record(StepTitle(6521), [this] {
     FrmOption dialog(app_, this);
     dialog.exec();
   });
 }
 void FrmMain::MnuViewScan_Click() {
-  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6522), [this] {
+  History().Record(StepTitle(6522), [this] {
     FrmScan dialog(app_, this);
     dialog.exec();
   });
@@ -968,8 +973,7 @@ void FrmMain::MnuSetInit_Click() {
 void FrmMain::mnuProRead_Click() {
   SaveOldGridData();
   // A read over unsaved work can be taken back.
-  MSFlexGrid1->History().Record(MSFlexGrid1->StepName(6526),
-                                [this] { radio_->mnuProRead_Click(); });
+  History().Record(StepTitle(6526), [this] { radio_->mnuProRead_Click(); });
 }
 
 void FrmMain::MnuProWrite_Click() {

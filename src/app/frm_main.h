@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/app_messages.h"
+#include "core/settings_keys.h"
 #include "dialogs/frm_compare.h"
 #include "editor/channel_grid.h"
 #include "editor/main_window_layout.h"
@@ -40,20 +42,11 @@ class TransferLog;
 // Transfers the program keeps for Help > "Save Connection Log…".
 inline constexpr int kConnectionLogTransfers = 5;
 
-// The per-user setting (QSettings) that remembers "Verify after write".
-inline constexpr const char* kVerifyAfterWriteKey = "program/verifyAfterWrite";
-// The per-user setting of View > "Show Unsaved Changes in Title", and its caption.
-inline constexpr const char* kShowUnsavedKey = "view/showUnsavedChangesInTitle";
-inline constexpr int kMsgShowUnsavedInTitle = 6900;
-
-// Names a screen reader hears in the main window.
-inline constexpr int kMsgDatePanel = 6806;
-inline constexpr int kMsgTimePanel = 6807;
-inline constexpr int kMsgToolbarName = 6811;
-inline constexpr int kMsgToolbarMore = 6812;
-
-// And the one that remembers "Verify after Read".
-inline constexpr const char* kVerifyAfterReadKey = "program/verifyAfterRead";
+// The per-user settings of "Verify after Write", "Verify after Read" and
+// View > "Show Unsaved Changes in Title" (the caption's message below).
+inline constexpr const char* kVerifyAfterWriteKey = settings::kVerifyAfterWrite;
+inline constexpr const char* kVerifyAfterReadKey = settings::kVerifyAfterRead;
+inline constexpr const char* kShowUnsavedKey = settings::kShowUnsavedInTitle;
 
 class FrmMain : public QMainWindow {
   Q_OBJECT
@@ -82,7 +75,9 @@ class FrmMain : public QMainWindow {
   // Enables or disables cut, copy, paste and delete (menu and toolbar).
   void EnableChannelCommands(bool flag);
   // The row commands: "X", "C", "V", "D" on the grid's current row.
-  void SetCHEdit(ChannelGrid::RowCommand rType);
+  void SetCHEdit(RowCommand rType);
+  // The commands on whole channels (row commands, clipboard, reordering).
+  ChannelRowCommands& Rows() const { return *rows_; }
   // Fits toolbar, status bar and grid into the window.
   void SizeControls();
   // The figures of the last SizeControls (twips).
@@ -97,6 +92,8 @@ class FrmMain : public QMainWindow {
   RadioCommands& Radio() const { return *radio_; }
   // The program's last few transfers, for Help > "Save Connection Log…".
   TransferLog& ConnectionLog() const { return *connectionLog_; }
+  // The document's undo history.
+  DocumentHistory& History() const { return *history_; }
 
   // ---- Controls ----------------------------------------------------------------
   QWidget* clientArea;
@@ -224,6 +221,8 @@ class FrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::unique_ptr<ChannelRowCommands> rows_;
+  DocumentHistory* history_ = nullptr;
   void Form_Load();
   void Form_Unload();
   void BuildMenus();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_icon.h"
+#include "app/app_messages.h"
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
@@ -26,6 +27,7 @@
 #include "core/program_folder.h"
 #include "core/program_version.h"
 #include "core/settings_file.h"
+#include "core/settings_keys.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "model/model_information_record.h"
@@ -53,8 +55,8 @@ void ReportFolders(const ProgramFolders& folders, const AppContext& app) {
   const QString languageFile = app.messages.LanguageFilePath();
   if (QFileInfo::exists(languageFile)) {
     // The first menu's caption shows that the file has the program's texts.
-    qCInfo(lcStartup).noquote() << "language file:" << languageFile
-                                << "(first menu:" << app.messages.Message(1000) + QLatin1Char(')');
+    qCInfo(lcStartup).noquote() << "language file:" << languageFile << "(first menu:"
+                                << app.messages.Message(kMsgFileMenu) + QLatin1Char(')');
   } else {
     qCWarning(lcStartup).noquote() << "The language file" << languageFile
                                    << "is missing: menus and messages will have no texts.";
@@ -94,8 +96,9 @@ int16_t CheckComPort(int16_t configured, bool osFlag, const PortQueries& ports) 
 int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQueries& ports) {
   const StartupSettings s = ReadStartupSettings(settingsFile);
   const int16_t port = CheckComPort(s.comPort, osFlag, ports);
-  if (s.isFirstRun) WriteSetting(settingsFile, "language", "IsFirstRun", QStringLiteral("0"));
-  WriteSetting(settingsFile, "language", "comPort", QString::number(port));
+  if (s.isFirstRun)
+    WriteSetting(settingsFile, settings::kSection, settings::kIsFirstRun, QStringLiteral("0"));
+  WriteSetting(settingsFile, settings::kSection, settings::kComPort, QString::number(port));
   return port;
 }
 

@@ -1,4 +1,5 @@
 #include "app/window_position.h"
+#include "core/settings_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,8 @@ int TwipsToPixels(double twips, double dpi) {
 
 std::unique_ptr<QSettings> OpenUserSettings() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QStringLiteral("KD52L"), QStringLiteral("KD52L"));
+                                     QLatin1String(settings::kOrganisation),
+                                     QLatin1String(settings::kApplication));
 }
 
 namespace {
@@ -27,22 +29,22 @@ double ReadNumber(QSettings& s, const char* key, double fallback) {
 }  // namespace
 
 TwipsRect LoadWindowPosition(QSettings& store, const TwipsRect& screen) {
-  store.beginGroup(QStringLiteral("Settings"));
+  store.beginGroup(QLatin1String(settings::kWindowGroup));
   TwipsRect r;
-  r.left = ReadNumber(store, "MainLeft", 0);
-  r.top = ReadNumber(store, "MainTop", 0);
-  r.width = ReadNumber(store, "MainWidth", screen.width);
-  r.height = ReadNumber(store, "MainHeight", screen.height);
+  r.left = ReadNumber(store, settings::kMainLeft, 0);
+  r.top = ReadNumber(store, settings::kMainTop, 0);
+  r.width = ReadNumber(store, settings::kMainWidth, screen.width);
+  r.height = ReadNumber(store, settings::kMainHeight, screen.height);
   store.endGroup();
   return r;
 }
 
 void SaveWindowPosition(QSettings& store, const TwipsRect& p) {
-  store.beginGroup(QStringLiteral("Settings"));
-  store.setValue(QStringLiteral("MainLeft"), QString::number(std::lround(p.left)));
-  store.setValue(QStringLiteral("MainTop"), QString::number(std::lround(p.top)));
-  store.setValue(QStringLiteral("MainWidth"), QString::number(std::lround(p.width)));
-  store.setValue(QStringLiteral("MainHeight"), QString::number(std::lround(p.height)));
+  store.beginGroup(QLatin1String(settings::kWindowGroup));
+  store.setValue(QLatin1String(settings::kMainLeft), QString::number(std::lround(p.left)));
+  store.setValue(QLatin1String(settings::kMainTop), QString::number(std::lround(p.top)));
+  store.setValue(QLatin1String(settings::kMainWidth), QString::number(std::lround(p.width)));
+  store.setValue(QLatin1String(settings::kMainHeight), QString::number(std::lround(p.height)));
   store.endGroup();
   store.sync();
 }

@@ -4,29 +4,24 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <memory>
 #include <span>
 
+#include "cli/batch_console.h"
 #include "cli/cli_ui.h"
+#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
-#include "core/settings_file.h"
-#include "files/channel_csv.h"
 #include "files/safe_file.h"
-#include "link/port_list.h"
 #include "link/transfer_trace.h"
 #include "model/band_plan.h"
+#include "model/comm_data.h"
 #include "model/document_compare.h"
 #include "model/edition_profile.h"
+#include "model/write_check.h"
 
 namespace kd52l::cli {
 
@@ -39,227 +34,6 @@ constexpr int kWatchPeriodMs = 500;
 // How long a port rests between two looks at a radio that was done: whether
 // it is still connected.
 constexpr int kRemovalProbePauseMs = 1000;
-
-bool IsPattern(const QString& port) {
-  return port.contains(QLatin1Char('*')) || port.contains(QLatin1Char('?')) ||
-         port.contains(QLatin1Char('['));
-}
-
-// ttyUSB2 before ttyUSB10: runs of digits compare by value.
-bool NaturalLess(const QString& a, const QString& b) {
-  static const QRegularExpression parts(QStringLiteral("(\\d+)|(\\D+)"));
-  auto ia = parts.globalMatch(a);
-  auto ib = parts.globalMatch(b);
-  while (ia.hasNext() && ib.hasNext()) {
-    const QRegularExpressionMatch ma = ia.next();
-    const QRegularExpressionMatch mb = ib.next();
-    const bool da = ma.capturedLength(1) > 0, db = mb.capturedLength(1) > 0;
-    if (da && db) {
-      const qulonglong va = ma.captured(1).toULongLong(), vb = mb.captured(1).toULongLong();
-      if (va != vb) return va < vb;
-    } else if (ma.captured(0) != mb.captured(0)) {
-      return ma.captured(0) < mb.captured(0);
-    }
-  }
-  return ib.hasNext();
-}
-
-QStringList ExpandPattern(const QString& pattern) {
-  const QString path =
-      pattern.contains(QLatin1Char('/')) ? pattern : QStringLiteral("/dev/") + pattern;
-  const QFileInfo info(path);
-  QDir dir(info.path());
-  QStringList devices;
-  for (const QString& name :
-       dir.entryList({info.fileName()}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-    // The pseudo-terminal multiplexer sits beside the terminals: no radio is there.
-    if (name == QLatin1String("ptmx")) continue;
-    devices << dir.filePath(name);
-  }
-  std::sort(devices.begin(), devices.end(), NaturalLess);
-  return devices;
-}
-
-QString Number(double value) {
-  return QString::number(value, 'f', 1);
-}
-
-// The report's fields are quoted as the channel lists' are.
-QString CsvField(const QString& text) {
-  return QString::fromStdString(kd52l::CsvField(text.toStdString()));
-}
-
-QString ResultWord(const BatchResult& r) {
-  return r.ok ? QStringLiteral("ok") : QStringLiteral("FAILED");
-}
-
-QString BandColumn(const BatchResult& r) {
-  return r.bandVariant < 0 ? QStringLiteral("-") : QString::number(r.bandVariant);
-}
-
-QString ModelColumn(const BatchResult& r) {
-  return r.model.isEmpty() ? QStringLiteral("-") : r.model;
-}
-
-// ---------------------------------------------------------------- console
-
-// Standard error of a batch. On a terminal, a block of status lines at the
-// bottom, one per port, redrawn in place; what a port has to say is printed
-// above it. Otherwise plain lines, each starting with its port, and progress
-// every 10 %.
-class BatchConsole {
- public:
-  explicit BatchConsole(const BatchOutput& output) : output_(output) {}
-
-  void AddPort(const QString& port) {
-    if (rowOf_.count(port) > 0) return;
-    rowOf_[port] = rows_.size();
-    rows_.push_back({port, QString()});
-    portWidth_ = std::max(portWidth_, static_cast<int>(port.size()));
-  }
-
-  // A state worth a line in a log too ("waiting for a radio", "done").
-  void Status(const QString& port, const QString& status) {
-    Row& row = rows_.at(rowOf_.at(port));
-    if (row.status == status) return;
-    row.status = status;
-    if (output_.terminal) {
-      Redraw();
-    } else {
-      Emit(port + QStringLiteral(": ") + status + QLatin1Char('\n'));
-    }
-  }
-
-  void Progress(const QString& port, const QString& label, int percent, int& lastTenth) {
-    const QString text = label + QStringLiteral(": ") + QString::number(percent) + QLatin1Char('%');
-    if (output_.terminal) {
-      rows_.at(rowOf_.at(port)).status = text;
-      Redraw();
-      return;
-    }
-    const int tenth = percent / 10;
-    if (tenth <= lastTenth) return;
-    lastTenth = tenth;
-    Emit(port + QStringLiteral(": ") + text + QLatin1Char('\n'));
-  }
-
-  // Lines a port's transfer has to say (its messages and notes).
-  void PortText(const QString& port, const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    QString prefixed;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-      prefixed += port + QStringLiteral(": ") + line + QLatin1Char('\n');
-    }
-    Above(prefixed);
-  }
-
-  // A line of the batch's own.
-  void Note(const QString& text) {
-    Above(QStringLiteral("kd52l-cli: ") + text + QLatin1Char('\n'));
-  }
-
-  // Leaves the status block where it is: what follows starts below it.
-  void Close() { drawn_ = 0; }
-
- private:
-  struct Row {
-    QString port;
-    QString status;
-  };
-
-  void Emit(const QString& text) { output_.err(text.toUtf8()); }
-
-  void Above(const QString& text) {
-    if (!output_.terminal) {
-      Emit(text);
-      return;
-    }
-    Emit(Erase() + text);
-    drawn_ = 0;
-    Redraw();
-  }
-
-  QString Erase() const {
-    // Up to the first status line, then clear to the end of the screen.
-    return drawn_ > 0 ? QStringLiteral("\x1b[%1F\x1b[J").arg(drawn_) : QString();
-  }
-
-  void Redraw() {
-    QString text = Erase();
-    for (const Row& row : rows_) {
-      QString line = row.port.leftJustified(portWidth_) + QStringLiteral("  ") + row.status;
-      if (line.size() > output_.width) line.truncate(output_.width);
-      text += line + QLatin1Char('\n');
-    }
-    drawn_ = static_cast<int>(rows_.size());
-    Emit(text);
-  }
-
-  const BatchOutput& output_;
-  std::vector<Row> rows_;
-  std::map<QString, size_t> rowOf_;
-  int portWidth_ = 4;
-  int drawn_ = 0;  // status lines on the screen below the last message
-};
-
-// ---------------------------------------------------------------- one port's Ui
-
-// The Ui of one port's transfers: its messages go to the console with the
-// port in front, its progress into the port's status line, its retries are
-// its own. While a watched port only listens for a radio, the engine's
-// questions are answered without a word: "does not answer" is the normal
-// state of a cable without a radio, and is retried until one answers.
-class PortUi : public CliUi {
- public:
-  PortUi(BatchConsole& console, QString port, int retries)
-      : CliUi(false, retries, [this](const QByteArray& bytes) { console_.PortText(port_, bytes); }),
-        console_(console),
-        port_(std::move(port)),
-        retries_(retries) {}
-
-  // While this says so, questions get their quiet answer.
-  std::function<bool()> listening;
-  // Asked while listening: true ends the listening (Ctrl+C).
-  std::function<bool()> stopping;
-  // The last text shown while listening (a port that would not open).
-  QString quietText;
-
-  UiAnswer Show(const QString& text, UiButtons buttons, UiIcon icon,
-                const QString& title) override {
-    if (listening && listening()) {
-      quietText = text;
-      if (buttons != UiButtons::RetryCancel) return UiAnswer::Ok;
-      return stopping && stopping() ? UiAnswer::Cancel : UiAnswer::Retry;
-    }
-    if (buttons == UiButtons::RetryCancel && stopping && stopping()) {
-      // After Ctrl+C a radio in trouble is given up instead of tried again,
-      // so the batch ends soon with its table and report.
-      CliUi::Show(text, UiButtons::Ok, icon, title);
-      return UiAnswer::Cancel;
-    }
-    return CliUi::Show(text, buttons, icon, title);
-  }
-
-  void BeginProgress(const QString& label) override {
-    label_ = label;
-    lastTenth_ = 0;
-  }
-  void Progress(int percent) override {
-    if (!label_.isEmpty() && !Quiet()) console_.Progress(port_, label_, percent, lastTenth_);
-  }
-  void EndProgress() override { label_.clear(); }
-
-  const QString& Port() const { return port_; }
-  int Retries() const { return retries_; }
-
- private:
-  BatchConsole& console_;
-  QString port_;
-  int retries_;
-  QString label_;
-  int lastTenth_ = 0;
-};
 
 // ---------------------------------------------------------------- the batch
 
@@ -314,10 +88,10 @@ class Batch {
   QEventLoop* loop_ = nullptr;
 };
 
-// One port: its radio's steps one after the other, each a transfer of its
-// own (backup read, write, check read; or the read), started from the end
-// of the one before.
-class PortJob {
+// One port: its radios one after the other, each through the job of a
+// single write (or read, or check), and with --wait the looks at the port in
+// between.
+class PortJob : public JobReport {
  public:
   enum class Stage {
     WaitingForPort,     // --wait: the device is not there
@@ -342,7 +116,7 @@ class PortJob {
 
   const BatchPort& Port() const { return port_; }
   bool Idle() const { return stage_ == Stage::Done || (batch_.Stopping() && !Busy()); }
-  bool Busy() const { return session_ && session_->Running(); }
+  bool Busy() const { return (job_ && job_->Running()) || (probe_ && probe_->Running()); }
 
   void Begin() {
     if (batch_.plan().wait) {
@@ -377,18 +151,113 @@ class PortJob {
     if (!Busy()) stage_ = Stage::Done;
   }
 
+  // ------------------------------------------------------ the radio's steps
+
+  bool Unanswered(RadioSession& session) override { return NobodyAnswered(session); }
+  void Answered(RadioSession& session) override { Heard(session); }
+
+  void Failed(JobStep step, RadioSession& s, RadioSession::Outcome outcome,
+              int blocksTaken) override {
+    switch (step) {
+      case JobStep::Look:
+        Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
+        return;
+      case JobStep::Backup:
+        Fail(QStringLiteral("backup: ") + s.FailureReason() +
+             QStringLiteral("; nothing was written"));
+        return;
+      case JobStep::Write:
+        result_.blocks = blocksTaken;
+        Fail(outcome == RadioSession::Outcome::NotStarted
+                 ? QStringLiteral("the data cannot be encoded")
+                 : s.FailureReason());
+        return;
+      case JobStep::Verify:
+        result_.blocks = blocksTaken;
+        Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
+                 .arg(s.FailureReason()));
+        return;
+      case JobStep::Read:
+        Fail(s.FailureReason());
+        return;
+    }
+  }
+
+  // batch verify: each difference is a line with the port in front.
+  // batch write --if-different: a radio that already holds the data is left
+  // alone and reported "unchanged"; any other goes on to the backup and the
+  // write as usual.
+  bool Compared(JobStep step, RadioSession& s, const DocumentComparison& comparison) override {
+    if (step == JobStep::Look) {
+      if (!comparison.Equal()) return true;
+      result_.ok = true;
+      result_.reason = QStringLiteral("unchanged");
+      Finish(QStringLiteral("unchanged"));
+      return false;
+    }
+    result_.blocks = ReadBlockCount(s.data().image);
+    if (comparison.Equal()) {
+      Succeed();
+      return false;
+    }
+    const MessageTable messages(batch_.plan().env->messagesFolder);
+    const QStringList lines = CompareLines(comparison, s.data(), *batch_.plan().loaded, messages);
+    for (const QString& line : lines) ui_.Lines(line);
+    Fail(QStringLiteral("differs from the data file in %1 place(s)").arg(lines.size()));
+    return false;
+  }
+
+  bool BackedUp(RadioSession& s) override {
+    const QString file = FileIn(batch_.plan().backupDir, ".img");
+    if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
+      Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
+      return false;
+    }
+    result_.file = file;
+    return true;
+  }
+
+  void EncodeFailed(const EncodeResult& encoded) override {
+    ui_.Lines(QString::fromStdString(encoded.error));
+  }
+
+  void Written(int blocks, bool verified,
+               const std::vector<BlockDifference>& differences) override {
+    result_.blocks = blocks;
+    if (verified) {
+      for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
+      if (!differences.empty()) {
+        Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
+                 .arg(differences.size())
+                 .arg(blocks)
+                 .arg(Hex4(differences.front().block)));
+        return;
+      }
+    }
+    Succeed();
+  }
+
+  void Read(RadioSession& s) override {
+    result_.blocks = ReadBlockCount(s.data().image);
+    const QString file = FileIn(batch_.plan().outputDir, ".dat");
+    if (!SaveDataFile(s.data(), file, *batch_.plan().env, ui_)) {
+      Fail(QStringLiteral("cannot write the data file %1").arg(file));
+      return;
+    }
+    result_.file = file;
+    Succeed();
+  }
+
  private:
-  bool HeardNow() const { return session_ && session_->engine().HeardRadio(); }
+  RadioSession* Current() const { return job_ ? job_->Session() : nullptr; }
+  bool HeardNow() const { return Current() && Current()->engine().HeardRadio(); }
 
   void Enter(Stage stage, const QString& status) {
     stage_ = stage;
     batch_.console().Status(port_.name, status);
   }
 
-  // The next step is started from the callback of the session before it, which
-  // is still on the stack: that session is kept until the step after.
   std::unique_ptr<RadioSession> NewSession() {
-    retired_ = std::move(session_);
     const BatchPlan& plan = batch_.plan();
     return std::make_unique<RadioSession>(*plan.profile, plan.env->messagesFolder, ui_,
                                           port_.device, password_);
@@ -409,29 +278,31 @@ class PortJob {
     } else {
       stage_ = Stage::Working;
     }
-    if (batch_.plan().reading) {
-      StartRead();
-    } else if (batch_.plan().checking) {
-      StartCheck();
-    } else if (batch_.plan().ifDifferent) {
-      StartLook();
-    } else if (!batch_.plan().backupDir.isEmpty()) {
-      StartBackup();
-    } else {
-      StartWrite();
-    }
+    const BatchPlan& plan = batch_.plan();
+    JobPlan steps;
+    steps.goal = plan.reading    ? JobPlan::Goal::Read
+                 : plan.checking ? JobPlan::Goal::Check
+                                 : JobPlan::Goal::Write;
+    steps.look = plan.ifDifferent;
+    steps.backup = !plan.backupDir.isEmpty();
+    steps.verify = plan.verify;
+    steps.loaded = plan.loaded;
+    steps.dataFolder = plan.env->dataFolder;
+    retiredJob_ = std::move(job_);
+    job_ = std::make_unique<RadioJob>(steps, *this, [this] { return NewSession(); });
+    job_->Start({});
     if (stage_ == Stage::Listening) {
       // The radio's time counts from its first answer, not from the wait.
-      QObject::connect(&session_->engine(), &TransferEngine::ProgressChanged, &session_->engine(),
-                       [this] {
-                         if (stage_ != Stage::Listening) return;
-                         stage_ = Stage::Working;
-                         clock_.restart();
-                       });
+      TransferEngine& engine = job_->Session()->engine();
+      QObject::connect(&engine, &TransferEngine::ProgressChanged, &engine, [this] {
+        if (stage_ != Stage::Listening) return;
+        stage_ = Stage::Working;
+        clock_.restart();
+      });
     }
   }
 
-  // After the first step: no radio answered while listening.
+  // After a step: no radio answered while listening.
   bool NobodyAnswered(RadioSession& session) {
     if (stage_ != Stage::Listening || session.engine().HeardRadio()) return false;
     --radioNumber_;
@@ -470,195 +341,18 @@ class PortJob {
     return QDir(folder).filePath(name + QLatin1String(suffix));
   }
 
-  void StartBackup() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    s.Start(
-        kTransferRead, QStringLiteral("Backup: ") + ReadLabel(),
-        [&s] {
-          MarkWholeImage(s.data().blocks);
-          return true;
-        },
-        [this](RadioSession::Outcome outcome) {
-          RadioSession& s = *session_;
-          if (NobodyAnswered(s)) return;
-          Heard(s);
-          if (outcome != RadioSession::Outcome::Done) {
-            Fail(QStringLiteral("backup: ") + s.FailureReason() +
-                 QStringLiteral("; nothing was written"));
-            return;
-          }
-          const QString file = FileIn(batch_.plan().backupDir, ".img");
-          if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
-            Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
-            return;
-          }
-          result_.file = file;
-          StartWrite();
-        });
-  }
-
-  void StartWrite() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    RadioData& data = s.data();
-    data = *batch_.plan().loaded;
-    s.Start(
-        kTransferWrite, Builtin(BuiltinText::WriteTitle, 1),
-        [this, &data] {
-          // The Write command's encode, on the cleared image.
-          const EncodeResult encoded = SetCommData(data);
-          if (!encoded.ok) {
-            ui_.Lines(QString::fromStdString(encoded.error));
-            return false;
-          }
-          written_ = data.image;
-          sent_ = WriteOrder(data);
-          return true;
-        },
-        [this](RadioSession::Outcome outcome) {
-          RadioSession& s = *session_;
-          if (NobodyAnswered(s)) return;
-          Heard(s);
-          if (outcome != RadioSession::Outcome::Done) {
-            // The blocks before the one the radio stopped at were taken.
-            const auto at = std::find(sent_.begin(), sent_.end(), s.data().blocks.cursor);
-            result_.blocks = at == sent_.end() ? 0 : static_cast<int>(at - sent_.begin());
-            Fail(outcome == RadioSession::Outcome::NotStarted
-                     ? QStringLiteral("the data cannot be encoded")
-                     : s.FailureReason());
-            return;
-          }
-          result_.blocks = static_cast<int>(sent_.size());
-          if (batch_.plan().verify) {
-            StartVerify();
-          } else {
-            Succeed();
-          }
-        });
-  }
-
-  void StartVerify() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    s.Start(
-        kTransferRead, QStringLiteral("Verify: ") + ReadLabel(),
-        [this, &s] {
-          MarkBlocksToCheck(s.data().blocks, sent_);
-          return true;
-        },
-        [this](RadioSession::Outcome outcome) {
-          RadioSession& s = *session_;
-          if (outcome != RadioSession::Outcome::Done) {
-            Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
-                     .arg(s.FailureReason()));
-            return;
-          }
-          const std::vector<BlockDifference> differences =
-              CompareWrittenBlocks(written_, s.data().image, sent_);
-          for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
-          if (!differences.empty()) {
-            Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
-                     .arg(differences.size())
-                     .arg(sent_.size())
-                     .arg(Hex4(differences.front().block)));
-            return;
-          }
-          Succeed();
-        });
-  }
-
-  void StartRead() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
-    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
-      RadioSession& s = *session_;
-      if (NobodyAnswered(s)) return;
-      Heard(s);
-      if (outcome != RadioSession::Outcome::Done) {
-        Fail(s.FailureReason());
-        return;
-      }
-      result_.blocks = ReadBlockCount(s.data().image);
-      const QString file = FileIn(batch_.plan().outputDir, ".dat");
-      if (!SaveDataFile(s.data(), file, *batch_.plan().env, ui_)) {
-        Fail(QStringLiteral("cannot write the data file %1").arg(file));
-        return;
-      }
-      result_.file = file;
-      Succeed();
-    });
-  }
-
-  // batch verify: the radio read as Read reads it, compared with the data
-  // file; each difference is a line with the port in front.
-  void StartCheck() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
-    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
-      RadioSession& s = *session_;
-      if (NobodyAnswered(s)) return;
-      Heard(s);
-      if (outcome != RadioSession::Outcome::Done) {
-        Fail(s.FailureReason());
-        return;
-      }
-      result_.blocks = ReadBlockCount(s.data().image);
-      const DocumentComparison comparison = CompareDocuments(s.data(), *batch_.plan().loaded);
-      if (comparison.Equal()) {
-        Succeed();
-        return;
-      }
-      const MessageTable messages(batch_.plan().env->messagesFolder);
-      const QStringList lines = CompareLines(comparison, s.data(), *batch_.plan().loaded, messages);
-      for (const QString& line : lines) ui_.Lines(line);
-      Fail(QStringLiteral("differs from the data file in %1 place(s)").arg(lines.size()));
-    });
-  }
-
-  // batch write --if-different: a radio that already holds the data is left
-  // alone and reported "unchanged"; any other goes on to the backup and the
-  // write as usual.
-  void StartLook() {
-    session_ = NewSession();
-    RadioSession& s = *session_;
-    StartAsTheProgram(s.data(), batch_.plan().env->dataFolder);
-    s.Start(kTransferRead, ReadLabel(), {}, [this](RadioSession::Outcome outcome) {
-      RadioSession& s = *session_;
-      if (NobodyAnswered(s)) return;
-      Heard(s);
-      if (outcome != RadioSession::Outcome::Done) {
-        Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
-        return;
-      }
-      if (CompareDocuments(s.data(), *batch_.plan().loaded).Equal()) {
-        result_.ok = true;
-        result_.reason = QStringLiteral("unchanged");
-        Finish(QStringLiteral("unchanged"));
-        return;
-      }
-      if (batch_.plan().backupDir.isEmpty()) {
-        StartWrite();
-      } else {
-        StartBackup();
-      }
-    });
-  }
-
   // --wait: is the radio that was done still there? A model-information read
   // asks it; a radio that no longer answers has been taken away. The read
   // ends with "END", so a radio left connected is never left in programming
   // mode.
   void Probe() {
     probeDue_.invalidate();
-    session_ = NewSession();
-    RadioSession& s = *session_;
+    // Started from the timer; the probe before has long ended.
+    probe_ = NewSession();
+    RadioSession& s = *probe_;
     ui_.listening = [this] { return stage_ == Stage::WaitingForRemoval; };
     s.Start(kTransferInfo, QString(), {}, [this](RadioSession::Outcome) {
-      RadioSession& s = *session_;
-      const bool there = s.engine().HeardRadio();
+      const bool there = probe_->engine().HeardRadio();
       ui_.listening = [this] { return stage_ == Stage::Listening && !HeardNow(); };
       if (batch_.Stopping()) {
         stage_ = Stage::Done;
@@ -704,15 +398,13 @@ class PortJob {
   BatchPort port_;
   PortUi ui_;
   PasswordSource password_;
-  std::unique_ptr<RadioSession> session_;
-  std::unique_ptr<RadioSession> retired_;
+  std::unique_ptr<RadioJob> job_, retiredJob_;
+  std::unique_ptr<RadioSession> probe_;
   Stage stage_ = Stage::WaitingForPort;
   BatchResult result_;
   QElapsedTimer clock_;
   QElapsedTimer probeDue_;  // since when the radio that was done has rested
   int radioNumber_ = 0;
-  RadioImage written_;
-  std::vector<int> sent_;
   QString lastQuietText_;
 };
 
@@ -746,16 +438,7 @@ void Batch::Record(const BatchResult& result) {
     return;
   }
   // One line per radio on standard output as it is done.
-  QString line = QStringLiteral("radio %1 on %2: %3")
-                     .arg(results_.size())
-                     .arg(result.port, ResultWord(result));
-  if (result.ok) {
-    line += QStringLiteral(" (%1, band %2, %3 blocks, %4 s)")
-                .arg(ModelColumn(result), BandColumn(result), QString::number(result.blocks),
-                     Number(result.seconds));
-  } else {
-    line += QStringLiteral(" (%1)").arg(result.reason);
-  }
+  const QString line = RadioLine(result, results_.size());
   output_.out((line + QLatin1Char('\n')).toUtf8());
 }
 
@@ -783,122 +466,6 @@ void Batch::Run(QEventLoop& loop) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- ports
-
-QString PortFileName(const QString& device) {
-  QString name = device;
-  if (name.startsWith(QLatin1String("/dev/"))) name = name.mid(5);
-  while (name.startsWith(QLatin1Char('/'))) name = name.mid(1);
-  name.replace(QLatin1Char('/'), QLatin1Char('-'));
-  return name;
-}
-
-QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts, const QString& programFolder,
-                              QStringList* unmatched) {
-  QList<BatchPort> resolved;
-  auto add = [&](const QString& name, const QString& device) {
-    for (const BatchPort& p : resolved) {
-      if (p.device == device) return;
-    }
-    resolved.push_back({name, device});
-  };
-  for (const QString& port : ports) {
-    if (!IsPattern(port)) {
-      add(port, DeviceForPort(port, programFolder));
-      continue;
-    }
-    const QStringList devices = ExpandPattern(port);
-    if (devices.isEmpty() && unmatched) *unmatched << port;
-    for (const QString& device : devices) add(device, device);
-  }
-  if (allPorts) {
-    for (const ComPort& port : PortList(SettingsFilePath(programFolder)).Ports()) {
-      add(port.devicePath, port.devicePath);
-    }
-  }
-  return resolved;
-}
-
-// ---------------------------------------------------------------- results
-
-QString SummaryTable(const std::vector<BatchResult>& results) {
-  const QStringList header = {QStringLiteral("PORT"),   QStringLiteral("MODEL"),
-                              QStringLiteral("BAND"),   QStringLiteral("RESULT"),
-                              QStringLiteral("BLOCKS"), QStringLiteral("SECONDS"),
-                              QStringLiteral("REASON")};
-  std::vector<QStringList> rows;
-  rows.push_back(header);
-  for (const BatchResult& r : results) {
-    QString port = r.port;
-    if (r.radio > 0) port += QStringLiteral(" #") + QString::number(r.radio);
-    rows.push_back({port, ModelColumn(r), BandColumn(r), ResultWord(r), QString::number(r.blocks),
-                    Number(r.seconds), r.reason});
-  }
-  std::vector<qsizetype> width(header.size(), 0);
-  for (const QStringList& row : rows) {
-    for (qsizetype c = 0; c < row.size(); ++c) {
-      width[static_cast<size_t>(c)] = std::max(width[static_cast<size_t>(c)], row[c].size());
-    }
-  }
-  QString table;
-  for (const QStringList& row : rows) {
-    QString line;
-    for (qsizetype c = 0; c < row.size(); ++c) {
-      const int w = static_cast<int>(width[static_cast<size_t>(c)]);
-      // Numbers to the right, words to the left; the reason runs on.
-      const bool number = c == 4 || c == 5;
-      if (c + 1 == row.size()) {
-        line += row[c];
-      } else {
-        line +=
-            (number ? row[c].rightJustified(w) : row[c].leftJustified(w)) + QStringLiteral("  ");
-      }
-    }
-    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-    table += line + QLatin1Char('\n');
-  }
-  const auto succeeded =
-      std::count_if(results.begin(), results.end(), [](const BatchResult& r) { return r.ok; });
-  table += QStringLiteral("%1 of %2 radios succeeded.\n").arg(succeeded).arg(results.size());
-  return table;
-}
-
-QByteArray ReportCsv(const std::vector<BatchResult>& results) {
-  QString text = QStringLiteral("port,model,band,result,blocks,seconds,reason\n");
-  for (const BatchResult& r : results) {
-    text += QStringList{CsvField(r.port),
-                        CsvField(r.model),
-                        r.bandVariant < 0 ? QString() : QString::number(r.bandVariant),
-                        r.ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                        QString::number(r.blocks),
-                        Number(r.seconds),
-                        CsvField(r.reason)}
-                .join(QLatin1Char(',')) +
-            QLatin1Char('\n');
-  }
-  return text.toUtf8();
-}
-
-QByteArray ReportJson(const std::vector<BatchResult>& results) {
-  QJsonArray array;
-  for (const BatchResult& r : results) {
-    QJsonObject o;
-    o[QStringLiteral("port")] = r.port;
-    o[QStringLiteral("device")] = r.device;
-    if (r.radio > 0) o[QStringLiteral("radio")] = r.radio;
-    o[QStringLiteral("model")] = r.model.isEmpty() ? QJsonValue() : QJsonValue(r.model);
-    o[QStringLiteral("band")] = r.bandVariant < 0 ? QJsonValue() : QJsonValue(r.bandVariant);
-    o[QStringLiteral("bandText")] = r.bandText.isEmpty() ? QJsonValue() : QJsonValue(r.bandText);
-    o[QStringLiteral("result")] = r.ok ? QStringLiteral("ok") : QStringLiteral("failed");
-    o[QStringLiteral("blocks")] = r.blocks;
-    o[QStringLiteral("seconds")] = std::round(r.seconds * 1000.0) / 1000.0;
-    o[QStringLiteral("reason")] = r.reason;
-    o[QStringLiteral("file")] = r.file.isEmpty() ? QJsonValue() : QJsonValue(r.file);
-    array.append(o);
-  }
-  return QJsonDocument(array).toJson(QJsonDocument::Indented);
-}
 
 // ---------------------------------------------------------------- the command
 

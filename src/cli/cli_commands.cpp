@@ -122,26 +122,21 @@ void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env,
 // its records become the working records and its band the current band.
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
   FileFailure failure;
-  switch (OpenDataFile(data, LocalPath(path), &failure)) {
+  const DataFileResult result = OpenDataFile(data, LocalPath(path), &failure);
+  switch (result) {
     case DataFileResult::Ok:
       return true;
     case DataFileResult::ModelError:
       ui.Lines(QStringLiteral("File Model Error"));
-      ui.Note(QStringLiteral("%1 is not a data file of the %2 (edition %3); --edition chooses "
-                             "the edition")
-                  .arg(path, QString::fromLatin1(data.profile->modelString),
-                       QString(QChar::fromLatin1(data.profile->edition))));
-      return false;
+      break;
     case DataFileResult::VersionError:
       ui.Lines(QStringLiteral("File Versuion Error"));
-      ui.Note(QStringLiteral("%1 is not a data file of version V100").arg(path));
-      return false;
+      break;
     case DataFileResult::FileError:
+      ReportFileFailure(failure, env, ui);
       break;
   }
-  ReportFileFailure(failure, env, ui);
-  ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
-              .arg(path, QString::number(kDataFileSize)));
+  ui.Note(DataFileRefusal(result, path, data));
   return false;
 }
 

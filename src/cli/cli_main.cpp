@@ -105,15 +105,7 @@ int main(int argc, char** argv) {
   CliEnvironment env;
   const ProgramFolders folders = FindProgramFolders();
   env.programFolder = folders.folder;
-  // The messages' texts come from the program folder; a KD52L_HOME without
-  // its own still gets the program's (beside it, or installed).
-  env.messagesFolder = env.programFolder;
-  if (!QFileInfo::exists(env.programFolder + QStringLiteral("/language/english.ini"))) {
-    env.messagesFolder = QCoreApplication::applicationDirPath();
-    const QString share = InstalledShareFolder(env.messagesFolder);
-    if (QFileInfo::exists(share + QStringLiteral("/language/english.ini")))
-      env.messagesFolder = share;
-  }
+  env.messagesFolder = MessagesFolder(env.programFolder, QCoreApplication::applicationDirPath());
   env.dataFolder = folders.dataFolder;
   env.pdfMaker = QCoreApplication::applicationDirPath() + QStringLiteral("/kd52l-pdf");
   env.inputIsTerminal = ::isatty(STDIN_FILENO) == 1;

@@ -14,6 +14,7 @@
 #include "core/programming_password.h"
 #include "core/settings_file.h"
 #include "files/snapshot.h"
+#include "link/link_messages.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
@@ -68,7 +69,8 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
   app_.messages.SetLanguageNumber(1);
   // The records just read count as unmodified, as in the program; a data
   // file is written from exactly that snapshot.
-  engine_.hooks.takeSnapshot = [this] { TakeSnapshot(app_.data); };
+  QObject::connect(&engine_, &TransferEngine::ReadApplied, &engine_,
+                   [this] { TakeSnapshot(app_.data); });
   engine_.SetPasswordPrompt([this] { return AskPassword(); });
   engine_.SetTraceObserver(ui.trace);
 }
@@ -184,7 +186,7 @@ QString RadioSession::FailureReason() const {
   const MessageTable& messages = app_.messages;
   const RadioData& data = app_.data;
   const RadioIdentity& id = data.identity;
-  const QString portText = messages.Message(2002);
+  const QString portText = messages.Message(kMsgPortCannotOpen);
   for (const QString& shown : ui_.ShownTexts()) {
     if (shown.startsWith(portText)) {
       QString why = shown.mid(portText.size()).trimmed();
@@ -222,7 +224,8 @@ QString RadioSession::FailureReason() const {
   }
   if (!engine_.HeardRadio()) return QStringLiteral("the radio does not answer");
   for (const QString& shown : ui_.ShownTexts()) {
-    if (shown == messages.Message(2003)) return QStringLiteral("the radio stopped answering");
+    if (shown == messages.Message(kMsgRadioNoAnswer))
+      return QStringLiteral("the radio stopped answering");
   }
   return QStringLiteral("the transfer failed");
 }

@@ -1,5 +1,6 @@
 #include "core/channel_grid_texts.h"
 
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "model/value_codecs.h"
 
@@ -25,38 +26,38 @@ ChannelGridTexts::ChannelGridTexts() {
 }
 
 void ChannelGridTexts::LoadLanguage(const MessageTable& m) {
-  headers[kColLabel] = m.Message(3006);
-  headers[kColRxFre] = m.Message(1101);
-  headers[kColTxFre] = m.Message(1140);
-  headers[kColName] = m.Message(1103);
-  headers[kColWN] = m.Message(1106);
-  headers[kColPower] = m.Message(1109);
-  headers[kColRepLock] = m.Message(1725);
-  headers[kColTxBan] = m.Message(1105);
-  headers[kColScan] = m.Message(1111);
-  headers[kColReverse] = m.Message(1207);
-  headers[kColNet] = m.Message(1114);
+  headers[kColLabel] = m.Message(kMsgChannelColumn);
+  headers[kColRxFre] = m.Message(kMsgRxFrequency);
+  headers[kColTxFre] = m.Message(kMsgTxFrequency);
+  headers[kColName] = m.Message(kMsgChannelName);
+  headers[kColWN] = m.Message(kMsgWidth);
+  headers[kColPower] = m.Message(kMsgPower);
+  headers[kColRepLock] = m.Message(kMsgLockout);
+  headers[kColTxBan] = m.Message(kMsgTxInhibit);
+  headers[kColScan] = m.Message(kMsgScanColumn);
+  headers[kColReverse] = m.Message(kMsgReverse);
+  headers[kColNet] = m.Message(kMsgNet);
   // Two lines: "tone" above "decode" / "encode".
-  headers[kColRxTone] = m.Message(1107) + QLatin1String("\r\n") + m.Message(1112);
-  headers[kColTxTone] = m.Message(1107) + QLatin1String("\r\n") + m.Message(1113);
-  headers[kColSqlCon] = m.Message(1745);
+  headers[kColRxTone] = m.Message(kMsgToneHeading) + QLatin1String("\r\n") + m.Message(kMsgDecode);
+  headers[kColTxTone] = m.Message(kMsgToneHeading) + QLatin1String("\r\n") + m.Message(kMsgEncode);
+  headers[kColSqlCon] = m.Message(kMsgSqlMode);
   headers[kColSpare].clear();
 
-  power[0] = m.Message(1205);
-  power[1] = m.Message(1221);
-  power[2] = m.Message(1204);
-  lockMode[0] = m.Message(1755);
-  txBan[0] = m.Message(1208);
-  txBan[1] = m.Message(1209);
-  scan[0] = m.Message(1222);
-  scan[1] = m.Message(1223);
-  reverse[0] = m.Message(1208);
-  reverse[1] = m.Message(1209);
-  net[0] = m.Message(1208);
-  net[1] = m.Message(1209);
-  sqlCon[0] = m.Message(1784);
-  sqlCon[1] = m.Message(1785);
-  codeType[0] = m.Message(1755);
+  power[0] = m.Message(kMsgPowerLow);
+  power[1] = m.Message(kMsgPowerMiddle);
+  power[2] = m.Message(kMsgPowerHigh);
+  lockMode[0] = m.Message(kMsgNone);
+  txBan[0] = m.Message(kMsgCellOff);
+  txBan[1] = m.Message(kMsgCellOn);
+  scan[0] = m.Message(kMsgCellNo);
+  scan[1] = m.Message(kMsgCellYes);
+  reverse[0] = m.Message(kMsgCellOff);
+  reverse[1] = m.Message(kMsgCellOn);
+  net[0] = m.Message(kMsgCellOff);
+  net[1] = m.Message(kMsgCellOn);
+  sqlCon[0] = m.Message(kMsgSqlCarrier);
+  sqlCon[1] = m.Message(kMsgSqlTone);
+  codeType[0] = m.Message(kMsgNone);
 }
 
 QString ListItemAt(const QStringList& list, int index) {

@@ -6,6 +6,7 @@
 
 #include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "core/record_text.h"
 #include "core/setting_texts.h"
@@ -206,8 +207,8 @@ std::vector<CompareRowText> CompareRows(const DocumentComparison& cmp, const Rad
                     OptionFieldValue(m, left, f), OptionFieldValue(m, right, f), differs});
   }
   heading(CompareArea::PowerOnText, kMsgCompareAreaPowerOn);
-  rows.push_back({CompareArea::PowerOnText, 0, 0, m.Message(1739), PowerOnTextValue(left),
-                  PowerOnTextValue(right), cmp.powerOnTextDiffers});
+  rows.push_back({CompareArea::PowerOnText, 0, 0, m.Message(kMsgPowerOnText),
+                  PowerOnTextValue(left), PowerOnTextValue(right), cmp.powerOnTextDiffers});
   heading(CompareArea::Scan, kMsgCompareAreaScan);
   for (int s = 0; s < kScanSettingsUsed; ++s) {
     const auto at = static_cast<size_t>(s);

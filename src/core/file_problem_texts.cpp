@@ -3,9 +3,28 @@
 #include <cmath>
 
 #include "core/message_table.h"
+#include "model/edition_profile.h"
+#include "model/radio_data.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
+
+QString DataFileRefusal(DataFileResult result, const QString& path, const RadioData& data) {
+  switch (result) {
+    case DataFileResult::ModelError:
+      return QStringLiteral(
+                 "%1 is not a data file of the %2 (edition %3); --edition chooses the edition")
+          .arg(path, QString::fromLatin1(data.profile->modelString),
+               QString(QChar::fromLatin1(data.profile->edition)));
+    case DataFileResult::VersionError:
+      return QStringLiteral("%1 is not a data file of version V100").arg(path);
+    case DataFileResult::Ok:
+    case DataFileResult::FileError:
+      break;
+  }
+  return QStringLiteral("cannot read %1 as a data file (%2 bytes)")
+      .arg(path, QString::number(kDataFileSize));
+}
 
 int FileCauseMessage(FileCause cause) {
   switch (cause) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "files/data_file.h"
 #include "files/safe_file.h"
 #include "model/data_check.h"
 
@@ -45,6 +46,10 @@ enum FileProblemMessage : int {
   kMsgSettingsFileRewritten = 7043,  // %1 the file, %2 the copy of what it held
   kMsgPortNotKept = 7044,            // %1 the file, %2 the cause
 };
+
+// The command-line tools' line (always English) for a data file that `data`'s
+// edition cannot open: the model, the version, or not a data file at all.
+QString DataFileRefusal(DataFileResult result, const QString& path, const RadioData& data);
 
 // The message number of a cause (0 for FileCause::None).
 int FileCauseMessage(FileCause cause);

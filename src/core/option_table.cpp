@@ -1,13 +1,14 @@
 #include "core/option_table.h"
 
-#include <sys/stat.h>
-
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <charconv>
 #include <string>
+
+#include "files/safe_file.h"
 
 namespace kd52l {
 
@@ -169,18 +170,7 @@ QString OptionLines(const QList<OptionDecl>& options, int width) {
 }
 
 bool SameFileOrPlace(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  struct stat sa {
-  }, sb{};
-  const QByteArray pa = QFile::encodeName(a), pb = QFile::encodeName(b);
-  const bool ea = ::stat(pa.constData(), &sa) == 0, eb = ::stat(pb.constData(), &sb) == 0;
-  if (ea && eb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  if (ea != eb) return false;
-  // Neither is there yet: one place, however it is spelled.
-  const QFileInfo ia(a), ib(b);
-  const QString da = ia.absoluteDir().canonicalPath(), db = ib.absoluteDir().canonicalPath();
-  if (da.isEmpty() || db.isEmpty()) return ia.absoluteFilePath() == ib.absoluteFilePath();
-  return da == db && ia.fileName() == ib.fileName();
+  return PathsNameSameFile(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString());
 }
 
 std::optional<std::pair<NamedFile, NamedFile>> OutputClash(const QList<NamedFile>& files) {

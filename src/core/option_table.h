@@ -97,9 +97,8 @@ struct NamedFile {
   FileUse use = FileUse::None;
 };
 
-// Whether two paths name one file: the same device and inode when both exist
-// (links and other spellings included), otherwise the same place — the same
-// folder, resolved, and the same name.
+// Whether two paths name one file, existing or still to be made
+// (`PathsNameSameFile`, the rule the save routine uses).
 bool SameFileOrPlace(const QString& a, const QString& b);
 
 // The first output that is an input or another output, as {output, other};

@@ -5,8 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <span>
+
+#include "files/safe_file.h"
 
 // The share folder as seen from the folder of the installed programs; the
 // build passes the value that matches its install layout.
@@ -38,10 +40,14 @@ bool CopyOneFile(const QString& from, const QString& to, QString* problem) {
     Note(problem, QStringLiteral("%1 cannot be read: %2").arg(from, source.errorString()));
     return false;
   }
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 ||
-      !target.commit()) {
-    Note(problem, QStringLiteral("%1 cannot be written: %2").arg(to, target.errorString()));
+  const QByteArray bytes = source.readAll();
+  FileFailure failure;
+  if (!ReplaceFile(QFile::encodeName(to).toStdString(),
+                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                            static_cast<size_t>(bytes.size())),
+                   &failure)) {
+    Note(problem, QStringLiteral("%1 cannot be written: %2")
+                      .arg(to, QString::fromLocal8Bit(failure.text.c_str())));
     return false;
   }
   // The copy belongs to the user, whatever the installed file's mode was.
@@ -55,6 +61,15 @@ bool CopyOneFile(const QString& from, const QString& to, QString* problem) {
 QString InstalledShareFolder(const QString& executableFolder) {
   return QDir::cleanPath(executableFolder + QLatin1Char('/') +
                          QStringLiteral(KD52L_SHARE_FROM_BIN));
+}
+
+QString MessagesFolder(const QString& programFolder, const QString& executableFolder) {
+  const auto hasTexts = [](const QString& folder) {
+    return QFileInfo::exists(folder + QStringLiteral("/language/english.ini"));
+  };
+  if (hasTexts(programFolder)) return programFolder;
+  const QString share = InstalledShareFolder(executableFolder);
+  return hasTexts(share) ? share : executableFolder;
 }
 
 QString PerUserFolder() {

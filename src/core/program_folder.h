@@ -48,6 +48,11 @@ ProgramFolders FindProgramFolders(const QString& executableFolder, const QString
 // (<prefix>/bin -> <prefix>/share/kd52l): found relative to the executable,
 // so an installation moved to another prefix still finds it.
 QString InstalledShareFolder(const QString& executableFolder);
+// The folder whose language/ holds the message texts for a tool that runs
+// from `executableFolder`: the program folder when it has its own, else the
+// installed share folder, else the executable's folder. A KD52L_HOME
+// without language files still gets the program's texts.
+QString MessagesFolder(const QString& programFolder, const QString& executableFolder);
 // The per-user program folder of an installed program: "KD52L" in the
 // user's data location ($XDG_DATA_HOME, normally ~/.local/share).
 QString PerUserFolder();

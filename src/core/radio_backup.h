@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/core_messages.h"
 #include "files/safe_file.h"
 
 namespace kd52l {
@@ -26,12 +27,6 @@ struct RadioData;
 // How many backups are kept, and for how long.
 inline constexpr int kBackupsKept = 100;
 inline constexpr int kBackupDaysKept = 365;
-
-// Messages of the backups window about the other edition's backups, which
-// share the per-user folder, and about a backup that cannot be opened.
-inline constexpr int kMsgBackupsOtherModels = 6901;
-inline constexpr int kMsgBackupOtherModel = 6902;
-inline constexpr int kMsgBackupOtherVersion = 6903;
 
 // "backups" in the per-user data folder ($XDG_DATA_HOME/KD52L/backups).
 QString BackupFolder();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/channel_grid_texts.h"
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "core/model_information_text.h"
 #include "core/record_text.h"
@@ -46,9 +47,9 @@ QString ShownByText(const QStringList& list, int value) {
 OptionChoiceLists OptionChoices(const MessageTable& m, const ChannelTable& channels) {
   OptionChoiceLists c;
   auto& l = c.lists;
-  const QString none = m.Message(1755);
-  const QString minutes = m.Message(1782);
-  const QString hours = m.Message(1783);
+  const QString none = m.Message(kMsgNone);
+  const QString minutes = m.Message(kMsgMinutes);
+  const QString hours = m.Message(kMsgHours);
 
   for (const ChannelRecord& r : channels.records) {
     if (r.ChID != 0 && r.Valid == 1) l[0] << QString::number(r.ChID);
@@ -63,15 +64,17 @@ OptionChoiceLists OptionChoices(const MessageTable& m, const ChannelTable& chann
           QStringLiteral("2 ") + hours};
   Numbers(0, 9, l[5]);
   Numbers(1, 30, l[6]);
-  l[7] = {m.Message(1747), m.Message(1748), m.Message(1749)};
-  l[8] = {m.Message(1751), m.Message(1750), m.Message(1752)};
-  l[9] = {none, m.Message(5302), m.Message(3010), m.Message(3011), m.Message(3012)};
+  l[7] = {m.Message(kMsgScanResumeTimeOperated), m.Message(kMsgScanResumeCarrierOperated),
+          m.Message(kMsgScanResumeSearch)};
+  l[8] = {m.Message(kMsgShowChannel), m.Message(kMsgShowFrequency), m.Message(kMsgShowName)};
+  l[9] = {none, m.Message(kMsgTailTone), m.Message(kMsgPhase120), m.Message(kMsgPhase180),
+          m.Message(kMsgPhase240)};
   l[10] = {none, QStringLiteral("55.2Hz"), QStringLiteral("259.2Hz")};
-  l[11] = {m.Message(1794), m.Message(1795)};
-  l[12] = {m.Message(1754), m.Message(1753)};
-  l[13] = {m.Message(1796), m.Message(1797)};
-  l[14] = {none, m.Message(1756)};
-  l[15] = {m.Message(5300), m.Message(5301)};
+  l[11] = {m.Message(kMsgMonitor), m.Message(kMsgSquelchOff)};
+  l[12] = {m.Message(kMsgScanRangeFullBand), m.Message(kMsgScanRangeMemory)};
+  l[13] = {m.Message(kMsgSwitchOff), m.Message(kMsgSwitchOn)};
+  l[14] = {none, m.Message(kMsgOptionOn)};
+  l[15] = {m.Message(kMsgPowerOnShowsText), m.Message(kMsgPowerOnShowsVoltage)};
   return c;
 }
 
@@ -102,7 +105,7 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   if (editionBLists && channelDisplay) add(0, 13, ShownAt(l[13], o.BandMemoryB));
   if (editionBLists) add(0, 12, ShownAt(l[12], o.BandMemoryA));
   QString text = FromRecordText(PadRight(TrimName(o.PowerOnText), kPowerOnTextLength));
-  groups[1].settings.push_back({m.Message(1739), text.trimmed()});
+  groups[1].settings.push_back({m.Message(kMsgPowerOnText), text.trimmed()});
   add(2, 3, ShownByText(l[3], o.MicGain));
   add(2, 6, ShownByText(l[6], o.Volume));
   add(2, 14, ShownAt(l[14], o.KeyTone));
@@ -119,8 +122,8 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   // The check boxes; "Disable initialization" is ticked while the radio's
   // initialisation is not enabled.
   SettingGroup checks;
-  const QString on = m.Message(1209);
-  const QString off = m.Message(1208);
+  const QString on = m.Message(kMsgCellOn);
+  const QString off = m.Message(kMsgCellOff);
   const bool ticked[4] = {o.RealtimeSave != 0, o.ChannelMenuOff != 0, o.InitEnable == 0,
                           o.FunctionLock != 0};
   for (int i = 0; i < 4; ++i)
@@ -134,9 +137,9 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
 ScanChoiceLists ScanChoices(const MessageTable& m, const ChannelTable& channels) {
   ScanChoiceLists c;
   auto& l = c.lists;
-  const QString p = m.Message(2403);
-  l[0] = {m.Message(2430), m.Message(2431)};
-  l[1] = {m.Message(2430), p + QStringLiteral("1"), p + QStringLiteral("2"),
+  const QString p = m.Message(kMsgPriorityChannel);
+  l[0] = {m.Message(kMsgScanOff), m.Message(kMsgScanOn)};
+  l[1] = {m.Message(kMsgScanOff), p + QStringLiteral("1"), p + QStringLiteral("2"),
           p + QStringLiteral("1") + QStringLiteral(" + ") + p + QStringLiteral("2")};
 
   // Priority channels: the memory channels in use, by number.
@@ -154,16 +157,17 @@ ScanChoiceLists ScanChoices(const MessageTable& m, const ChannelTable& channels)
   l[8] = l[7];
   for (int i = 1; i <= 50; ++i) l[9] << Tenths(i);
   l[10] = l[9];
-  l[11] = {m.Message(2436), m.Message(2437), m.Message(2438), m.Message(2439)};
+  l[11] = {m.Message(kMsgScanTypeTimeOperated), m.Message(kMsgScanTypeCarrierOperated),
+           m.Message(kMsgScanTypeSearch), m.Message(kMsgScanTypePriority)};
   for (int i = 2; i <= 255; ++i) l[12] << QString::number(i * 25);
 
-  const QString talkback = QStringLiteral(" + ") + m.Message(2433);
-  c.revertChoices = {m.Message(2432),
-                     m.Message(2432) + talkback,
+  const QString talkback = QStringLiteral(" + ") + m.Message(kMsgRevertTalkback);
+  c.revertChoices = {m.Message(kMsgRevertSelected),
+                     m.Message(kMsgRevertSelected) + talkback,
                      p + QStringLiteral("1"),
                      p + QStringLiteral("2"),
-                     m.Message(2434),
-                     m.Message(2435),
+                     m.Message(kMsgRevertLastCalled),
+                     m.Message(kMsgRevertLastUsed),
                      p + QStringLiteral("1") + talkback,
                      p + QStringLiteral("2") + talkback};
   return c;
@@ -197,15 +201,15 @@ std::vector<SettingText> ScanSettingTexts(const RadioData& data, const MessageTa
   const QString revert = c.revertChoices[offered[static_cast<size_t>(wanted)] ? wanted : 0];
 
   return {
-      {m.Message(2402), ShownAt(l[0], s[kScanOn])},
-      {m.Message(2403), ShownAt(l[1], s[kPriorityMode])},
-      {m.Message(2404), channel(2, s[kPriorityCh1])},
-      {m.Message(2405), channel(4, s[kPriorityCh2])},
-      {m.Message(2406), revert},
-      {m.Message(2407), ShownAt(l[7], s[kScanBackA])},
-      {m.Message(2408), ShownAt(l[8], s[kScanBackB])},
-      {m.Message(2409), ShownAt(l[9], s[kRxResume])},
-      {m.Message(2410), ShownAt(l[10], s[kTxResume])},
+      {m.Message(kMsgScanMode), ShownAt(l[0], s[kScanOn])},
+      {m.Message(kMsgPriorityChannel), ShownAt(l[1], s[kPriorityMode])},
+      {m.Message(kMsgPriorityChannel1), channel(2, s[kPriorityCh1])},
+      {m.Message(kMsgPriorityChannel2), channel(4, s[kPriorityCh2])},
+      {m.Message(kMsgRevertChannel), revert},
+      {m.Message(kMsgScanBackTimeA), ShownAt(l[7], s[kScanBackA])},
+      {m.Message(kMsgScanBackTimeB), ShownAt(l[8], s[kScanBackB])},
+      {m.Message(kMsgRxResumeDelay), ShownAt(l[9], s[kRxResume])},
+      {m.Message(kMsgTxResumeDelay), ShownAt(l[10], s[kTxResume])},
   };
 }
 

@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 
+#include "core/settings_keys.h"
 #include "model/value_codecs.h"
 
 #include <SimpleIni.h>
@@ -124,9 +125,10 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
 
 StartupSettings ReadStartupSettings(const QString& settingsFile) {
   StartupSettings s;
-  s.isFirstRun = ParseBoolText(ReadSetting(settingsFile, "language", "IsFirstRun"));
-  s.skin = ReadSetting(settingsFile, "language", "Skin");
-  s.comPort = ParseInt16Text(ReadSetting(settingsFile, "language", "comPort"));
+  s.isFirstRun =
+      ParseBoolText(ReadSetting(settingsFile, settings::kSection, settings::kIsFirstRun));
+  s.skin = ReadSetting(settingsFile, settings::kSection, settings::kSkin);
+  s.comPort = ParseInt16Text(ReadSetting(settingsFile, settings::kSection, settings::kComPort));
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/message_table.h"
+#include "dialogs/dialog_messages.h"
 
 namespace kd52l {
 
@@ -154,9 +155,9 @@ void ApplyLanguage(QWidget* window, const MessageTable& m) {
 }
 
 void SetOkCancelCaptions(QWidget* window, const MessageTable& m) {
-  if (auto* ok = window->findChild<QAbstractButton*>("CommandOK")) ok->setText(m.Message(101));
+  if (auto* ok = window->findChild<QAbstractButton*>("CommandOK")) ok->setText(m.Message(kMsgOk));
   if (auto* cancel = window->findChild<QAbstractButton*>("CommandCancel"))
-    cancel->setText(m.Message(102));
+    cancel->setText(m.Message(kMsgCancel));
 }
 
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton** ok, QPushButton** cancel) {

@@ -12,6 +12,7 @@
 #include "core/message_table.h"
 #include "core/program_version.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 #include "model/edition_profile.h"
 
 namespace kd52l {
@@ -110,7 +111,7 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   lblTitle->setFont(titleFont);
   lblTitle->setText(QString::fromLatin1(profile.programTitle.data(),
                                         static_cast<qsizetype>(profile.programTitle.size())));
-  lblVersion->setText(messages.Message(2101) + QLatin1Char(' ') + VersionText(profile));
+  lblVersion->setText(messages.Message(kMsgVersion) + QLatin1Char(' ') + VersionText(profile));
   // What was built: the program's own version (as --version and the package
   // name it) and the Qt it runs on.
   lblBuild->setText(BuildText(messages));

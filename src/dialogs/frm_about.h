@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include "dialogs/dialog_messages.h"
 
 class QLabel;
 class QPushButton;
@@ -18,9 +19,6 @@ struct EditionProfile;
 QStringList SystemInfoPrograms();
 // The full path of the first of them found on PATH; empty when none is.
 QString FindSystemInfoProgram();
-
-// The About box's build line (the program's own version, the Qt version).
-inline constexpr int kMsgAboutBuild = 6918;
 
 class FrmAbout : public QDialog {
   Q_OBJECT

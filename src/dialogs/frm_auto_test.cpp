@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_context.h"
+#include "core/core_messages.h"
 #include "core/factory_test.h"
 #include "core/file_problem_texts.h"
 #include "core/ui.h"
@@ -91,7 +92,7 @@ void Frm_AutoTest::Command1_Click() {
   // A cancelled dialog ends the export; nothing is written under an empty name.
   if (!path || path->isEmpty()) return;
 
-  test_.noneText = app_.messages.Message(1755);
+  test_.noneText = app_.messages.Message(kMsgNone);
   const EncodeResult encoded = RunFactoryExport(app_.data, test_);
   if (!encoded.ok) {
     // The station must not get a half-encoded image: report like a write does.

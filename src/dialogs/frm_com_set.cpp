@@ -13,8 +13,10 @@
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/settings_file.h"
+#include "core/settings_keys.h"
 #include "core/ui.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 
 namespace kd52l {
 
@@ -109,8 +111,8 @@ void FrmComSet::Form_Load() {
   const MessageTable& m = app_.messages;
   SetTag(this, 1401);
   SetTag(Label1, 1402);
-  setWindowTitle(m.Message(1401));
-  Label1->setText(m.Message(1402));
+  setWindowTitle(m.Message(kMsgSerialPortTitle));
+  Label1->setText(m.Message(kMsgPortLabel));
   SetOkCancelCaptions(this, m);
 
   int16_t first = 0;
@@ -178,7 +180,8 @@ void FrmComSet::CommandOK_Click() {
       // next start the user must know now.
       const QString settings = SettingsFilePath(app_.folder);
       FileFailure failure;
-      if (!WriteSetting(settings, "language", "comPort", QString::number(n), &failure)) {
+      if (!WriteSetting(settings, settings::kSection, settings::kComPort, QString::number(n),
+                        &failure)) {
         app_.ui.Show(app_.messages.Message(kMsgPortNotKept)
                          .arg(QDir::toNativeSeparators(settings),
                               FileCauseText(app_.messages, failure.cause)),

@@ -8,6 +8,7 @@
 
 #include "core/message_table.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 
 namespace kd52l {
 
@@ -26,11 +27,11 @@ FrmLanguage::FrmLanguage(const MessageTable& m, std::function<void(int)> apply, 
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);
 
-  setWindowTitle(m.Message(1503));
-  Label1->setText(m.Message(1503));
+  setWindowTitle(m.Message(kMsgLanguage));
+  Label1->setText(m.Message(kMsgLanguage));
   SetOkCancelCaptions(this, m);
-  Combo1->addItem(m.Message(1501));
-  Combo1->addItem(m.Message(1502));
+  Combo1->addItem(m.Message(kMsgEnglish));
+  Combo1->addItem(m.Message(kMsgChinese));
   Combo1->setCurrentIndex(m.LanguageNumber() - 1);
   Combo1->setMinimumContentsLength(12);
 

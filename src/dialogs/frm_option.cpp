@@ -17,6 +17,7 @@
 #include "core/app_context.h"
 #include "core/setting_texts.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 #include "model/channel_table.h"
 #include "model/value_codecs.h"
 
@@ -28,8 +29,6 @@ namespace {
 constexpr int kLabelGap = 2;
 constexpr int kListWidth = 150;
 constexpr int kTextBoxWidth = 26;
-// "%1, character %2": the name of one power-on text box.
-constexpr int kMsgCharacterName = 6805;
 
 // The frame each list belongs to and the row it takes there (-1: not placed).
 struct Place {

@@ -11,6 +11,7 @@
 #include "core/message_table.h"
 #include "core/programming_password.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 
 namespace kd52l {
 
@@ -57,8 +58,8 @@ FrmPassWord::FrmPassWord(const MessageTable& messages, std::string& password, QW
 
 void FrmPassWord::Form_Load(const MessageTable& messages) {
   loaded_ = false;
-  setWindowTitle(messages.Message(3100));
-  Label1->setText(messages.Message(3101));
+  setWindowTitle(messages.Message(kMsgPasswordTitle));
+  Label1->setText(messages.Message(kMsgPasswordLabel));
   Text1->setToolTip(messages.Message(kMsgPasswordLatin1));
   SetOkCancelCaptions(this, messages);
   Text1->setText(QString::fromUtf8(password_));

@@ -4,6 +4,7 @@
 #include <QtCore/qnamespace.h>
 #include <cstdint>
 
+#include "dialogs/dialog_messages.h"
 #include "link/port_list.h"
 
 class QComboBox;
@@ -11,9 +12,6 @@ class QComboBox;
 namespace kd52l {
 
 class MessageTable;
-
-// The port window's text for a port from the settings file's port map.
-inline constexpr int kMsgPortMapEntry = 6917;
 
 // Item data role of the port list's items that holds the device path.
 inline constexpr int kPortDeviceRole = Qt::UserRole + 1;

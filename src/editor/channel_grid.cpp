@@ -25,6 +25,7 @@
 #include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
 #include "editor/document_history.h"
+#include "editor/editor_messages.h"
 #include "editor/main_window_layout.h"
 #include "model/channel_edit.h"
 #include "model/channel_rows.h"
@@ -87,12 +88,11 @@ bool IsEnterKey(int key) {
 
 }  // namespace
 
-ChannelGrid::ChannelGrid(AppContext& app, QWidget* parent) : QTableView(parent), app_(app) {
+ChannelGrid::ChannelGrid(AppContext& app, DocumentHistory& history, QWidget* parent)
+    : QTableView(parent), app_(app), history_(&history) {
   setObjectName("MSFlexGrid1");
   ChannelGridAccessible::InstallFactory();
   model_ = new ChannelTableModel(app.data, texts_, this);
-  history_ = new DocumentHistory(app.data, this);
-  history_->SetNamer([this](const StepTitle& title) { return StepText(title); });
   setModel(model_);
   model_->SetColours(GridColoursFor(palette()));
   setItemDelegate(new ChannelCellDelegate(this));
@@ -526,7 +526,7 @@ void ChannelGrid::Combo_CodeType_Click(int p) {
   const bool hadFocus = Combo_CodeType->hasFocus();
   Combo_CodeType->hide();
   // The type is stored at once; the second stage stores only the tone.
-  StoreOnTargets(editCol_, QString::number(p), kToneStageType);
+  StoreOnTargets(editCol_, QString::number(p), ToneStage::Type);
   if (p != kToneCtcss && p != kToneDcs) {
     // "None" needs no second stage: show the result and the fields it reset.
     ShowCH_Data(ch);
@@ -557,7 +557,7 @@ void ChannelGrid::CancelEdit() {
 }
 
 void ChannelGrid::Warn() {
-  app_.ui.Show(app_.messages.Message(2001), UiButtons::Ok, UiIcon::Warning);
+  app_.ui.Show(app_.messages.Message(kMsgFrequencyInvalid), UiButtons::Ok, UiIcon::Warning);
 }
 
 void ChannelGrid::SaveOldGridData() {
@@ -624,20 +624,20 @@ void ChannelGrid::SaveOldGridData() {
                          [&] { result = StoreReceive(ch, text, from == From::ComboRx); });
         ShowWarnings(result);
       } else if (valid) {
-        ModifyFreData(ch, kColTxFre, text, 0);
+        ModifyFreData(ch, kColTxFre, text);
       }
       break;
     case From::Text2:
-      if (valid) ModifyFreData(ch, kColName, text, 0);
+      if (valid) ModifyFreData(ch, kColName, text);
       break;
     case From::List:
     case From::ToneType:
     case From::Ctcss:
     case From::Dcs: {
-      const int stage = from == From::Ctcss ? kToneStageCtcss
-                        : from == From::Dcs ? kToneStageDcs
-                                            : kToneStageType;
-      StoreOnTargets(col, QString::number(position), from == From::List ? 0 : stage);
+      const ToneStage stage = from == From::Ctcss ? ToneStage::Ctcss
+                              : from == From::Dcs ? ToneStage::Dcs
+                                                  : ToneStage::Type;
+      StoreOnTargets(col, QString::number(position), from == From::List ? ToneStage::Type : stage);
       shown = editTargets_;
       break;
     }
@@ -656,7 +656,7 @@ void ChannelGrid::ShowWarnings(const EditResult& result) {
   for (int i = 0; i < result.warnings; ++i) Warn();
 }
 
-void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, int rType) {
+void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, ToneStage rType) {
   if (rID < 0 || rID >= kChannelCount) return;
   EditResult result;
   history_->Record(EditStepName(rCol, {rID}),
@@ -664,7 +664,7 @@ void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, int rT
   ShowWarnings(result);
 }
 
-EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue, int rType) {
+EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue, ToneStage rType) {
   RadioData& data = app_.data;
   const ChannelField field = static_cast<ChannelField>(rCol);
   switch (field) {
@@ -678,9 +678,9 @@ EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue,
     case ChannelField::TxTone: {
       const ToneSide side = field == ChannelField::RxTone ? ToneSide::Rx : ToneSide::Tx;
       const int value = ToInt16(rValue);
-      if (rType == kToneStageType) return SetToneType(data, rID, side, value);
-      if (rType == kToneStageCtcss) return SetCtcssTone(data, rID, side, value);
-      if (rType == kToneStageDcs) return SetDcsTone(data, rID, side, value);
+      if (rType == ToneStage::Type) return SetToneType(data, rID, side, value);
+      if (rType == ToneStage::Ctcss) return SetCtcssTone(data, rID, side, value);
+      if (rType == ToneStage::Dcs) return SetDcsTone(data, rID, side, value);
       return {};
     }
     default:
@@ -690,7 +690,7 @@ EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue,
   }
 }
 
-void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
+void ChannelGrid::StoreOnTargets(int col, const QString& value, ToneStage stage) {
   std::vector<int> targets;
   for (int ch : editTargets_) {
     if (ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1) targets.push_back(ch);
@@ -701,8 +701,8 @@ void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
   QStringList list;
   for (int ch : targets) list << QString::number(ch);
   const QString key = QStringLiteral("tone %1: ").arg(col) + list.join(QLatin1Char(' '));
-  const QString openKey = tone && stage == kToneStageType ? key : QString();
-  const QString joinKey = tone && stage != kToneStageType ? key : QString();
+  const QString openKey = tone && stage == ToneStage::Type ? key : QString();
+  const QString joinKey = tone && stage != ToneStage::Type ? key : QString();
   int warnings = 0;
   history_->Record(
       EditStepName(col, targets),
@@ -721,14 +721,6 @@ void ChannelGrid::StoreOnTargets(int col, const QString& value, int stage) {
 StepTitle ChannelGrid::StepName(int number, const QString& a1, const QString& a2,
                                 int a2Message) const {
   return StepTitle(number, a1, a2, a2Message);
-}
-
-QString ChannelGrid::StepText(const StepTitle& title) const {
-  QString text = app_.messages.Message(title.number);
-  const QString a2 = title.a2Message ? app_.messages.Message(title.a2Message) : title.a2;
-  text.replace(QLatin1String("%1"), title.a1);
-  text.replace(QLatin1String("%2"), a2);
-  return text;
 }
 
 StepTitle ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
@@ -814,132 +806,8 @@ void ChannelGrid::ShowChannels(const std::vector<int>& channels) {
   }
 }
 
-void ChannelGrid::PublishRows(const std::vector<int>& channels) {
-  publishedText_ = ChannelRowsTsv(app_.data, texts_, channels);
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(publishedText_);
-}
-
-void ChannelGrid::SetCHEdit(RowCommand rType) {
-  const int ch = ChannelOfRow(CurrentRow());
-  if (ch < 0 || ch >= kChannelCount) return;
-  RadioData& data = app_.data;
-  const std::vector<int> selected = SelectedChannels();
-  const bool one = selected.size() == 1;
-  const QString count = QString::number(selected.size());
-  const QString label = QString::fromStdString(ChannelLabel(selected.front()));
-  switch (rType) {
-    case RowCommand::Copy:
-      CopyChannels(data, selected);
-      PublishRows(selected);
-      break;
-    case RowCommand::Cut:
-      PublishRows(selected);
-      history_->Record(one ? StepName(6528, label) : StepName(6512, count),
-                       [&] { CutChannels(data, selected); });
-      ShowChannels(selected);
-      break;
-    case RowCommand::Paste: {
-      // The program's own rows while it holds some; otherwise text another
-      // program put on the clipboard (rows from a spreadsheet). Text copied
-      // later in another program is pasted with PasteClipboardText.
-      if (!data.clipboardFilled || data.clipboard.empty()) {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        const QString text = clipboard ? clipboard->text() : QString();
-        if (!text.isEmpty() && !ParseTsv(text).empty()) PasteClipboardText();
-        return;
-      }
-      const size_t rows = data.clipboard.size();
-      RowsResult result;
-      history_->Record(rows == 1 ? StepName(6529, QString::fromStdString(ChannelLabel(ch)))
-                                 : StepName(6513, QString::number(rows)),
-                       [&] { result = PasteChannels(data, ch); });
-      ShowChannels(result.channels);
-      if (result.channels.size() > 1) SelectChannels(result.channels);
-      break;
-    }
-    case RowCommand::Delete:
-      history_->Record(one ? StepName(6530, label) : StepName(6514, count),
-                       [&] { DeleteChannels(data, selected); });
-      ShowChannels(selected);
-      break;
-    default:
-      break;
-  }
-}
-
-void ChannelGrid::PasteClipboardText() {
-  SaveOldGridData();
-  const int ch = ChannelOfRow(CurrentRow());
-  if (ch < 0 || ch >= kChannelCount) return;
-  const QClipboard* clipboard = QGuiApplication::clipboard();
-  const QString text = clipboard ? clipboard->text() : QString();
-  const QString title = app_.messages.Message(kMsgPasteTitle);
-  const std::vector<QStringList> rows = ParseTsv(text);
-  if (rows.empty()) {
-    app_.ui.Show(app_.messages.Message(kMsgPasteNoRows), UiButtons::Ok, UiIcon::Information, title);
-    return;
-  }
-  TsvPasteResult result;
-  history_->Record(StepName(6527, QString::number(rows.size())),
-                   [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows); });
-  ShowChannels(result.channels);
-  if (result.channels.size() > 1) SelectChannels(result.channels);
-  // One summary of the whole paste instead of a message per value.
-  const bool clean = result.notes.empty();
-  app_.ui.Show(TsvPasteSummary(app_.messages, texts_, result), UiButtons::Ok,
-               clean ? UiIcon::Information : UiIcon::Warning, title);
-}
-
-// ---- Reordering -------------------------------------------------------------
-
-void ChannelGrid::MoveSelectedChannels(int direction) {
-  SaveOldGridData();
-  const std::vector<int> selected = SelectedChannels();
-  RowsResult result;
-  history_->Record(StepName(direction < 0 ? 6515 : 6516, QString::number(selected.size())),
-                   [&] { result = MoveChannels(app_.data, selected, direction); });
-  if (result.blocked) return;
-  ShowAll_CH_Data();
-  SelectChannels(result.channels);
-}
-
-void ChannelGrid::InsertEmptyChannelAtCurrent() {
-  SaveOldGridData();
-  const int ch = ChannelOfRow(CurrentRow());
-  if (ch < 1 || ch > kMemoryChannelCount) return;
-  RowsResult result;
-  history_->Record(StepName(6517, QString::number(ch)),
-                   [&] { result = InsertEmptyChannel(app_.data, ch); });
-  if (result.blocked) {
-    // Channel 199 would be pushed off the end of the radio's memory.
-    app_.ui.Show(app_.messages.Message(6560), UiButtons::Ok, UiIcon::Information);
-    return;
-  }
-  ShowAll_CH_Data();
-  SelectChannels({ch});
-}
-
-void ChannelGrid::DeleteSelectedClosingGap() {
-  SaveOldGridData();
-  const std::vector<int> selected = SelectedChannels();
-  RowsResult result;
-  history_->Record(StepName(6518, QString::number(selected.size())),
-                   [&] { result = DeleteChannelsClosingGap(app_.data, selected); });
-  if (result.done == 0) return;
-  ShowAll_CH_Data();
-  SelectChannels({selected.front()});
-}
-
-void ChannelGrid::SortChannels(ChannelSortKey key) {
-  SaveOldGridData();
-  std::vector<int> selected = SelectedChannels();
-  std::erase(selected, 0);
-  if (selected.size() < 2) selected.clear();  // one row or none: the whole list
-  RowsResult result;
-  history_->Record(StepName(key == ChannelSortKey::Name ? 6520 : 6519),
-                   [&] { result = kd52l::SortChannels(app_.data, selected, key); });
-  ShowAll_CH_Data();
-  if (!selected.empty()) SelectChannels(result.channels);
+int ChannelGrid::CurrentChannel() const {
+  return ChannelOfRow(CurrentRow());
 }
 
 // ---- Events -----------------------------------------------------------------

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/channel_grid_texts.h"
+#include "editor/channel_row_commands.h"
 #include "editor/document_history.h"
+#include "editor/editor_messages.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,20 +24,16 @@ namespace kd52l {
 class AppContext;
 struct EditResult;
 
-// Texts a screen reader hears from the grid.
-inline constexpr int kMsgGridName = 6800;         // the table's name
-inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
-inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
-inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
-inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
 class ChannelTableModel;
 class DocumentHistory;
 enum class ChannelSortKey;
 
-class ChannelGrid : public QTableView {
+class ChannelGrid : public QTableView, public ChannelRowView {
   Q_OBJECT
  public:
-  explicit ChannelGrid(AppContext& app, QWidget* parent = nullptr);
+  // `history` is the document's undo history (the main window owns it):
+  // every change the grid makes is a step there.
+  ChannelGrid(AppContext& app, DocumentHistory& history, QWidget* parent = nullptr);
   ~ChannelGrid() override;
 
   // ---- Display ------------------------------------------------------------
@@ -57,11 +55,11 @@ class ChannelGrid : public QTableView {
   // Commits the open editor, if any, into the record of the edit cell.
   void SaveOldGridData();
   // The stage of the two-stage tone editor a value comes from.
-  enum ToneStage { kToneStageType = 0, kToneStageCtcss = 1, kToneStageDcs = 2 };
+  enum class ToneStage { Type, Ctcss, Dcs };
   // Stores one value into one record through the channel edit rules and shows
   // the warnings they call for. rCol is the grid column 1..13; rType the tone
-  // stage for the tone columns.
-  void ModifyFreData(int rID, int rCol, const QString& rValue, int rType);
+  // stage for the tone columns (the others ignore it).
+  void ModifyFreData(int rID, int rCol, const QString& rValue, ToneStage rType = ToneStage::Type);
   void HideCellEditors();
   void PlaceCellEditors();
   // Keeps the open editor on its row while scrolling, or closes it without
@@ -74,46 +72,23 @@ class ChannelGrid : public QTableView {
   // Closes the open editor without storing anything (Escape).
   void CancelEdit();
 
-  // ---- Row commands -------------------------------------------------------
-  // The row commands on the selected channels (the current row's when no row
-  // is selected), by their historic letters. Copy and Cut also put the rows
-  // on the system clipboard as tab-separated text; Paste takes the program's
-  // own rows, and text another program put on the clipboard (a spreadsheet)
-  // only while the program's own clipboard is empty.
-  enum class RowCommand : char { Cut = 'X', Copy = 'C', Paste = 'V', Delete = 'D' };
-  void SetCHEdit(RowCommand rType);
-  // Pastes the system clipboard's text from the current row down, whatever
-  // the program's own clipboard holds, and shows one summary of what it did.
-  void PasteClipboardText();
-
-  // ---- Reordering (each one undo step) ---------------------------------------
-  // Moves the selected channels one place up (-1) or down (+1).
-  void MoveSelectedChannels(int direction);
-  // An empty channel at the current row; refused with a message while
-  // channel 199 is in use.
-  void InsertEmptyChannelAtCurrent();
-  // Deletes the selected channels and closes the gap.
-  void DeleteSelectedClosingGap();
-  // Sorts the selected channels, or all when at most one is selected.
-  void SortChannels(ChannelSortKey key);
-
-  // ---- Selection and history -------------------------------------------------
+  // ---- Selection (what the row commands act on) --------------------------------
   // Table indices of the selected rows, ascending; the current row's channel
   // when nothing is selected.
-  std::vector<int> SelectedChannels() const;
+  std::vector<int> SelectedChannels() const override;
+  // The channel of the current row; -1 without one.
+  int CurrentChannel() const override;
+  void CommitEdit() override { SaveOldGridData(); }
   // Selects the rows of `channels` (the current cell moves to the first, in
   // the current column) and scrolls to them.
-  void SelectChannels(const std::vector<int>& channels);
+  void SelectChannels(const std::vector<int>& channels) override;
   // Re-renders the rows of `channels`.
-  void ShowChannels(const std::vector<int>& channels);
-  // The document's undo history: every change the grid makes is a step there.
-  DocumentHistory& History() const { return *history_; }
+  void ShowChannels(const std::vector<int>& channels) override;
+  void ShowAllChannels() override { ShowAll_CH_Data(); }
   // The name of an undo step from message `number` with %1, %2 filled.
   // The title is kept with the step, its text made in the language shown.
   StepTitle StepName(int number, const QString& a1 = QString(), const QString& a2 = QString(),
                      int a2Message = 0) const;
-  // The text of a step title in the current language.
-  QString StepText(const StepTitle& title) const;
 
   // ---- State --------------------------------------------------------------
   int EditRow() const { return editRow_; }
@@ -202,12 +177,10 @@ class ChannelGrid : public QTableView {
   EditResult StoreReceive(int ch, const QString& text, bool fromList);
   void ShowWarnings(const EditResult& result);
   // Applies one value to one record without showing anything.
-  EditResult ApplyFieldEdit(int rID, int rCol, const QString& rValue, int rType);
+  EditResult ApplyFieldEdit(int rID, int rCol, const QString& rValue, ToneStage rType);
   // A list or tone value for the channel being edited and, in a bulk edit,
   // every other selected channel in use; one undo step.
-  void StoreOnTargets(int col, const QString& value, int stage);
-  // Puts `channels` as text on the system clipboard.
-  void PublishRows(const std::vector<int>& channels);
+  void StoreOnTargets(int col, const QString& value, ToneStage stage);
   // The undo step name for editing `col` of the targets.
   StepTitle EditStepName(int col, const std::vector<int>& targets) const;
 
@@ -221,12 +194,11 @@ class ChannelGrid : public QTableView {
   bool committing_ = false;
   int lastColumnPx_ = 0;
   QWidget* cornerButton_ = nullptr;
-  DocumentHistory* history_ = nullptr;
+  DocumentHistory* history_;
   // The channels an open list or tone editor applies to (bulk edit).
   std::vector<int> editTargets_;
   // The text last put on the system clipboard: pasting it back uses the
   // exact records of the program's own clipboard instead.
-  QString publishedText_;
   // The selected channels before the last mouse press: the first click of a
   // double click on a selected row narrows the selection, the double click
   // opens the editor for the rows selected before it.

@@ -1,11 +1,21 @@
 #include "editor/document_history.h"
 
+#include "core/message_table.h"
+
 #include <QUndoCommand>
 #include <QUndoStack>
 
 #include "model/radio_data.h"
 
 namespace kd52l {
+
+QString StepTitleText(const MessageTable& messages, const StepTitle& title) {
+  QString text = messages.Message(title.number);
+  const QString a2 = title.a2Message ? messages.Message(title.a2Message) : title.a2;
+  text.replace(QLatin1String("%1"), title.a1);
+  text.replace(QLatin1String("%2"), a2);
+  return text;
+}
 
 // One step: the change both ways. The first redo is the push itself, which
 // happens after the change was made, so it does nothing.

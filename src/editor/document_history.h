@@ -20,6 +20,7 @@ class QUndoStack;
 
 namespace kd52l {
 
+class MessageTable;
 struct RadioData;
 
 // An undo step's name as a message number with its arguments. The text is
@@ -36,6 +37,9 @@ struct StepTitle {
   StepTitle(int n, QString arg1 = QString(), QString arg2 = QString(), int arg2Message = 0)
       : number(n), a1(std::move(arg1)), a2(std::move(arg2)), a2Message(arg2Message) {}
 };
+
+// The text of a step title in the language of `messages`.
+QString StepTitleText(const MessageTable& messages, const StepTitle& title);
 
 class DocumentHistory : public QObject {
   Q_OBJECT

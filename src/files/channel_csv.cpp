@@ -52,12 +52,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Fixed(double value, int decimals) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  return std::string(buf, r.ptr);
-}
-
 std::string LineText(int line) {
   return "line " + std::to_string(line);
 }
@@ -269,7 +263,7 @@ std::optional<int> DcsCodeOf(std::string_view text) {
 }
 
 std::string WattsText(double watts) {
-  return Fixed(watts, 1) + "W";
+  return DecimalText(watts, 1) + "W";
 }
 
 // 10 Hz units, for the raster checks of the step column.
@@ -344,9 +338,9 @@ std::string ExportChannelCsv(const RadioData& data) {
     const std::string fields[] = {
         std::to_string(ch),
         CsvField((StartsLikeAFormula(TrimName(r.Name)) ? "'" : "") + TrimName(r.Name)),
-        Fixed(r.RxFre, 6),
+        DecimalText(r.RxFre, 6),
         duplex,
-        Fixed(r.OffsetFre, 6),
+        DecimalText(r.OffsetFre, 6),
         tone,
         CtcssText(r.TxCtcss),
         CtcssText(r.RxCtcss),
@@ -450,11 +444,11 @@ bool SameFre(double a, double b) {
 }
 
 std::string MHz(double value) {
-  return Fixed(value, 6);
+  return DecimalText(value, 6);
 }
 
 std::string BandText(double low, double high) {
-  return Fixed(low, 4) + "-" + Fixed(high, 4) + " MHz";
+  return DecimalText(low, 4) + "-" + DecimalText(high, 4) + " MHz";
 }
 
 // Builds one row on `scratch` channel `slot`; returns the refusal reason, or

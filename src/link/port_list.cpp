@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/settings_file.h"
+#include "core/settings_keys.h"
 
 namespace kd52l {
 
@@ -113,11 +114,12 @@ QList<ComPort> ReadPortMap(const QString& settingsFile) {
   CSimpleIniA ini;
   if (!LoadIni(ini, settingsFile)) return {};
   CSimpleIniA::TNamesDepend keys;
-  ini.GetAllKeys("ports", keys);
+  ini.GetAllKeys(settings::kPortMapSection, keys);
   for (const auto& key : keys) {
     const int16_t n = ComKeyNumber(QString::fromUtf8(key.pItem));
     if (n == 0) continue;
-    const QString path = QString::fromUtf8(ini.GetValue("ports", key.pItem, "")).trimmed();
+    const QString path =
+        QString::fromUtf8(ini.GetValue(settings::kPortMapSection, key.pItem, "")).trimmed();
     if (path.isEmpty()) continue;
     entries[n] = ComPort{n, path, QLatin1String(kPortMapDescription)};
   }
@@ -127,7 +129,7 @@ QList<ComPort> ReadPortMap(const QString& settingsFile) {
 }
 
 bool WritePortMapEntry(const QString& settingsFile, int number, const QString& devicePath) {
-  return WriteSetting(settingsFile, "ports",
+  return WriteSetting(settingsFile, settings::kPortMapSection,
                       QStringLiteral("COM%1").arg(number).toLatin1().constData(), devicePath);
 }
 
@@ -135,9 +137,9 @@ bool RemovePortMapEntry(const QString& settingsFile, int number, const QString& 
   CSimpleIniA ini;
   if (!QFileInfo::exists(settingsFile) || !LoadIni(ini, settingsFile)) return false;
   const QByteArray key = QStringLiteral("COM%1").arg(number).toLatin1();
-  const char* value = ini.GetValue("ports", key.constData(), nullptr);
+  const char* value = ini.GetValue(settings::kPortMapSection, key.constData(), nullptr);
   if (!value || QString::fromUtf8(value).trimmed() != devicePath) return false;
-  ini.Delete("ports", key.constData(), true);
+  ini.Delete(settings::kPortMapSection, key.constData(), true);
   std::string text;
   if (ini.Save(text, false) < 0) return false;
   return ReplaceFile(

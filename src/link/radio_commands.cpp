@@ -10,6 +10,7 @@
 #include "core/message_table.h"
 #include "core/radio_backup.h"
 #include "core/ui.h"
+#include "link/link_messages.h"
 #include "link/transfer_engine.h"
 #include "model/comm_data.h"
 #include "model/data_check.h"
@@ -19,7 +20,39 @@ namespace kd52l {
 
 RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine,
                              std::function<void()> runTransfer)
-    : app_(app), engine_(engine), runTransfer_(std::move(runTransfer)) {}
+    : app_(app), engine_(engine), runTransfer_(std::move(runTransfer)) {
+  // What follows the end of a transfer in the window is the command's; the
+  // engine only says what ended.
+  readApplied_ = QObject::connect(&engine_, &TransferEngine::ReadApplied, &engine_, [this] {
+    if (hooks.takeSnapshot) hooks.takeSnapshot();
+    if (hooks.showListByData) hooks.showListByData();
+  });
+  modelInfoRead_ = QObject::connect(&engine_, &TransferEngine::ModelInfoRead, &engine_, [this] {
+    if (hooks.showModelInfo) hooks.showModelInfo();
+  });
+}
+
+RadioCommands::~RadioCommands() {
+  QObject::disconnect(readApplied_);
+  QObject::disconnect(modelInfoRead_);
+}
+
+bool RadioCommands::OpenPort(int16_t mode) {
+  app_.data.transferMode = mode;
+  if (engine_.OpenCommPort()) return true;
+  app_.data.transferMode = kTransferIdle;
+  return false;
+}
+
+bool RadioCommands::OpenPortAndConfirm(int16_t mode, BuiltinText confirmation) {
+  if (!OpenPort(mode)) return false;
+  if (app_.ui.Show(app_.messages.Builtin(confirmation), UiButtons::OkCancel, UiIcon::Question) ==
+      UiAnswer::Ok)
+    return true;
+  engine_.CloseCommPort();
+  app_.data.transferMode = kTransferIdle;
+  return false;
+}
 
 bool RadioCommands::RunTransfer() {
   bool success = false;
@@ -54,7 +87,7 @@ void RadioCommands::KeepBackup() {
 void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>& sent) {
   RadioData& data = app_.data;
   const auto notConfirmed = [this] {
-    app_.ui.Show(app_.messages.Message(2007) + QStringLiteral("\r\n") +
+    app_.ui.Show(app_.messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
                      app_.messages.Message(kMsgVerifyNotRead),
                  UiButtons::Ok, UiIcon::Critical);
   };
@@ -76,13 +109,13 @@ void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>
   }
   const std::vector<BlockDifference> differences = CompareWrittenBlocks(written, radio, sent);
   if (differences.empty()) {
-    app_.ui.Show(app_.messages.Message(2005) + QStringLiteral("\r\n") +
+    app_.ui.Show(app_.messages.Message(kMsgWriteDone) + QStringLiteral("\r\n") +
                      app_.messages.Message(kMsgVerifyMatches).arg(sent.size()),
                  UiButtons::Ok);
     return;
   }
   constexpr size_t kListed = 16;
-  QString text = app_.messages.Message(2007) + QStringLiteral("\r\n") +
+  QString text = app_.messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
                  app_.messages.Message(kMsgVerifyDiffers);
   for (size_t i = 0; i < differences.size() && i < kListed; ++i) {
     const QString address = QString::number(differences[i].block, 16).toUpper();
@@ -96,20 +129,9 @@ void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>
 }
 
 void RadioCommands::mnuProRead_Click() {
-  const RadioCommandHooks& hooks = engine_.hooks;
   if (hooks.saveOldGridData) hooks.saveOldGridData();
   if (hooks.askUnsavedChanges) hooks.askUnsavedChanges();
-  app_.data.transferMode = kTransferRead;
-  if (!engine_.OpenCommPort()) {
-    app_.data.transferMode = kTransferIdle;
-    return;
-  }
-  if (app_.ui.Show(app_.messages.Builtin(BuiltinText::ReadConfirm), UiButtons::OkCancel,
-                   UiIcon::Question) != UiAnswer::Ok) {
-    engine_.CloseCommPort();
-    app_.data.transferMode = kTransferIdle;
-    return;
-  }
+  if (!OpenPortAndConfirm(kTransferRead, BuiltinText::ReadConfirm)) return;
   ClearCommData(app_.data);
   if (!verifyAfterRead_) {
     if (RunTransfer()) KeepBackup();
@@ -127,11 +149,7 @@ void RadioCommands::mnuProRead_Click() {
 
 bool RadioCommands::ReadBlocksAgain(const std::vector<int>& addresses) {
   RadioData& data = app_.data;
-  data.transferMode = kTransferVerify;
-  if (!engine_.OpenCommPort()) {
-    data.transferMode = kTransferIdle;
-    return false;
-  }
+  if (!OpenPort(kTransferVerify)) return false;
   MarkBlocksToCheck(data.blocks, addresses);
   data.image.Clear();
   return RunTransfer();
@@ -146,7 +164,7 @@ bool RadioCommands::ConfirmRead(const RadioImage& first) {
   for (int round = 1; round < kReadings && !agreement.Doubtful().empty(); ++round) {
     if (!ReadBlocksAgain(agreement.Doubtful())) {
       data.image = first;
-      app_.ui.Show(app_.messages.Message(2006), UiButtons::Ok);
+      app_.ui.Show(app_.messages.Message(kMsgReadFailed), UiButtons::Ok);
       return false;
     }
     agreement.Add(data.image);
@@ -154,7 +172,7 @@ bool RadioCommands::ConfirmRead(const RadioImage& first) {
   data.image = agreement.Image();
   const std::vector<int>& doubtful = agreement.Doubtful();
   if (doubtful.empty()) return true;
-  QString text = app_.messages.Message(2006) + QStringLiteral("\r\n") +
+  QString text = app_.messages.Message(kMsgReadFailed) + QStringLiteral("\r\n") +
                  app_.messages.Message(kMsgReadNeverSame);
   constexpr size_t kListed = 16;
   for (size_t i = 0; i < doubtful.size() && i < kListed; ++i) {
@@ -174,11 +192,10 @@ bool RadioCommands::ReadForCompare(RadioData& into) {
   // The engine reads into the document; it is put back whole afterwards, so
   // nothing the user has open changes, saved or not.
   const RadioData kept = data;
-  const RadioCommandHooks hooks = engine_.hooks;
-  engine_.hooks = {};
+  const RadioCommandHooks keptHooks = hooks;
+  hooks = {};
   bool read = false;
-  data.transferMode = kTransferRead;
-  if (engine_.OpenCommPort()) {
+  if (OpenPort(kTransferRead)) {
     ClearCommData(data);
     read = RunTransfer();
     if (read) {
@@ -186,7 +203,7 @@ bool RadioCommands::ReadForCompare(RadioData& into) {
       into = data;
     }
   }
-  engine_.hooks = hooks;
+  hooks = keptHooks;
   // A password asked for this radio is the one to use with it next time.
   const std::string password = data.password;
   data = kept;
@@ -196,7 +213,6 @@ bool RadioCommands::ReadForCompare(RadioData& into) {
 }
 
 void RadioCommands::MnuProWrite_Click() {
-  const RadioCommandHooks& hooks = engine_.hooks;
   if (hooks.saveOldGridData) hooks.saveOldGridData();
   // Damaged values (a data file has no checksum) are never sent: the radio
   // would take them as settings. Nothing is opened or asked.
@@ -213,17 +229,7 @@ void RadioCommands::MnuProWrite_Click() {
                          QStringLiteral("\r\n") + app_.messages.Message(kMsgWriteUnlisted);
     if (app_.ui.Show(text, UiButtons::YesNo, UiIcon::Warning) != UiAnswer::Yes) return;
   }
-  app_.data.transferMode = kTransferWrite;
-  if (!engine_.OpenCommPort()) {
-    app_.data.transferMode = kTransferIdle;
-    return;
-  }
-  if (app_.ui.Show(app_.messages.Builtin(BuiltinText::WriteConfirm), UiButtons::OkCancel,
-                   UiIcon::Question) != UiAnswer::Ok) {
-    engine_.CloseCommPort();
-    app_.data.transferMode = kTransferIdle;
-    return;
-  }
+  if (!OpenPortAndConfirm(kTransferWrite, BuiltinText::WriteConfirm)) return;
   ClearCommData(app_.data);
   const EncodeResult encoded = SetCommData(app_.data);
   if (!encoded.ok) {
@@ -252,11 +258,7 @@ void RadioCommands::MnuProWrite_Click() {
 }
 
 void RadioCommands::ReadRMGDataFromRadio() {
-  app_.data.transferMode = kTransferInfo;
-  if (!engine_.OpenCommPort()) {
-    app_.data.transferMode = kTransferIdle;
-    return;
-  }
+  if (!OpenPort(kTransferInfo)) return;
   ClearCommData(app_.data);
   engine_.SendProgram();
 }

@@ -3,10 +3,12 @@
 // read. Each prepares the data, opens the port through the transfer engine
 // and starts the exchange; the engine's handlers do the rest.
 
+#include <QMetaObject>
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "core/message_table.h"
 #include "model/radio_data.h"
 #include "model/radio_image.h"
 
@@ -27,6 +29,22 @@ enum RadioCheckMessage : int {
 class AppContext;
 class TransferEngine;
 
+// What the radio commands need from the window that owns them. The main
+// window fills them in; each defaults to doing nothing.
+struct RadioCommandHooks {
+  // Commits the channel grid's pending in-cell edit (before a read or write).
+  std::function<void()> saveOldGridData;
+  // Before a read: asks about unsaved changes and saves on Yes (every answer
+  // lets the read go on).
+  std::function<void()> askUnsavedChanges;
+  // After a read: the records just read become the unmodified state.
+  std::function<void()> takeSnapshot;
+  // After a read: the full refresh of the channel grid and caption.
+  std::function<void()> showListByData;
+  // After a model-information read: opens the embedded message dialog.
+  std::function<void()> showModelInfo;
+};
+
 class RadioCommands {
  public:
   // `runTransfer` starts a prepared read or write and returns when it has
@@ -34,6 +52,11 @@ class RadioCommands {
   // transfer once it is on screen. Without one the transfer is started and
   // waited for in a local event loop.
   RadioCommands(AppContext& app, TransferEngine& engine, std::function<void()> runTransfer = {});
+  ~RadioCommands();
+  RadioCommands(const RadioCommands&) = delete;
+  RadioCommands& operator=(const RadioCommands&) = delete;
+
+  RadioCommandHooks hooks;
 
   // Read everything from the radio. Returns when the transfer has ended.
   void mnuProRead_Click();
@@ -67,6 +90,12 @@ class RadioCommands {
   void ReadRMGDataFromRadio();
 
  private:
+  // The start of a command's transfer: the mode, the port opened (message
+  // 2002 when it cannot be) and, for Read and Write, the user's OK to the
+  // confirmation; a declined one closes the port again. False when the
+  // command stops here.
+  bool OpenPort(int16_t mode);
+  bool OpenPortAndConfirm(int16_t mode, BuiltinText confirmation);
   // Runs the prepared transfer; true when it ended successfully.
   bool RunTransfer();
   void KeepBackup();
@@ -80,6 +109,7 @@ class RadioCommands {
   AppContext& app_;
   TransferEngine& engine_;
   std::function<void()> runTransfer_;
+  QMetaObject::Connection readApplied_, modelInfoRead_;
   bool verifyAfterWrite_ = false;
   bool verifyAfterRead_ = false;
   QString backupFolder_;

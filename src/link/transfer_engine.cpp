@@ -6,6 +6,7 @@
 #include "core/app_context.h"
 #include "core/message_table.h"
 #include "core/programming_password.h"
+#include "link/link_messages.h"
 #include "link/serial_link.h"
 #include "link/transfer_trace.h"
 #include "model/band_plan.h"
@@ -169,7 +170,7 @@ UiAnswer TransferEngine::Ask(const QString& text, UiButtons buttons, UiIcon icon
 // ---------------------------------------------------------------- port
 
 void TransferEngine::ShowOpenError(const QString& reason) {
-  QString text = app_.messages.Message(2002);
+  QString text = app_.messages.Message(kMsgPortCannotOpen);
   if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
   Ask(text, UiButtons::Ok);
 }
@@ -552,7 +553,7 @@ void TransferEngine::UpdateProgress() {
 
 void TransferEngine::RetryOrCancel(bool reopenPort) {
   if (reopenPort && link_.IsOpen()) link_.Close();
-  if (Ask(app_.messages.Message(2003), UiButtons::RetryCancel) == UiAnswer::Retry) {
+  if (Ask(app_.messages.Message(kMsgRadioNoAnswer), UiButtons::RetryCancel) == UiAnswer::Retry) {
     ResetRetryCounters();
     RestartLink();
   } else {
@@ -624,7 +625,8 @@ void TransferEngine::WaitTimer_Timer() {
         }
         return;
       }
-      if (Ask(app_.messages.Message(2003), UiButtons::RetryCancel) == UiAnswer::Retry) {
+      if (Ask(app_.messages.Message(kMsgRadioNoAnswer), UiButtons::RetryCancel) ==
+          UiAnswer::Retry) {
         ResetRetryCounters();
         // The block search after the handshake starts one block past the
         // cursor; step back so that the block that timed out comes first.
@@ -648,13 +650,12 @@ void TransferEngine::WaitTimer_Timer() {
 
 void TransferEngine::ApplyRead() {
   RadioData& data = app_.data;
-  const QString done = app_.messages.Message(2004);
+  const QString done = app_.messages.Message(kMsgReadDone);
   SetBand(data, data.identity.bandVariant);
   GetCommData(data);
   data.untitled = true;
   data.dataFileName = "new.dat";
-  if (hooks.takeSnapshot) hooks.takeSnapshot();
-  if (hooks.showListByData) hooks.showListByData();
+  emit ReadApplied();
   Ask(done, UiButtons::Ok);
 }
 
@@ -670,7 +671,7 @@ void TransferEngine::EndTransfer(bool success) {
       if (success) {
         if (!readApplyHeld_) ApplyRead();
       } else {
-        Ask(app_.messages.Message(2006), UiButtons::Ok);
+        Ask(app_.messages.Message(kMsgReadFailed), UiButtons::Ok);
       }
       break;
     case kTransferWrite:
@@ -686,9 +687,9 @@ void TransferEngine::EndTransfer(bool success) {
     case kTransferInfo:
       if (success) {
         GetModelInfo(app_.data);
-        if (hooks.showModelInfo) hooks.showModelInfo();
+        emit ModelInfoRead();
       } else {
-        Ask(app_.messages.Message(2008), UiButtons::Ok);
+        Ask(app_.messages.Message(kMsgInfoReadFailed), UiButtons::Ok);
       }
       break;
     default:

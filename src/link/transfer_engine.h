@@ -39,22 +39,6 @@ enum class LinkState {
   End = 69,      // "END" sent
 };
 
-// Things the radio commands need from windows that own them. The main window
-// fills them in; each defaults to doing nothing.
-struct RadioCommandHooks {
-  // Commits the channel grid's pending in-cell edit (before a read or write).
-  std::function<void()> saveOldGridData;
-  // Before a read: asks about unsaved changes and saves on Yes (every answer
-  // lets the read go on).
-  std::function<void()> askUnsavedChanges;
-  // After a read: the records just read become the unmodified state.
-  std::function<void()> takeSnapshot;
-  // After a read: the full refresh of the channel grid and caption.
-  std::function<void()> showListByData;
-  // After a model-information read: opens the embedded message dialog.
-  std::function<void()> showModelInfo;
-};
-
 class TransferEngine : public QObject {
   Q_OBJECT
  public:
@@ -64,7 +48,6 @@ class TransferEngine : public QObject {
                  int waitPeriodMs = 300, QObject* parent = nullptr);
   ~TransferEngine() override;
 
-  RadioCommandHooks hooks;
   // Asks the user for the programming password when the radio's differs from
   // the document's, while the transfer waits (modally): the answer goes into
   // the document's password. Returns false when the question could not be
@@ -85,7 +68,7 @@ class TransferEngine : public QObject {
   // nullptr: nobody.
   void SetTraceObserver(TransferObserver* observer) { trace_ = observer; }
   // What a successful read does with the transfer buffer: the band, the
-  // records, the snapshot and refresh hooks, message 2004.
+  // records (then ReadApplied), message 2004.
   void ApplyRead();
 
   // Prepares a transfer for the current transfer mode and opens the port.
@@ -132,6 +115,12 @@ class TransferEngine : public QObject {
   void TransferEnding();
   // Raised at the very end of a transfer, after its closing message.
   void TransferFinished(int transferMode, bool success);
+  // A read's records have just replaced the document's, before message 2004:
+  // its owner makes them the unmodified state and shows them.
+  void ReadApplied();
+  // A model-information read has just been decoded into the document: its
+  // owner shows it.
+  void ModelInfoRead();
 
  private:
   void SendFrame(const QByteArray& bytes, int replyLength);

@@ -52,25 +52,24 @@ std::optional<double> ParseDecimal(std::string_view text) {
   return negative ? -value : value;
 }
 
-// ---- Frequencies ------------------------------------------------------------
-
-namespace {
-
-// Five decimals and at least `minIntDigits` integer digits, "." as separator.
-std::string FormatFixed5(double value, size_t minIntDigits) {
+std::string DecimalText(double value, int decimals, size_t minIntDigits) {
   char buf[400];
   if (!std::isfinite(value)) {
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
   }
   const auto r =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 5);
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, decimals);
   std::string text(buf, r.ptr);
-  const size_t dot = text.find('.');
+  const size_t dot = std::min(text.find('.'), text.size());
   if (dot < minIntDigits) text.insert(0, minIntDigits - dot, '0');
   if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, 1, '-');
   return text;
 }
+
+// ---- Frequencies ------------------------------------------------------------
+
+namespace {
 
 // The common part of the receive and transmit checks: limit check, then the
 // raster from the lower limit.
@@ -95,17 +94,17 @@ FreResult ParseFre(std::string_view text, double low, double high) {
 }  // namespace
 
 std::string FormatRxFre(double fre) {
-  return FormatFixed5(fre, 3);
+  return DecimalText(fre, 5, 3);
 }
 
 std::string FormatTxFre(int shiftDir, double offset, double rxFre) {
   switch (shiftDir) {
     case 0:
-      return FormatFixed5(rxFre, 1);
+      return DecimalText(rxFre, 5);
     case 1:
-      return FormatFixed5(rxFre + offset, 1);
+      return DecimalText(rxFre + offset, 5);
     case 2:
-      return FormatFixed5(rxFre - offset, 1);
+      return DecimalText(rxFre - offset, 5);
     default:
       return {};
   }

@@ -29,6 +29,10 @@ bool IsNumericText(std::string_view text);
 // The value of numeric text (the nearest double); nullopt for any other text.
 std::optional<double> ParseDecimal(std::string_view text);
 
+// `value` with exactly `decimals` decimals and at least `minIntDigits`
+// integer digits, "." as separator whatever the locale; never "-0.000".
+std::string DecimalText(double value, int decimals, size_t minIntDigits = 1);
+
 // ---- Frequencies ------------------------------------------------------------
 
 // A checked frequency and whether the user must be warned (message 2001).

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/option_table.h"
 #include "core/program_folder.h"
@@ -41,23 +42,9 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 }
 
 bool LoadDataFile(RadioData& data, const QString& path) {
-  switch (OpenDataFile(data, path.toLocal8Bit().toStdString())) {
-    case DataFileResult::Ok:
-      return true;
-    case DataFileResult::ModelError:
-      Say(QStringLiteral("%1 is not a data file of the %2 (edition %3); --edition chooses the "
-                         "edition")
-              .arg(path, QString::fromLatin1(data.profile->modelString),
-                   QString(QChar::fromLatin1(data.profile->edition))));
-      return false;
-    case DataFileResult::VersionError:
-      Say(QStringLiteral("%1 is not a data file of version V100").arg(path));
-      return false;
-    case DataFileResult::FileError:
-      break;
-  }
-  Say(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
-          .arg(path, QString::number(kDataFileSize)));
+  const DataFileResult result = OpenDataFile(data, path.toLocal8Bit().toStdString());
+  if (result == DataFileResult::Ok) return true;
+  Say(DataFileRefusal(result, path, data));
   return false;
 }
 
@@ -141,14 +128,8 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  // The language files live in the program folder, beside this program, or
-  // in the installed share folder.
-  QString folder = FindProgramFolders().folder;
-  if (!QFileInfo::exists(folder + QStringLiteral("/language/english.ini"))) {
-    folder = QCoreApplication::applicationDirPath();
-    const QString share = InstalledShareFolder(folder);
-    if (QFileInfo::exists(share + QStringLiteral("/language/english.ini"))) folder = share;
-  }
+  const QString folder =
+      MessagesFolder(FindProgramFolders().folder, QCoreApplication::applicationDirPath());
   MessageTable messages(folder, lang == QLatin1String("chinese") ? 2 : 1);
   if (!QFileInfo::exists(messages.LanguageFilePath())) {
     Say(QStringLiteral("the language file %1 is missing").arg(messages.LanguageFilePath()));

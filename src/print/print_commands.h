@@ -6,20 +6,14 @@
 #include <QString>
 #include <functional>
 
+#include "print/print_messages.h"
+
 class QPrinter;
 class QWidget;
 
 namespace kd52l {
 
 class AppContext;
-
-// Message numbers of the commands' own texts.
-inline constexpr int kMsgPrintPreview = 6200;
-inline constexpr int kMsgPrint = 6201;
-inline constexpr int kMsgExportPdf = 6202;
-inline constexpr int kMsgPdfFilter = 6240;
-inline constexpr int kMsgPdfNotWritten = 6241;
-inline constexpr int kMsgPrinterFailed = 6242;
 
 class PrintCommands {
  public:

@@ -36,7 +36,7 @@ class CompareWindow : public ::testing::Test, public MainWindowFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-  QUndoStack* Stack() const { return grid()->History().Stack(); }
+  QUndoStack* Stack() const { return main->History().Stack(); }
 
   // Channels 1..n in use with names, on the open data.
   void Fill(int n) const {

@@ -19,7 +19,7 @@ namespace {
 
 class UndoRedo : public ::testing::Test, public MainWindowFixture {
  protected:
-  QUndoStack* Stack() const { return grid()->History().Stack(); }
+  QUndoStack* Stack() const { return main->History().Stack(); }
   // Chooses list position `position` in the list editor of channel `ch`'s
   // column `col`, as a user does with the keyboard.
   void Choose(int ch, int col, int position) const {

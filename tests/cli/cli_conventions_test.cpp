@@ -71,39 +71,7 @@ TEST(CliConventions, SharedOptionsMayComeBeforeTheCommand) {
   EXPECT_TRUE(r.options.Flag("--json"));
 }
 
-TEST(CliConventions, MistakesAreRefusedWithAReason) {
-  const struct {
-    const char* line;
-    const char* error;
-  } cases[] = {
-      {"--verify write a.dat --port x",
-       "--verify goes after the command (only --edition, --retries and --password may come "
-       "before it)"},
-      {"--edition", "--edition needs a value"},
-      {"--edition b", "a command is missing"},
-      {"--edition c read --port x -o a.dat", "--edition is a or b"},
-      {"--password 12 encode a.dat -o a.img", "encode does not take --password"},
-      {"--retries 2 decode a.img --band 0 -o a.dat", "decode does not take --retries"},
-      {"batch", "batch needs write or read or verify"},
-      {"batch erase", "batch needs write or read or verify, not \"erase\""},
-      {"batch write a.dat", "--port or --all-ports is missing"},
-      {"batch write --port x", "the data file is missing"},
-      {"batch read --port x", "-o is missing"},
-      {"batch write a.dat --port x --report r.txt",
-       "--report needs a file ending in .csv or .json"},
-      {"batch write a.dat --port x --image a.img", "batch write does not take --image"},
-      {"batch read --port x -o d --verify", "batch read does not take --verify"},
-      {"batch read --port x -o d --backup-dir b", "batch read does not take --backup-dir"},
-      {"write a.dat --port x --wait", "write does not take --wait"},
-      {"write a.dat --port x --json", "write does not take --json"},
-      {"read --port x -o a.dat --all-ports", "read does not take --all-ports"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ParseCommandLine(Words(c.line)).error, QString::fromUtf8(c.error)) << c.line;
-  }
-}
-
-TEST(CliConventions, VersionAndHelpOfTheBatchCommands) {
+TEST(CliConventions, VersionAndOptionsBeforeTheCommand) {
   CliRun run = RunCli({"--version"});
   EXPECT_EQ(run.exitCode, 0) << Describe(run);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^kd52l-cli \\d+\\.\\d+\\.\\d+\\n$"))
@@ -112,14 +80,7 @@ TEST(CliConventions, VersionAndHelpOfTheBatchCommands) {
       << Describe(run);
   EXPECT_EQ(RunCli({"--edition", "b", "--version"}).out, run.out);
 
-  for (const char* name : {"batch write", "batch read"}) {
-    const CliCommand* c = FindCommand(QString::fromLatin1(name));
-    ASSERT_TRUE(c) << name;
-    run = RunCli(c->name.split(' ') << "--help");
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(run.out, HelpText(c));
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + c->name));
-  }
+  // Each command's --help: EveryCommandIsDescribedFromItsDeclaration.
   run = RunCli({"--verify", "write"});
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
 }

@@ -19,6 +19,7 @@
 #include "cli/cli_process.h"
 #include "files/data_file.h"
 #include "model/value_codecs.h"
+#include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -263,21 +264,18 @@ TEST_F(CliCsv, ExportOfAnInputThatCannotBeReadSaysSoOnce) {
 
   // A file only its owner may read, exported by another user.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-  const passwd* nobody = ::getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
   ASSERT_EQ(::chmod(dir_.path().toLocal8Bit().constData(), 0755), 0);
   ASSERT_TRUE(QFile::copy(Init("KD52L_1.dat"), Path("private.dat")));
   ASSERT_EQ(::chmod(Path("private.dat").toLocal8Bit().constData(), 0600), 0);
   QProcess process;
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  process.setChildProcessModifier([uid, gid] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+  process.setChildProcessModifier([] {
+    if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
   process.start(BinFile("kd52l-cli"), {"export", Path("private.dat"), "-o", "/tmp/never.csv"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString err = QString::fromUtf8(process.readAllStandardError());
-  if (process.exitCode() == 99) GTEST_SKIP() << "cannot become nobody here";
+  if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges)
+    GTEST_SKIP() << "cannot become nobody here";
   EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
   EXPECT_EQ(err, "kd52l-cli: cannot read the data file " + Path("private.dat") +
                      ": you may not read it; nothing exported\n");

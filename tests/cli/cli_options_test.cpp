@@ -76,6 +76,7 @@ struct Refused {
   const char* error;
 };
 
+// Every refused command line of every command, with its reason.
 TEST(CliOptions, MistakesAreRefusedWithAReason) {
   const Refused cases[] = {
       {"", "a command is missing"},
@@ -112,6 +113,28 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       {"print a.dat -o a.pdf --language german", "--language is english or chinese"},
       {"print a.dat -o a.pdf --port x", "print does not take --port"},
       {"read --port x -o a.dat --language chinese", "read does not take --language"},
+      // Options before the command, and the batch commands.
+      {"--verify write a.dat --port x",
+       "--verify goes after the command (only --edition, --retries and --password may come "
+       "before it)"},
+      {"--edition", "--edition needs a value"},
+      {"--edition b", "a command is missing"},
+      {"--edition c read --port x -o a.dat", "--edition is a or b"},
+      {"--password 12 encode a.dat -o a.img", "encode does not take --password"},
+      {"--retries 2 decode a.img --band 0 -o a.dat", "decode does not take --retries"},
+      {"batch", "batch needs write or read or verify"},
+      {"batch erase", "batch needs write or read or verify, not \"erase\""},
+      {"batch write a.dat", "--port or --all-ports is missing"},
+      {"batch write --port x", "the data file is missing"},
+      {"batch read --port x", "-o is missing"},
+      {"batch write a.dat --port x --report r.txt",
+       "--report needs a file ending in .csv or .json"},
+      {"batch write a.dat --port x --image a.img", "batch write does not take --image"},
+      {"batch read --port x -o d --verify", "batch read does not take --verify"},
+      {"batch read --port x -o d --backup-dir b", "batch read does not take --backup-dir"},
+      {"write a.dat --port x --wait", "write does not take --wait"},
+      {"write a.dat --port x --json", "write does not take --json"},
+      {"read --port x -o a.dat --all-ports", "read does not take --all-ports"},
   };
   for (const Refused& c : cases) {
     const ParseResult r = ParseCommandLine(Words(c.line));
@@ -128,17 +151,7 @@ TEST(CliProgram, UsageMistakesExitWithTwoAndHelpWithZero) {
   run = RunCli({});
   EXPECT_EQ(run.exitCode, 2) << Describe(run);
 
-  for (const char* name : {"read", "write", "info", "encode", "decode", "ports"}) {
-    const CliCommand* c = FindCommand(QString::fromLatin1(name));
-    ASSERT_TRUE(c) << name;
-    run = RunCli({c->name, "--help"});
-    EXPECT_EQ(run.exitCode, 0) << Describe(run);
-    EXPECT_EQ(run.out, HelpText(c));
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: kd52l-cli ") + c->name));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("--edition a|b")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Example")));
-    EXPECT_TRUE(run.err.isEmpty());
-  }
+  // Each command's --help: EveryCommandIsDescribedFromItsDeclaration.
   run = RunCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, HelpText(nullptr));

@@ -17,6 +17,7 @@
 #include "core/message_table.h"
 #include "files/data_file.h"
 #include "print/print_support.h"
+#include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -97,23 +98,20 @@ TEST_F(CliPrint, AMissingPdfMakerIsNamed) {
 
 TEST_F(CliPrint, AFileTheUserMayNotReplaceStaysAsItWas) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-  const passwd* nobody = ::getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
   // The folder is root's; nobody may read the data file but not replace the PDF.
   ASSERT_TRUE(WriteBytes(Path("fleet.pdf"), "the old printout"));
   ::chmod(Path("fleet.pdf").toLocal8Bit().constData(), 0644);
 
   QProcess process;
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  process.setChildProcessModifier([uid, gid] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+  process.setChildProcessModifier([] {
+    if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
   process.start(BinFile("kd52l-cli"),
                 {"print", Path("fleet.dat"), "-o", Path("fleet.pdf"), "--edition", "b"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString err = QString::fromUtf8(process.readAllStandardError());
-  if (process.exitCode() == 99) GTEST_SKIP() << "cannot become nobody here";
+  if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges)
+    GTEST_SKIP() << "cannot become nobody here";
   EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("cannot write %1").arg(Path("fleet.pdf"))))
       << err.toStdString();

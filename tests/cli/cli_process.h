@@ -16,10 +16,11 @@
 #include <string>
 
 #include "model/radio_image.h"
+#include "support/patience.h"
 
 namespace kd52l::cli::test {
 
-inline constexpr int kGenerousMs = 60000;
+using ::kd52l::test::kGenerousMs;
 
 inline QString BinFile(const char* name) {
   return QStringLiteral(KD52L_BIN_DIR "/") + QString::fromLatin1(name);

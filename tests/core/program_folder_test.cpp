@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "core/program_folder.h"
+#include "support/unprivileged.h"
 
 namespace kd52l {
 namespace {
@@ -119,31 +120,23 @@ TEST(ProgramFolders, UnwritableHomeFallsBackToTheInstalledTexts) {
   ASSERT_TRUE(QDir().mkpath(locked));
   const QString perUser = locked + "/KD52L";
 
-  const passwd* nobody = getpwnam("nobody");
-  if (geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "running as root and no user nobody";
   // Everybody may read the installation and enter the folders; nobody may
   // write into `locked`.
   for (const QString& path : {installed.root.path(), user.path(), locked})
     ::chmod(QFile::encodeName(path).constData(), 0755);
-  if (geteuid() != 0) ::chmod(QFile::encodeName(locked).constData(), 0555);
+  if (!test::RunningAsRoot()) ::chmod(QFile::encodeName(locked).constData(), 0555);
 
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(10);
+  const int code = test::RunUnprivileged([&] {
     const ProgramFolders f = FindProgramFolders(installed.bin, QString(), perUser);
-    if (f.source != FolderSource::PerUser) _exit(11);
-    if (f.folder != installed.share) _exit(12);
-    if (!f.problem.contains(locked)) _exit(13);
-    if (QFileInfo::exists(perUser)) _exit(14);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (f.source != FolderSource::PerUser) return 11;
+    if (f.folder != installed.share) return 12;
+    if (!f.problem.contains(locked)) return 13;
+    if (QFileInfo::exists(perUser)) return 14;
+    return 0;
+  });
   ::chmod(QFile::encodeName(locked).constData(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no privilege drop, 11 wrong rule, 12 not the "
-                                       "installed texts, 13 no reason, 14 folder made";
+  EXPECT_EQ(code, 0) << "-1 no privilege drop, 11 wrong rule, 12 not the installed texts, "
+                        "13 no reason, 14 folder made";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/radio_backup.h"
 #include "files/data_file.h"
 #include "model/radio_data.h"
+#include "support/unprivileged.h"
 
 namespace kd52l {
 namespace {
@@ -169,26 +170,18 @@ TEST(RadioBackup, AFolderThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(onFile.failure.text.empty());
 
   // A folder the user may not write, as an unprivileged user.
-  const passwd* nobody = getpwnam("nobody");
-  if (geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "running as root and no user nobody";
   const QString locked = dir.filePath("locked");
   ASSERT_TRUE(QDir().mkpath(locked));
   ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-  ::chmod(QFile::encodeName(locked).constData(), geteuid() == 0 ? 0755 : 0555);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(10);
+  ::chmod(QFile::encodeName(locked).constData(), test::RunningAsRoot() ? 0755 : 0555);
+  const int code = test::RunUnprivileged([&] {
     const BackupResult r = WriteReadBackup(data, locked);
-    if (r.ok) _exit(11);
-    if (r.failure.cause != FileCause::NoPermission) _exit(12);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (r.ok) return 11;
+    if (r.failure.cause != FileCause::NoPermission) return 12;
+    return 0;
+  });
   ::chmod(QFile::encodeName(locked).constData(), 0755);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no privilege drop, 11 written, 12 wrong cause";
+  EXPECT_EQ(code, 0) << "-1 no privilege drop, 11 written, 12 wrong cause";
   EXPECT_TRUE(Files(locked).isEmpty());
 }
 

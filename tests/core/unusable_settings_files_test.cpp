@@ -20,28 +20,12 @@
 #include "core/message_table.h"
 #include "core/settings_file.h"
 #include "link/port_list.h"
+#include "support/unprivileged.h"
 
 namespace kd52l {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-// Runs `body` in a forked child as "nobody" when the test runs as root; the
-// child's exit code is body's result, -1 when it could not drop privileges.
-int RunUnprivileged(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(99);
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
-}
+using test::RunUnprivileged;
 
 bool Put(const QString& path, const QByteArray& bytes) {
   QFile f(path);

@@ -8,11 +8,12 @@
 #include "e2e/e2e_program.h"
 #include "e2e/e2e_radio_memory.h"
 #include "gtest/gtest.h"
+#include "support/patience.h"
 
 namespace kd52l::e2e {
 namespace {
 
-constexpr int kGenerousMs = 30000;
+using ::kd52l::test::kGenerousMs;
 // WaitTimer's period where a run must not see a resend, so the frames the
 // radio logs can be compared one by one even on a busy machine; the fault
 // tests keep the program's own 300 ms.

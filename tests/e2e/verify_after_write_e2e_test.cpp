@@ -8,11 +8,12 @@
 #include "e2e/e2e_radio_memory.h"
 #include "gtest/gtest.h"
 #include "link/transfer_engine_fixture.h"
+#include "support/patience.h"
 
 namespace kd52l::e2e {
 namespace {
 
-constexpr int kGenerousMs = 30000;
+using ::kd52l::test::kGenerousMs;
 constexpr int kPatientWaitMs = 3000;
 
 // radio-sim with `options`, holding `memory`, entered in the program's port map.

@@ -98,7 +98,7 @@ class RowRefusals : public ::testing::Test, public MainWindowFixture {
  protected:
   void Run(QChar code, int ch) {
     grid()->SetCurrentCell(ch + 1, kColRxFre);
-    main->SetCHEdit(static_cast<ChannelGrid::RowCommand>(code.toLatin1()));
+    main->SetCHEdit(static_cast<RowCommand>(code.toLatin1()));
   }
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 class MultiRow : public ::testing::Test, public MainWindowFixture {
  protected:
-  QUndoStack* Stack() const { return grid()->History().Stack(); }
+  QUndoStack* Stack() const { return main->History().Stack(); }
   // Channels 1..n in use with names C1..Cn.
   void Fill(int n) const {
     for (int ch = 1; ch <= n; ++ch) {

@@ -29,12 +29,16 @@
 
 #include "files/safe_file.h"
 #include "support/save_loop/save_loop_contents.h"
+#include "support/unprivileged.h"
 
 extern char** environ;
 
 namespace kd52l {
 namespace {
 
+using test::RunUnprivileged;
+
+// The unprivileged user RunUnprivileged becomes as root.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
@@ -63,25 +67,6 @@ void Put(const std::string& path, const std::string& text, mode_t mode) {
 
 bool IsRoot() {
   return ::geteuid() == 0;
-}
-
-// Runs `body` in a forked child as an unprivileged user: "nobody" when the
-// test runs as root, else the test's own (already unprivileged) user. The
-// child's exit code is body's result; -1 when the child could not drop
-// privileges or died.
-int RunUnprivileged(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (IsRoot()) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0) {
-        ::_exit(99);
-      }
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
 }
 
 // The exit code of a save in the child: 0 saved, else 10 + the cause.

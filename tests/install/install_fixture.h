@@ -20,9 +20,11 @@
 #include <memory>
 #include <string>
 
+#include "support/patience.h"
+
 namespace kd52l::install_test {
 
-inline constexpr int kGenerousMs = 120000;
+inline constexpr int kGenerousMs = ::kd52l::test::kGenerousInstallMs;
 
 // The build folder the test program belongs to.
 inline QString BuildFolder() {

@@ -78,7 +78,7 @@ TEST(RadioCommands, AWriteOfDamagedDataIsRefusedNamingChannelAndField) {
 
 TEST(RadioCommands, WorkWithoutAnyHooks) {
   EngineRig rig;
-  rig.engine->hooks = {};
+  rig.commands->hooks = {};
   rig.commands->mnuProRead_Click();
   EXPECT_EQ(rig.Texts().last(), "Read finished.");
   EXPECT_TRUE(rig.ReadInfo());

@@ -21,6 +21,7 @@
 #include "e2e/e2e_radio_memory.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
+#include "support/unprivileged.h"
 #include "transfer_engine_fixture.h"
 
 namespace kd52l::test {
@@ -131,8 +132,6 @@ TEST(ReadBackup, AFolderThatCannotTakeTheBackupIsSaidOnceAndTheReadKeepsItsData)
   // copy of this multi-threaded process cannot run an event loop safely, so
   // the child drops its privileges and runs this test program afresh for
   // the read (the test below).
-  const passwd* nobody = getpwnam("nobody");
-  if (geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "running as root and no user nobody";
   const QString locked = dir.filePath("locked");
   ASSERT_TRUE(QDir().mkpath(locked));
   ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
@@ -142,7 +141,7 @@ TEST(ReadBackup, AFolderThatCannotTakeTheBackupIsSaidOnceAndTheReadKeepsItsData)
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(10);
+    if (!test::DropToNobody()) _exit(10);
     ::setenv(kFolderForTheChild, folder.constData(), 1);
     ::execl(self.constData(), self.constData(),
             "--gtest_filter=ReadBackup.ReadWithTheFolderGivenByTheParent", nullptr);

@@ -108,11 +108,11 @@ struct EngineRig {
         [](int port) { return port > 0 ? QStringLiteral("mem%1").arg(port) : QString(); },
         waitPeriodMs);
     commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
-    engine->hooks.takeSnapshot = [this] { calls.push_back("takeSnapshot"); };
-    engine->hooks.showListByData = [this] { calls.push_back("showListByData"); };
-    engine->hooks.showModelInfo = [this] { calls.push_back("showModelInfo"); };
-    engine->hooks.saveOldGridData = [this] { calls.push_back("saveOldGridData"); };
-    engine->hooks.askUnsavedChanges = [this] { calls.push_back("askUnsavedChanges"); };
+    commands->hooks.takeSnapshot = [this] { calls.push_back("takeSnapshot"); };
+    commands->hooks.showListByData = [this] { calls.push_back("showListByData"); };
+    commands->hooks.showModelInfo = [this] { calls.push_back("showModelInfo"); };
+    commands->hooks.saveOldGridData = [this] { calls.push_back("saveOldGridData"); };
+    commands->hooks.askUnsavedChanges = [this] { calls.push_back("askUnsavedChanges"); };
     ui.onShow = [this](const ShownBox& box) {
       calls.push_back("box:" + box.text.toStdString());
       portOpenAtBox.push_back(link.IsOpen());

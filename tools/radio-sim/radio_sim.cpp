@@ -21,6 +21,7 @@
 
 #include "core/option_table.h"
 #include "core/settings_file.h"
+#include "core/settings_keys.h"
 #include "demo_memory.h"
 #include "link/port_list.h"
 #include "radio-sim/pty_endpoint.h"
@@ -322,7 +323,7 @@ int main(int argc, char** argv) {
   if (!s.portMapFile.empty()) {
     if (!WritePortMapEntry(portMapFile, s.portMapNumber, QString::fromLocal8Bit(device.c_str()))) {
       std::cerr << "radio-sim: cannot write the port map of " << s.portMapFile << "\n";
-    } else if (s.selectPort && !WriteSetting(portMapFile, "language", "comPort",
+    } else if (s.selectPort && !WriteSetting(portMapFile, settings::kSection, settings::kComPort,
                                              QString::number(s.portMapNumber))) {
       std::cerr << "radio-sim: cannot set the port in " << s.portMapFile << "\n";
     }

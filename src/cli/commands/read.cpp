@@ -6,12 +6,14 @@
 #include <cmath>
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
+#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/record_text.h"
 #include "link/port_list.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 #include "model/edition_profile.h"
+#include "model/value_codecs.h"
 #include "model/write_check.h"
 
 namespace kd52l::cli {
@@ -45,11 +47,11 @@ QJsonObject ReadJson(const CliOptions& o, RadioSession& session, bool ok, const 
     if (IsVfo(c) || c.Valid != 1) continue;
     QJsonObject channel;
     channel[QStringLiteral("channel")] = c.ChID;
-    channel[QStringLiteral("receive")] = QString::number(c.RxFre, 'f', 5);
+    channel[QStringLiteral("receive")] = QString::fromStdString(DecimalText(c.RxFre, 5));
     const double transmit = c.ShiftDir == 1   ? c.RxFre + c.OffsetFre
                             : c.ShiftDir == 2 ? c.RxFre - c.OffsetFre
                                               : c.RxFre;
-    channel[QStringLiteral("transmit")] = QString::number(transmit, 'f', 5);
+    channel[QStringLiteral("transmit")] = QString::fromStdString(DecimalText(transmit, 5));
     channel[QStringLiteral("name")] = CleanRecordText(c.Name);
     channels.append(channel);
   }
@@ -64,11 +66,22 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (!o.Text(QStringLiteral("--image")).isEmpty() &&
       !OutputPlaceUsable(o.Text(QStringLiteral("--image")), ui))
     return kExitUsage;
-  RadioSession session(ProfileOf(o), env.messagesFolder, ui,
-                       DeviceForPort(o.port(), env.programFolder), password);
-  StartAsTheProgram(session.data(), env.dataFolder);
+  const QString device = DeviceForPort(o.port(), env.programFolder);
+  // The read is the job a batch read runs on each of its ports.
+  struct ReadEnd : JobReport {
+    bool read = false;
+    void Read(RadioSession&) override { read = true; }
+  } report;
+  JobPlan plan;
+  plan.goal = JobPlan::Goal::Read;
+  plan.dataFolder = env.dataFolder;
+  RadioJob job(plan, report, [&] {
+    return std::make_unique<RadioSession>(ProfileOf(o), env.messagesFolder, ui, device, password);
+  });
   QElapsedTimer clock;
   clock.start();
+  RunToEnd(job);
+  RadioSession& session = *job.Session();
   auto result = [&](int status, const QString& reason) {
     if (o.Flag(QStringLiteral("--json"))) {
       PrintJson(env, ReadJson(o, session, status == kExitOk, reason,
@@ -76,9 +89,7 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     }
     return status;
   };
-  if (session.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
-    return result(kExitRadio, session.FailureReason());
-  }
+  if (!report.read) return result(kExitRadio, session.FailureReason());
   if (o.Flag(QStringLiteral("--verify"))) {
     // The block checksum is an 8-bit sum: two changes that cancel pass it.
     // Every block is read again; one that differs is read until two readings
@@ -86,8 +97,7 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     ReadAgreement agreement(session.data().image);
     for (int round = 1; round < 4 && !agreement.Doubtful().empty(); ++round) {
       const std::vector<int> again = agreement.Doubtful();
-      RadioSession check(ProfileOf(o), env.messagesFolder, ui,
-                         DeviceForPort(o.port(), env.programFolder), password);
+      RadioSession check(ProfileOf(o), env.messagesFolder, ui, device, password);
       const auto outcome =
           check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &again] {
             MarkBlocksToCheck(check.data().blocks, again);

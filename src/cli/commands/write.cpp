@@ -2,6 +2,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
+#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
@@ -16,124 +17,139 @@ namespace kd52l::cli {
 
 namespace {
 
+// What a single write says of each step, and its exit status.
+class WriteReport : public JobReport {
+ public:
+  WriteReport(const CliOptions& o, CliUi& ui, const CliEnvironment& env,
+              const EditionProfile& profile, const RadioData& loaded)
+      : o_(o), ui_(ui), env_(env), profile_(profile), loaded_(loaded) {}
+
+  int status = kExitOk;
+
+  void Failed(JobStep step, RadioSession&, RadioSession::Outcome outcome, int) override {
+    switch (step) {
+      case JobStep::Look:
+        ui_.Note(QStringLiteral("the radio could not be read; nothing was written"));
+        status = o_.Flag(QStringLiteral("--plan")) ? kExitUsage : kExitRadio;
+        return;
+      case JobStep::Backup:
+        ui_.Note(QStringLiteral("the backup failed; nothing was written to the radio"));
+        status = kExitRadio;
+        return;
+      case JobStep::Write:
+        status = outcome == RadioSession::Outcome::NotStarted ? kExitUsage : kExitRadio;
+        return;
+      case JobStep::Verify:
+        ui_.Note(QStringLiteral("verify: the written blocks could not be read back"));
+        status = kExitRadio;
+        return;
+      case JobStep::Read:
+        status = kExitRadio;
+        return;
+    }
+  }
+
+  bool Compared(JobStep, RadioSession& look, const DocumentComparison& comparison) override {
+    if (o_.Flag(QStringLiteral("--plan"))) {
+      const MessageTable messages(env_.messagesFolder);
+      const QStringList lines = CompareLines(comparison, look.data(), loaded_, messages);
+      if (env_.out) {
+        for (const QString& line : lines) env_.out((line + QLatin1Char('\n')).toUtf8());
+      }
+      ui_.Note(comparison.Equal()
+                   ? QStringLiteral("the radio already holds %1; nothing was written").arg(o_.input)
+                   : QStringLiteral("a write of %1 would change %2 block(s); nothing was written")
+                         .arg(o_.input)
+                         .arg(comparison.differingBlocks.size()));
+      status = comparison.Equal() ? kExitOk : kExitDifferent;
+      return false;
+    }
+    if (comparison.Equal()) {
+      ui_.Note(QStringLiteral("unchanged: the radio already holds %1").arg(o_.input));
+      return false;
+    }
+    return true;
+  }
+
+  bool BackedUp(RadioSession& backup) override {
+    const QString file = o_.Text(QStringLiteral("--backup"));
+    if (!SaveImage(backup.data().image, file, env_, ui_)) {
+      ui_.Note(QStringLiteral("nothing was written to the radio"));
+      status = kExitUsage;
+      return false;
+    }
+    ui_.Note(QStringLiteral("the radio's memory before the write is saved in %1").arg(file));
+    return true;
+  }
+
+  void EncodeFailed(const EncodeResult& encoded) override {
+    ReportEncodeFailure(encoded, env_, ui_);
+  }
+
+  // Say which band each side has when the radio refuses the data's band.
+  void WriteStarting(RadioSession& session) override {
+    const QString bandWrong = Builtin(BuiltinText::BandWrong, 1);
+    RadioData& data = session.data();
+    ui_.onShow = [this, bandWrong, &data](const QString& text) {
+      if (text != bandWrong) return;
+      ui_.Note(
+          QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
+                         "(%5)")
+              .arg(QString::number(data.identity.bandVariant),
+                   QString::fromStdString(BandPlan(profile_).BandString(data.identity.bandVariant)),
+                   o_.input, QString::number(data.band.variant),
+                   QString::fromStdString(data.band.bandString)));
+    };
+  }
+  void WriteEnded() override { ui_.onShow = nullptr; }
+
+  void Written(int blocks, bool verified,
+               const std::vector<BlockDifference>& differences) override {
+    if (!verified) return;
+    for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
+    if (!differences.empty()) {
+      ui_.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
+                   .arg(differences.size())
+                   .arg(blocks));
+      status = kExitRadio;
+      return;
+    }
+    ui_.Note(QStringLiteral("verified: the radio holds all %1 written blocks").arg(blocks));
+  }
+
+ private:
+  const CliOptions& o_;
+  CliUi& ui_;
+  const CliEnvironment& env_;
+  const EditionProfile& profile_;
+  const RadioData& loaded_;
+};
+
 int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   PasswordSource password = PasswordOf(o, env);
   const EditionProfile& profile = ProfileOf(o);
   RadioData loaded(profile);
   if (!LoadDataToWrite(loaded, o.input, env, ui)) return kExitUsage;
   if (!PortNameUsable(o.port(), env, ui)) return kExitUsage;
-  if (!o.Text(QStringLiteral("--backup")).isEmpty() &&
-      !OutputPlaceUsable(o.Text(QStringLiteral("--backup")), ui))
-    return kExitUsage;
+  const QString backup = o.Text(QStringLiteral("--backup"));
+  if (!backup.isEmpty() && !OutputPlaceUsable(backup, ui)) return kExitUsage;
   const QString device = DeviceForPort(o.port(), env.programFolder);
 
-  const bool plan = o.Flag(QStringLiteral("--plan"));
-  if (plan || o.Flag(QStringLiteral("--if-different"))) {
-    // What the radio holds now, read as the program's Read reads it.
-    RadioSession look(profile, env.messagesFolder, ui, device, password);
-    StartAsTheProgram(look.data(), env.dataFolder);
-    if (look.Run(kTransferRead, ReadLabel()) != RadioSession::Outcome::Done) {
-      ui.Note(QStringLiteral("the radio could not be read; nothing was written"));
-      return plan ? kExitUsage : kExitRadio;
-    }
-    const DocumentComparison comparison = CompareDocuments(look.data(), loaded);
-    if (plan) {
-      const MessageTable messages(env.messagesFolder);
-      const QStringList lines = CompareLines(comparison, look.data(), loaded, messages);
-      if (env.out) {
-        for (const QString& line : lines) env.out((line + QLatin1Char('\n')).toUtf8());
-      }
-      ui.Note(comparison.Equal()
-                  ? QStringLiteral("the radio already holds %1; nothing was written").arg(o.input)
-                  : QStringLiteral("a write of %1 would change %2 block(s); nothing was written")
-                        .arg(o.input)
-                        .arg(comparison.differingBlocks.size()));
-      return comparison.Equal() ? kExitOk : kExitDifferent;
-    }
-    if (comparison.Equal()) {
-      ui.Note(QStringLiteral("unchanged: the radio already holds %1").arg(o.input));
-      return kExitOk;
-    }
-  }
-
-  if (!o.Text(QStringLiteral("--backup")).isEmpty()) {
-    RadioSession backup(profile, env.messagesFolder, ui, device, password);
-    const auto outcome =
-        backup.Run(kTransferRead, QStringLiteral("Backup: ") + ReadLabel(), [&backup] {
-          MarkWholeImage(backup.data().blocks);
-          return true;
-        });
-    if (outcome != RadioSession::Outcome::Done) {
-      ui.Note(QStringLiteral("the backup failed; nothing was written to the radio"));
-      return kExitRadio;
-    }
-    if (!SaveImage(backup.data().image, o.Text(QStringLiteral("--backup")), env, ui)) {
-      ui.Note(QStringLiteral("nothing was written to the radio"));
-      return kExitUsage;
-    }
-    ui.Note(QStringLiteral("the radio's memory before the write is saved in %1")
-                .arg(o.Text(QStringLiteral("--backup"))));
-  }
-
-  RadioSession session(profile, env.messagesFolder, ui, device, password);
-  RadioData& data = session.data();
-  data = loaded;
-  // Say which band each side has when the radio refuses the data's band.
-  const QString bandWrong = Builtin(BuiltinText::BandWrong, 1);
-  ui.onShow = [&](const QString& text) {
-    if (text != bandWrong) return;
-    ui.Note(
-        QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
-                       "(%5)")
-            .arg(QString::number(data.identity.bandVariant),
-                 QString::fromStdString(BandPlan(profile).BandString(data.identity.bandVariant)),
-                 o.input, QString::number(data.band.variant),
-                 QString::fromStdString(data.band.bandString)));
-  };
-  RadioImage written;
-  std::vector<int> sent;
-  const auto outcome = session.Run(kTransferWrite, Builtin(BuiltinText::WriteTitle, 1), [&] {
-    // The Write command's encode: OpenCommPort has reset the block map for a
-    // write and the image is cleared.
-    const EncodeResult encoded = SetCommData(data);
-    if (!encoded.ok) {
-      ReportEncodeFailure(encoded, env, ui);
-      return false;
-    }
-    written = data.image;
-    sent = WriteOrder(data);
-    return true;
+  JobPlan plan;
+  plan.goal = JobPlan::Goal::Write;
+  plan.look = o.Flag(QStringLiteral("--plan")) || o.Flag(QStringLiteral("--if-different"));
+  plan.backup = !backup.isEmpty();
+  // A script has nobody to look, so the written blocks are read back unless
+  // the user says otherwise.
+  plan.verify = !o.Flag(QStringLiteral("--no-verify"));
+  plan.loaded = &loaded;
+  plan.dataFolder = env.dataFolder;
+  WriteReport report(o, ui, env, profile, loaded);
+  RadioJob job(plan, report, [&] {
+    return std::make_unique<RadioSession>(profile, env.messagesFolder, ui, device, password);
   });
-  ui.onShow = nullptr;
-  if (outcome == RadioSession::Outcome::NotStarted) return kExitUsage;
-  if (outcome != RadioSession::Outcome::Done) return kExitRadio;
-  // The radio's one-byte acknowledge names no block, so a late or doubled
-  // one can make a block count as written that was not: only reading the
-  // blocks back tells, and a script has nobody to look.
-  if (o.Flag(QStringLiteral("--no-verify"))) return kExitOk;
-
-  RadioSession check(profile, env.messagesFolder, ui, device, password);
-  const auto checked =
-      check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &sent] {
-        MarkBlocksToCheck(check.data().blocks, sent);
-        return true;
-      });
-  if (checked != RadioSession::Outcome::Done) {
-    ui.Note(QStringLiteral("verify: the written blocks could not be read back"));
-    return kExitRadio;
-  }
-  const std::vector<BlockDifference> differences =
-      CompareWrittenBlocks(written, check.data().image, sent);
-  for (const BlockDifference& d : differences) ui.Note(DescribeDifference(d));
-  const size_t differing = differences.size();
-  if (differing > 0) {
-    ui.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
-                .arg(differing)
-                .arg(sent.size()));
-    return kExitRadio;
-  }
-  ui.Note(QStringLiteral("verified: the radio holds all %1 written blocks").arg(sent.size()));
-  return kExitOk;
+  RunToEnd(job);
+  return report.status;
 }
 
 }  // namespace

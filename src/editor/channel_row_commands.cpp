@@ -1,0 +1,145 @@
+#include "editor/channel_row_commands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "core/app_context.h"
+#include "core/channel_grid_texts.h"
+#include "core/channel_tsv.h"
+#include "core/ui.h"
+#include "editor/document_history.h"
+#include "editor/editor_messages.h"
+#include "model/channel_rows.h"
+#include "model/channel_table.h"
+
+namespace kd52l {
+
+ChannelRowCommands::ChannelRowCommands(AppContext& app, DocumentHistory& history,
+                                       const ChannelGridTexts& texts, ChannelRowView& view)
+    : app_(app), history_(history), texts_(texts), view_(view) {}
+
+void ChannelRowCommands::PublishRows(const std::vector<int>& channels) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(ChannelRowsTsv(app_.data, texts_, channels));
+}
+
+void ChannelRowCommands::Run(RowCommand command) {
+  const int ch = view_.CurrentChannel();
+  if (ch < 0 || ch >= kChannelCount) return;
+  RadioData& data = app_.data;
+  const std::vector<int> selected = view_.SelectedChannels();
+  const bool one = selected.size() == 1;
+  const QString count = QString::number(selected.size());
+  const QString label = QString::fromStdString(ChannelLabel(selected.front()));
+  switch (command) {
+    case RowCommand::Copy:
+      CopyChannels(data, selected);
+      PublishRows(selected);
+      break;
+    case RowCommand::Cut:
+      PublishRows(selected);
+      history_.Record(one ? StepTitle(6528, label) : StepTitle(6512, count),
+                      [&] { CutChannels(data, selected); });
+      view_.ShowChannels(selected);
+      break;
+    case RowCommand::Paste: {
+      // The program's own rows while it holds some; otherwise text another
+      // program put on the clipboard (rows from a spreadsheet). Text copied
+      // later in another program is pasted with PasteText.
+      if (!data.clipboardFilled || data.clipboard.empty()) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard ? clipboard->text() : QString();
+        if (!text.isEmpty() && !ParseTsv(text).empty()) PasteText();
+        return;
+      }
+      const size_t rows = data.clipboard.size();
+      RowsResult result;
+      history_.Record(rows == 1 ? StepTitle(6529, QString::fromStdString(ChannelLabel(ch)))
+                                : StepTitle(6513, QString::number(rows)),
+                      [&] { result = PasteChannels(data, ch); });
+      view_.ShowChannels(result.channels);
+      if (result.channels.size() > 1) view_.SelectChannels(result.channels);
+      break;
+    }
+    case RowCommand::Delete:
+      history_.Record(one ? StepTitle(6530, label) : StepTitle(6514, count),
+                      [&] { DeleteChannels(data, selected); });
+      view_.ShowChannels(selected);
+      break;
+  }
+}
+
+void ChannelRowCommands::PasteText() {
+  view_.CommitEdit();
+  const int ch = view_.CurrentChannel();
+  if (ch < 0 || ch >= kChannelCount) return;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString text = clipboard ? clipboard->text() : QString();
+  const QString title = app_.messages.Message(kMsgPasteTitle);
+  const std::vector<QStringList> rows = ParseTsv(text);
+  if (rows.empty()) {
+    app_.ui.Show(app_.messages.Message(kMsgPasteNoRows), UiButtons::Ok, UiIcon::Information, title);
+    return;
+  }
+  TsvPasteResult result;
+  history_.Record(StepTitle(6527, QString::number(rows.size())),
+                  [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows); });
+  view_.ShowChannels(result.channels);
+  if (result.channels.size() > 1) view_.SelectChannels(result.channels);
+  // One summary of the whole paste instead of a message per value.
+  const bool clean = result.notes.empty();
+  app_.ui.Show(TsvPasteSummary(app_.messages, texts_, result), UiButtons::Ok,
+               clean ? UiIcon::Information : UiIcon::Warning, title);
+}
+
+void ChannelRowCommands::Move(int direction) {
+  view_.CommitEdit();
+  const std::vector<int> selected = view_.SelectedChannels();
+  RowsResult result;
+  history_.Record(StepTitle(direction < 0 ? 6515 : 6516, QString::number(selected.size())),
+                  [&] { result = MoveChannels(app_.data, selected, direction); });
+  if (result.blocked) return;
+  view_.ShowAllChannels();
+  view_.SelectChannels(result.channels);
+}
+
+void ChannelRowCommands::InsertEmpty() {
+  view_.CommitEdit();
+  const int ch = view_.CurrentChannel();
+  if (ch < 1 || ch > kMemoryChannelCount) return;
+  RowsResult result;
+  history_.Record(StepTitle(6517, QString::number(ch)),
+                  [&] { result = InsertEmptyChannel(app_.data, ch); });
+  if (result.blocked) {
+    // Channel 199 would be pushed off the end of the radio's memory.
+    app_.ui.Show(app_.messages.Message(kMsgInsertNoRoom), UiButtons::Ok, UiIcon::Information);
+    return;
+  }
+  view_.ShowAllChannels();
+  view_.SelectChannels({ch});
+}
+
+void ChannelRowCommands::DeleteClosingGap() {
+  view_.CommitEdit();
+  const std::vector<int> selected = view_.SelectedChannels();
+  RowsResult result;
+  history_.Record(StepTitle(6518, QString::number(selected.size())),
+                  [&] { result = DeleteChannelsClosingGap(app_.data, selected); });
+  if (result.done == 0) return;
+  view_.ShowAllChannels();
+  view_.SelectChannels({selected.front()});
+}
+
+void ChannelRowCommands::Sort(ChannelSortKey key) {
+  view_.CommitEdit();
+  std::vector<int> selected = view_.SelectedChannels();
+  std::erase(selected, 0);
+  if (selected.size() < 2) selected.clear();  // one row or none: the whole list
+  RowsResult result;
+  history_.Record(StepTitle(key == ChannelSortKey::Name ? 6520 : 6519),
+                  [&] { result = SortChannels(app_.data, selected, key); });
+  view_.ShowAllChannels();
+  if (!selected.empty()) view_.SelectChannels(result.channels);
+}
+
+}  // namespace kd52l

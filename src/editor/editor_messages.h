@@ -1,0 +1,19 @@
+#pragma once
+// The message numbers of the channel grid's editing.
+// Texts in resources/language/english.ini and chinese.ini.
+
+namespace kd52l {
+
+inline constexpr int kMsgFrequencyInvalid =
+    2001;  // "The frequency is out of range or is not a valid..."
+inline constexpr int kMsgInsertNoRoom =
+    6560;  // "Channel 199 is in use: an empty channel cannot ..."
+
+// Texts a screen reader hears from the grid.
+inline constexpr int kMsgGridName = 6800;         // the table's name
+inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
+inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
+inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
+inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
+
+}  // namespace kd52l
