@@ -3,10 +3,7 @@
 // never appears, and a trace that cannot be written leaves the command's own
 // result standing.
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +14,7 @@
 
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
+#include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -134,30 +132,28 @@ TEST(CliTraceFailure, AnUnwritableTraceKeepsTheCommandsResult) {
   EXPECT_FALSE(QFileInfo::exists(missing));
 
   // A folder the user may not write to, as an ordinary user.
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-  const passwd* nobody = ::getpwnam("nobody");
-  ASSERT_NE(nobody, nullptr);
-  ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  // Nobody but root may write here (and root runs the program as nobody).
+  ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
   // The simulated radio's terminal is root's: the other user may use it.
   ASSERT_EQ(::chmod(QFile::encodeName(sim.Device()).constData(), 0666), 0);
   const QString denied = dir.filePath("trace.log");
   QProcess process;
-  const uid_t uid = nobody->pw_uid;
-  const gid_t gid = nobody->pw_gid;
-  process.setChildProcessModifier([uid, gid] {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(99);
+  process.setChildProcessModifier([] {
+    if (!kd52l::test::DropToNobody()) ::_exit(kd52l::test::kCannotDropPrivileges);
   });
   process.start(BinFile("kd52l-cli"), {"info", "--port", sim.Device(), "--trace", denied});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString out = QString::fromUtf8(process.readAllStandardOutput());
   const QString err = QString::fromUtf8(process.readAllStandardError());
-  if (process.exitCode() == 99) GTEST_SKIP() << "cannot become nobody here";
+  if (process.exitCode() == kd52l::test::kCannotDropPrivileges)
+    GTEST_SKIP() << "cannot become nobody here";
   EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("KD52L"))) << out.toStdString();
   EXPECT_TRUE(err.contains(QStringLiteral("kd52l-cli: cannot write the trace ") + denied))
       << err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(denied));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  ::chmod(dir.path().toLocal8Bit().constData(), 0755);
 }
 
 }  // namespace
