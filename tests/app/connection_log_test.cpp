@@ -101,6 +101,9 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
       << ui.shown.back().text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(nowhere));
   radio.Stop();
+  // Qt's own texts follow the language program-wide: English again for the
+  // tests that come after.
+  main.SetLanguage(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConnectionLog, ::testing::Values(1, 2), [](const auto& info) {
