@@ -1,6 +1,6 @@
 // kd52l-cli batch write of a full 199-channel data file into four simulated
-// radios at once, each on its own pseudo-terminal with the line timing of a
-// 9600-baud cable, through the batch's own code (one transfer engine per
+// radios at once (and batch verify of the same file against them), each on its own pseudo-terminal
+// with the line timing of a 9600-baud cable, through the batch's own code (one transfer engine per
 // port in one event loop).
 //
 // The figure that matters is wire_ratio: the wall time divided by the time
@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/e2e/e2e_radio_memory.h"
+#include "../tests/support/e2e_radio_memory.h"
 #include "cli/batch.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
@@ -59,6 +59,11 @@ class Radio {
     radio_.memory() = RadioImage{};
     for (int a = kInfoBlock; a < kInfoBlock + kInfoBlockSize; ++a)
       radio_.memory()[a] = infoFrom_[a];
+  }
+  // A radio that was given the fleet's data.
+  void Load(const RadioImage& memory) {
+    const auto lock = endpoint_.Lock();
+    radio_.memory() = memory;
   }
   bool Holds(const RadioImage& memory, const std::vector<int>& blocks) {
     const auto lock = endpoint_.Lock();
@@ -144,8 +149,79 @@ void BM_BatchWrite(benchmark::State& state) {
   }
 }
 
+// kd52l-cli batch verify of the same file against radios that all hold it:
+// each radio is read as Read reads it and compared. wire_ratio is the wall
+// time over the read wire time of the busiest radio (the target for four
+// radios: at most 1.10, i.e. the reads overlap completely).
+void BM_BatchVerify(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const RadioImage memory = e2e::FullEditionBMemory();
+  QTemporaryDir dir;
+  const QString data = dir.filePath("fleet.dat");
+  {
+    RadioData records(kEditionB);
+    records.image = memory;
+    SetBand(records, 1);
+    GetCommData(records);
+    records.dataFileName = data.toStdString();
+    if (WriteDataFile(records) != DataFileResult::Ok) {
+      state.SkipWithError("cannot write the data file");
+      return;
+    }
+  }
+  std::vector<std::unique_ptr<Radio>> radios;
+  for (int i = 0; i < count; ++i) {
+    radios.push_back(std::make_unique<Radio>(memory));
+    if (!radios.back()->Started()) {
+      state.SkipWithError("no pseudo-terminal");
+      return;
+    }
+    radios.back()->Load(memory);
+  }
+  QStringList words{QStringLiteral("batch"), QStringLiteral("verify"), data,
+                    QStringLiteral("--edition"), QStringLiteral("b")};
+  for (const auto& radio : radios) words << QStringLiteral("--port") << radio->Device();
+  const cli::CliOptions options = cli::ParseCommandLine(words).options;
+  cli::CliEnvironment env;
+  env.programFolder = env.messagesFolder = env.dataFolder = QStringLiteral(KD52L_BIN_DIR);
+  cli::BatchOutput output;
+  QByteArray said;
+  output.err = [&said](const QByteArray& text) { said += text; };
+  output.out = [&said](const QByteArray& text) { said += text; };
+
+  for (auto _ : state) {
+    std::vector<uint64_t> before;
+    for (const auto& radio : radios) before.push_back(radio->ReceiveLineBytes());
+    said.clear();
+    QElapsedTimer clock;
+    clock.start();
+    const int status = cli::RunBatch(options, env, output);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    if (status != cli::kExitOk) {
+      state.SkipWithError(("not every radio matched: " + said.toStdString()).c_str());
+      return;
+    }
+    uint64_t lineBytes = 0;
+    for (size_t i = 0; i < radios.size(); ++i)
+      lineBytes = std::max(lineBytes, radios[i]->ReceiveLineBytes() - before[i]);
+    const double wireSeconds = static_cast<double>(lineBytes) * 10.0 / 9600.0;
+    state.counters["radios"] = count;
+    state.counters["read_wire_s"] = wireSeconds;
+    state.counters["wall_s"] = seconds;
+    state.counters["wire_ratio"] = seconds / wireSeconds;
+  }
+}
+
 // Argument: the number of radios; one run each (about ten seconds of wire).
 BENCHMARK(BM_BatchWrite)
+    ->ArgName("radios")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchVerify)
     ->ArgName("radios")
     ->Arg(1)
     ->Arg(4)

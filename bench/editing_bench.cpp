@@ -93,7 +93,7 @@ void BM_UndoBulkEdit199Channels(benchmark::State& state) {
     w.BulkEditPower(position);
     position = (position + 1) % 3;
     state.ResumeTiming();
-    w.Grid().History().Undo();
+    w.main->History().Undo();
     benchmark::DoNotOptimize(w.Grid().viewport()->grab());
   }
 }
@@ -102,14 +102,14 @@ BENCHMARK(BM_UndoBulkEdit199Channels)->Unit(benchmark::kMillisecond);
 void BM_FullRefreshWithSelectionAndHistory(benchmark::State& state) {
   Window& w = TheWindow();
   // A full history: 500 bulk steps.
-  for (int i = w.Grid().History().Stack()->count(); i < DocumentHistory::kUndoLimit; ++i)
+  for (int i = w.main->History().Stack()->count(); i < DocumentHistory::kUndoLimit; ++i)
     w.BulkEditPower(i % 3);
   w.Grid().SelectChannels(w.all);
   for (auto _ : state) {
     w.main->ShowListByData();
     benchmark::DoNotOptimize(w.Grid().viewport()->grab());
   }
-  state.counters["steps"] = w.Grid().History().Stack()->count();
+  state.counters["steps"] = w.main->History().Stack()->count();
 }
 BENCHMARK(BM_FullRefreshWithSelectionAndHistory)->Unit(benchmark::kMillisecond);
 

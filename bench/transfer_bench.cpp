@@ -18,7 +18,7 @@
 #include <clocale>
 #include <memory>
 
-#include "../tests/e2e/e2e_radio_memory.h"
+#include "../tests/support/e2e_radio_memory.h"
 #include "core/app_context.h"
 #include "core/settings_file.h"
 #include "core/ui.h"

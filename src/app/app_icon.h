@@ -9,7 +9,7 @@ namespace kd52l {
 inline constexpr const char* kIconName = "org.kd52l.KD52L";
 
 // The icon theme's version when the desktop has one, else the program's own
-// drawing rendered at the usual sizes.
+// drawing, rendered at each size when that size is first shown.
 QIcon ApplicationIcon();
 
 }  // namespace kd52l

@@ -38,6 +38,7 @@
 #include "dialogs/frm_about.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
+#include "dialogs/frm_check_connection.h"
 #include "dialogs/frm_com_set.h"
 #include "dialogs/frm_compare.h"
 #include "dialogs/frm_csv_import.h"
@@ -419,6 +420,19 @@ void FrmMain::BuildMenus() {
   MnuProWrite = add(mnuPro, {"MnuProWrite", 1042, none, Shown::Yes, &FrmMain::MnuProWrite_Click});
   MnuProPassWord =
       add(mnuPro, {"MnuProPassWord", 1043, none, Shown::Yes, &FrmMain::MnuProPassWord_Click});
+  {
+    // The step-by-step check of the chain to the radio on the chosen port.
+    QAction* check =
+        add(mnuPro, {"MnuProCheckConnection", kMsgCheckConnectionMenu, none, Shown::Yes, nullptr});
+    connect(check, &QAction::triggered, this, [this] {
+      ConnectionCheckSetup setup;
+      setup.port.number = app_.comPort;
+      setup.port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));
+      setup.profile = &app_.profile;
+      FrmCheckConnection dialog(app_.messages, std::move(setup), this);
+      dialog.exec();
+    });
+  }
   {
     // Off by default, as the radio's own write is; remembered per user.
     add(mnuPro, {"MnuProVerifyBar", 0, none, Shown::Yes, nullptr});

@@ -8,8 +8,12 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <future>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -93,6 +97,26 @@ int16_t CheckComPort(int16_t configured, bool osFlag, const PortQueries& ports) 
   return static_cast<int16_t>(ports.firstPort());
 }
 
+PortQueries StartupPortQueries(const PortList& ports) {
+  // The system's ports are listed once, and only when the check needs them:
+  // a listing walks every terminal device of the system.
+  auto present = std::make_shared<std::optional<QList<ComPort>>>();
+  auto listed = [&ports, present]() -> const QList<ComPort>& {
+    if (!*present) *present = ports.Ports();
+    return **present;
+  };
+  PortQueries queries;
+  queries.portExists = [listed](int n) {
+    const QList<ComPort>& list = listed();
+    return std::any_of(list.begin(), list.end(), [n](const ComPort& p) { return p.number == n; });
+  };
+  queries.firstPort = [listed] {
+    const QList<ComPort>& list = listed();
+    return list.isEmpty() ? 0 : static_cast<int>(list.first().number);
+  };
+  return queries;
+}
+
 int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQueries& ports) {
   const StartupSettings s = ReadStartupSettings(settingsFile);
   const int16_t port = CheckComPort(s.comPort, osFlag, ports);
@@ -114,6 +138,10 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   QApplication application(argc, argv);
+  // Listing the system's serial ports walks every terminal device of the
+  // system: it runs beside the rest of start-up, and the port check waits
+  // for it only just before the main window shows.
+  std::future<QList<SystemPort>> systemPorts = std::async(std::launch::async, SystemSerialPorts);
   const QString title =
       QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
@@ -182,10 +210,17 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       damagedCopy.clear();
     }
   }
-  const PortList ports(settingsFile);
-  app.comPort = ApplySettingsFile(
-      settingsFile, app.osFlag,
-      {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
+  // The port check and the settings it writes come once the main window is
+  // built, before it shows: nothing in between uses the port. With a splash
+  // window they come first, so a program closed during the splash has
+  // written them too.
+  bool portSettled = false;
+  auto settlePort = [&] {
+    if (portSettled) return;
+    portSettled = true;
+    const PortList ports(settingsFile, [&systemPorts] { return systemPorts.get(); });
+    app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
+  };
   if (!damagedCopy.isEmpty()) {
     laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
                          .arg(QDir::toNativeSeparators(settingsFile),
@@ -211,6 +246,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
+    settlePort();
     ui.SetParent(main.get());
     main->show();
     qCInfo(lcStartup) << "main window shown";
@@ -225,6 +261,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   };
   std::unique_ptr<FrmSplash> splash;
   if (profile.hasSplash) {
+    settlePort();
     splash = std::make_unique<FrmSplash>(app.dataFolder, app.messages.LanguageNumber(), openMain);
     splash->show();
     splash->repaint();

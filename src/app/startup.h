@@ -28,6 +28,11 @@ struct PortQueries {
   std::function<int()> firstPort = [] { return 0; };
 };
 
+class PortList;
+// The queries of the port check on `ports` (which must outlive them): the
+// system's ports are listed at most once for both.
+PortQueries StartupPortQueries(const PortList& ports);
+
 // Step 9 of start-up: the port number to use.
 int16_t CheckComPort(int16_t configured, bool osFlag, const PortQueries& ports);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -82,11 +83,13 @@ namespace {
 
 // Loads the settings file into `ini`; false (nothing loaded) when it cannot
 // be used. A missing file loads as empty.
-bool LoadSettings(CSimpleIniA& ini, const QString& path, bool* exists, FileFailure* failure) {
+bool LoadSettings(CSimpleIniA& ini, const QString& path, bool* exists, FileFailure* failure,
+                  QByteArray* read = nullptr) {
   ini.SetUnicode(true);
   const auto bytes = ReadSettingsBytes(path, failure);
   if (!bytes) return false;
   if (exists) *exists = QFileInfo::exists(path);
+  if (read) *read = *bytes;
   if (bytes->isEmpty()) return true;
   return ini.LoadData(bytes->constData(), static_cast<size_t>(bytes->size())) >= 0;
 }
@@ -103,7 +106,9 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
                   const QString& value, FileFailure* failure) {
   CSimpleIniA ini;
   FileFailure why;
-  if (!LoadSettings(ini, settingsFile, nullptr, &why)) {
+  bool exists = false;
+  QByteArray before;
+  if (!LoadSettings(ini, settingsFile, &exists, &why, &before)) {
     if (why.cause == FileCause::None) why.cause = FileCause::Other;
     if (failure) *failure = why;
     return false;
@@ -115,6 +120,12 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
     if (failure) *failure = {FileCause::Other, "cannot write " + settingsFile.toStdString(), false};
     return false;
   }
+  // A file that already reads exactly so is left alone: start-up writes the
+  // port on every start, and a rewrite with its flush to the disk would only
+  // delay the window.
+  if (exists && before.size() == static_cast<qsizetype>(text.size()) &&
+      std::equal(text.begin(), text.end(), before.constBegin()))
+    return true;
   // The one save routine: the file appears whole or not at all, and a
   // settings file that is a link or shared stays what it is.
   return ReplaceFile(

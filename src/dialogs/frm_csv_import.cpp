@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/csv_reason_text.h"
 #include "core/message_table.h"
 #include "core/ui.h"
 #include "files/safe_file.h"
@@ -247,19 +248,19 @@ void FrmCsvImport::ShowPlan() {
           add(r.line, messages_.Message(kMsgNoPlace).arg(plan.unplaced.size()));
         continue;
       }
-      QString text = QString::fromStdString(r.reason);
+      QString text = CsvReasonText(messages_, r.reason);
       if (r.locationReason) text += QLatin1Char(' ') + chooseAppend;
       add(r.line, text);
       continue;
     }
     const QString channel = messages_.Message(kMsgChannel) + QLatin1Char(' ') +
                             QString::number(r.channel) + QStringLiteral(": ");
-    for (const std::string& a : r.adjustments)
+    for (const CsvReason& a : r.adjustments)
       add(r.line, channel + messages_.Message(kMsgAdjustedNote) + QLatin1Char(' ') +
-                      QString::fromStdString(a));
-    for (const std::string& n : r.notes)
+                      CsvReasonText(messages_, a));
+    for (const CsvReason& n : r.notes)
       add(r.line,
-          channel + messages_.Message(kMsgNote) + QLatin1Char(' ') + QString::fromStdString(n));
+          channel + messages_.Message(kMsgNote) + QLatin1Char(' ') + CsvReasonText(messages_, n));
   }
   TextDetails->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <tuple>
 
+#include "files/files_messages.h"
 #include "model/band_plan.h"
 #include "model/channel_edit.h"
 #include "model/option_record.h"
@@ -452,15 +453,15 @@ std::string BandText(double low, double high) {
 }
 
 // Builds one row on `scratch` channel `slot`; returns the refusal reason, or
-// empty text with the record in `out`.
-std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& out) {
+// an empty reason with the record in `out`.
+CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& out) {
   const EditionProfile& p = *scratch.profile;
   const BandState& band = scratch.band;
   const bool freeNet = IsFreeNetLayout(p, band.variant);
   ChannelRecord& r = scratch.channels[slot];
   r.Valid = 0;
   r.Scan = 0;
-  auto adjusted = [&](std::string text) { out.adjustments.push_back(std::move(text)); };
+  auto adjusted = [&](CsvReason reason) { out.adjustments.push_back(std::move(reason)); };
 
   // Mode first: a row the radio cannot use is refused whatever else it says.
   const std::string mode = Upper(row[kMode]);
@@ -470,31 +471,31 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   } else if (mode == "NFM") {
     wn = 0;
   } else if (!mode.empty()) {
-    return "mode " + std::string(row[kMode]) + " cannot be used by this radio (FM or NFM only)";
+    return MakeCsvReason(kMsgCsvModeNotFm, {std::string(row[kMode])});
   }
 
   // Receive frequency: creates the channel with the edition's defaults.
   const std::string_view freText = row[kFrequency];
-  if (freText.empty()) return "no frequency";
+  if (freText.empty()) return MakeCsvReason(kMsgCsvNoFrequency);
   const auto fre = ParseDecimal(freText);
-  if (!fre) return "frequency \"" + std::string(freText) + "\" is not a number";
+  if (!fre) return MakeCsvReason(kMsgCsvFrequencyNotNumber, {std::string(freText)});
   if (freeNet) {
     // The service's listed channels, and the frequency new data start with.
     std::string listed;
     for (std::string_view f : kFreeNetFrequencies)
       if (SameFre(*ParseDecimal(f), *fre)) listed = f;
     if (SameFre(DefaultChannelFrequency(band), *fre)) listed = PlainNumberText(*fre);
-    if (listed.empty())
-      return "frequency " + MHz(*fre) + " MHz is not one of the 149 MHz service's channels";
+    if (listed.empty()) return MakeCsvReason(kMsgCsvNotFreeNetChannel, {MHz(*fre)});
     SetReceiveFrequencyFromList(scratch, slot, listed);
   } else {
     if (CompareFre(*fre, band.rxMin, 6) < 0 || CompareFre(*fre, band.rxMax, 6) > 0)
-      return "frequency " + MHz(*fre) + " MHz is outside the receive band " +
-             BandText(band.rxMin, band.rxMax);
+      return MakeCsvReason(kMsgCsvOutsideReceiveBand,
+                           {MHz(*fre), BandText(band.rxMin, band.rxMax)});
     SetReceiveFrequency(scratch, slot, PlainNumberText(*fre));
   }
-  if (r.Valid != 1) return "frequency " + MHz(*fre) + " MHz cannot be used";
-  if (!SameFre(r.RxFre, *fre)) adjusted("frequency " + MHz(*fre) + " -> " + MHz(r.RxFre));
+  if (r.Valid != 1) return MakeCsvReason(kMsgCsvFrequencyUnusable, {MHz(*fre)});
+  if (!SameFre(r.RxFre, *fre))
+    adjusted(MakeCsvReason(kMsgCsvFrequencyMoved, {MHz(*fre), MHz(r.RxFre)}));
 
   // Name.
   std::string_view nameText = row[kName];
@@ -503,7 +504,7 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   SetName(scratch, slot, NameAsTyped(nameText));
   const std::string name = TrimName(r.Name);
   if (name != Upper(nameText))
-    adjusted("name \"" + std::string(nameText) + "\" -> \"" + name + "\"");
+    adjusted(MakeCsvReason(kMsgCsvNameChanged, {std::string(nameText), name}));
 
   // Bandwidth: the Mode column, refined by our own column (20 kHz).
   if (!freeNet) {
@@ -517,11 +518,11 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
       else if (khz && std::fabs(*khz - 25) < 0.01)
         wn = 2;
       else
-        adjusted("bandwidth \"" + std::string(bw) + "\" not understood");
+        adjusted(MakeCsvReason(kMsgCsvBandwidthUnknown, {std::string(bw)}));
     }
     if (wn == 1 && p.bandwidthEditor == BandwidthEditor::TwoEntries) {
       wn = 2;
-      adjusted("bandwidth 20 kHz -> 25 kHz");
+      adjusted(MakeCsvReason(kMsgCsvBandwidth20To25));
     }
     if (wn >= 0) SetListField(scratch, slot, ChannelField::Bandwidth, wn);
 
@@ -544,11 +545,12 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
           // user should see, as the lists of larger radios give 50W.
           const double got = p.powerWatts[static_cast<size_t>(level)];
           if (std::fabs(got - *watts) > 0.05)
-            adjusted("power " + std::string(row[kPower]) + " -> " + WattsText(got));
+            adjusted(
+                MakeCsvReason(kMsgCsvPowerChanged, {std::string(row[kPower]), WattsText(got)}));
         }
       }
       if (level < 0)
-        adjusted("power \"" + std::string(row[kPower]) + "\" not understood");
+        adjusted(MakeCsvReason(kMsgCsvPowerUnknown, {std::string(row[kPower])}));
       else
         SetListField(scratch, slot, ChannelField::Power, level);
     }
@@ -566,9 +568,8 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   };
   if (!freeNet && (sign == "+" || sign == "-" || sign == "split")) {
     // For split the Offset column holds the transmit frequency itself.
-    if (sign == "split" && offsetText.empty())
-      return "duplex split needs the transmit frequency in the Offset column, which is empty";
-    if (!offset) return "offset \"" + std::string(offsetText) + "\" is not a number";
+    if (sign == "split" && offsetText.empty()) return MakeCsvReason(kMsgCsvSplitWithoutOffset);
+    if (!offset) return MakeCsvReason(kMsgCsvOffsetNotNumber, {std::string(offsetText)});
     const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
     // Typed into the grid, a transmit frequency outside the transmit band is
     // set to the band's nearest limit with a warning; the import does the same.
@@ -578,21 +579,19 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
                        : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                          : r.RxFre;
     if (outside)
-      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got) +
-               ": outside the transmit band " + BandText(band.txMin, band.txMax) +
-               ", set to its nearest limit as the grid does");
+      adjusted(MakeCsvReason(kMsgCsvTransmitToBandEdge,
+                             {MHz(tx), MHz(got), BandText(band.txMin, band.txMax)}));
     else if (!SameFre(got, tx))
-      adjusted("transmit frequency " + MHz(tx) + " -> " + MHz(got));
+      adjusted(MakeCsvReason(kMsgCsvTransmitMoved, {MHz(tx), MHz(got)}));
   } else if (!freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
     // A new channel in the grid also keeps its transmit frequency equal to
     // the receive frequency until one of them is edited.
-    out.notes.push_back("transmit frequency " + MHz(r.RxFre) +
-                        " MHz is outside the transmit band " + BandText(band.txMin, band.txMax) +
-                        ": kept equal to the receive frequency, as for a channel made in the grid");
+    out.notes.push_back(MakeCsvReason(kMsgCsvTransmitOutsideKept,
+                                      {MHz(r.RxFre), BandText(band.txMin, band.txMax)}));
   } else if (freeNet && (sign == "+" || sign == "-" || sign == "split")) {
-    adjusted("transmit shift left out: the 149 MHz service transmits on the receive frequency");
+    adjusted(MakeCsvReason(kMsgCsvFreeNetNoShift));
   } else if (!sign.empty() && duplex != "off") {
-    return "duplex \"" + std::string(row[kDuplex]) + "\" is not one of +, -, split, off";
+    return MakeCsvReason(kMsgCsvDuplexUnknown, {std::string(row[kDuplex])});
   }
 
   // Tones: only the Tone column (and CrossMode) says which values are real;
@@ -619,9 +618,9 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
         known = true;
       }
     }
-    if (!known) return "cross mode \"" + std::string(cross) + "\" is not known";
+    if (!known) return MakeCsvReason(kMsgCsvCrossModeUnknown, {std::string(cross)});
   } else {
-    return "tone mode \"" + std::string(row[kTone]) + "\" is not known";
+    return MakeCsvReason(kMsgCsvToneModeUnknown, {std::string(row[kTone])});
   }
   // DCS polarity: transmit, then receive.
   const std::string polarity = Upper(row[kDtcsPolarity]);
@@ -630,7 +629,7 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   if (!polarity.empty() &&
       (polarity.size() != 2 || polarity.find_first_not_of("NR") != std::string::npos)) {
     if (t.txType == kToneDcs || t.rxType == kToneDcs)
-      return "DCS polarity \"" + std::string(row[kDtcsPolarity]) + "\" is not two of N and R";
+      return MakeCsvReason(kMsgCsvDcsPolarity, {std::string(row[kDtcsPolarity])});
   }
   const auto rTone = CtcssIndexOf(row[kRToneFreq]);
   const auto cTone = CtcssIndexOf(row[kCToneFreq]);
@@ -645,14 +644,13 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
   if (txDcs) SetDcsTone(scratch, slot, ToneSide::Tx, 512 * txInv + *txDcs);
   if (rxDcs) SetDcsTone(scratch, slot, ToneSide::Rx, 512 * rxInv + *rxDcs);
 
-  auto needCtcss = [&](const std::optional<int>& index, Column column) -> std::string {
+  auto needCtcss = [&](const std::optional<int>& index, Column column) -> CsvReason {
     if (index) return {};
-    const std::string_view text = row[column];
-    return "CTCSS tone \"" + std::string(text) + "\" is not one the radio has";
+    return MakeCsvReason(kMsgCsvCtcssUnknown, {std::string(row[column])});
   };
-  auto needDcs = [&](const std::optional<int>& code, Column column) -> std::string {
+  auto needDcs = [&](const std::optional<int>& code, Column column) -> CsvReason {
     if (code) return {};
-    return "DCS code \"" + std::string(row[column]) + "\" is not three octal digits";
+    return MakeCsvReason(kMsgCsvDcsCode, {std::string(row[column])});
   };
   if (t.txType == kToneCtcss) {
     const auto& index = t.txFromTsql ? cTone : rTone;
@@ -683,20 +681,20 @@ std::string BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow&
     lockMode = 2;
   if (lockMode) {
     SetListField(scratch, slot, ChannelField::RepLock, lockMode);
-    if (r.RepLock != lockMode) adjusted("lockout Repeater left off: it needs a receive tone");
+    if (r.RepLock != lockMode) adjusted(MakeCsvReason(kMsgCsvLockoutOff));
   }
   if (!freeNet) {
     if (YesText(row[kReverse])) SetListField(scratch, slot, ChannelField::Reverse, 1);
     if (YesText(row[kNet])) {
       const bool reverse = r.Reverse == 1;
       SetListField(scratch, slot, ChannelField::Net, 1);
-      if (reverse) adjusted("reverse left off: it excludes the net flag");
+      if (reverse) adjusted(MakeCsvReason(kMsgCsvReverseOff));
     }
   }
   const std::string sql = Lower(row[kSqlMode]);
   if (sql == "tone" || sql == "ctcss/dcs") {
     SetListField(scratch, slot, ChannelField::SqlCon, 1);
-    if (r.SqlCon != 1) adjusted("squelch condition CTCSS/DCS left off: it needs a receive tone");
+    if (r.SqlCon != 1) adjusted(MakeCsvReason(kMsgCsvSquelchOff));
   }
   out.record = r;
   return {};
@@ -801,7 +799,7 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
   struct Pending {
     const CsvRecord* rec;
     std::vector<std::string> fields;  // only when a value had to be rewritten
-    std::string fieldError;
+    CsvReason fieldError;
     bool given = false;           // the row has a Location
     std::optional<int> location;  // ...and it is a whole number
   };
@@ -827,7 +825,7 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
                                    [](const std::string& f) { return Trim(f).empty(); });
     if (have != want && !extraEmpty) {
       row.fieldError =
-          std::to_string(have) + " fields where the header has " + std::to_string(want);
+          MakeCsvReason(kMsgCsvFieldCount, {std::to_string(have), std::to_string(want)});
     } else {
       if (sep != ',') {
         row.fields = rec.fields;
@@ -866,24 +864,24 @@ ChannelCsvImport ReadChannelCsv(std::string_view text, const RadioData& data) {
     const Row row{&map, sep != ',' ? &p.fields : &rec.fields};
     CsvImportRow out;
     out.line = rec.line;
-    if (const std::string reason = BuildRow(scratch, kSlot, row, out); !reason.empty()) {
-      result.refused.push_back({rec.line, reason});
+    if (CsvReason reason = BuildRow(scratch, kSlot, row, out); !reason.empty()) {
+      result.refused.push_back({rec.line, std::move(reason)});
       continue;
     }
     // The Location is checked last: a row refused for it alone can still
     // be placed in file order.
-    std::string problem;
+    CsvReason problem;
     int location = 0;
     if (p.given && !p.location) {
-      problem = "location \"" + std::string(row[kLocation]) + "\" is not a channel number";
+      problem = MakeCsvReason(kMsgCsvLocationNotNumber, {std::string(row[kLocation])});
     } else {
       location = *p.location + (p.given && result.numberedFromZero ? 1 : 0);
       if (location < 1 || location > kMemoryChannelCount) {
-        problem = "location " + std::to_string(location) + " is outside the channels 1-" +
-                  std::to_string(kMemoryChannelCount);
+        problem = MakeCsvReason(kMsgCsvLocationOutside,
+                                {std::to_string(location), std::to_string(kMemoryChannelCount)});
       } else if (const auto seen = lineOfLocation.find(location); seen != lineOfLocation.end()) {
-        problem = "location " + std::to_string(location) + " is already given on line " +
-                  std::to_string(seen->second);
+        problem = MakeCsvReason(kMsgCsvLocationTwice,
+                                {std::to_string(location), std::to_string(seen->second)});
       }
     }
     if (!problem.empty()) {
@@ -958,11 +956,11 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
     }
     if (ch == 0) {
       plan.placedChannels.push_back(0);
-      plan.unplaced.push_back({row.line, "no free channel left"});
+      plan.unplaced.push_back({row.line, MakeCsvReason(kMsgCsvNoFreeChannel)});
       ImportRowResult r;
       r.line = row.line;
       r.outcome = ImportOutcome::Refused;
-      r.reason = "no free channel left";
+      r.reason = MakeCsvReason(kMsgCsvNoFreeChannel);
       r.noPlace = true;
       plan.results.push_back(std::move(r));
       if (!plan.firstUnplacedLine) plan.firstUnplacedLine = row.line;
@@ -993,7 +991,7 @@ ChannelImportPlan PlanChannelImport(const RadioData& data, const ChannelCsvImpor
     ImportRowResult r;
     r.line = n.line;
     r.outcome = ImportOutcome::Refused;
-    r.reason = n.text;
+    r.reason = n.reason;
     r.locationReason = n.location;
     plan.results.push_back(std::move(r));
   }

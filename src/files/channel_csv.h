@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/csv_reason.h"
 #include "model/channel_table.h"
 #include "model/radio_data.h"
 
@@ -72,7 +73,7 @@ std::string ExportChannelCsv(const RadioData& data);
 // A row the import cannot use, or a value it had to change.
 struct CsvRowNote {
   int line = 0;
-  std::string text;
+  CsvReason reason;
   // Refused for its Location alone (not a number, outside 1-199, given
   // twice): placing the rows in file order takes it, and the reason shown
   // says so.
@@ -84,11 +85,11 @@ struct CsvImportRow {
   // The channel number the file gives (1..199), after the move of a list
   // numbered from 0; 0 when the Location cannot be used (see CsvRowNote).
   int location = 0;
-  ChannelRecord record;                  // the channel as the grid's rules made it
-  std::vector<std::string> adjustments;  // "frequency 145.503000 -> 145.502500", ...
+  ChannelRecord record;                // the channel as the grid's rules made it
+  std::vector<CsvReason> adjustments;  // "frequency 145.503000 -> 145.502500", ...
   // What the user should know although nothing was changed ("transmit
   // frequency ... is outside the transmit band", kept as the grid keeps it).
-  std::vector<std::string> notes;
+  std::vector<CsvReason> notes;
 };
 
 struct ChannelCsvImport {
@@ -141,12 +142,12 @@ enum class ImportOutcome { Imported, Refused, Skipped };
 struct ImportRowResult {
   int line = 0;
   ImportOutcome outcome = ImportOutcome::Imported;
-  int channel = 0;                       // imported: the channel it lands in
-  std::vector<std::string> adjustments;  // imported
-  std::vector<std::string> notes;        // imported
-  std::string reason;                    // refused
-  bool locationReason = false;           // refused for its Location alone
-  bool noPlace = false;                  // refused: no free channel was left
+  int channel = 0;                     // imported: the channel it lands in
+  std::vector<CsvReason> adjustments;  // imported
+  std::vector<CsvReason> notes;        // imported
+  CsvReason reason;                    // refused
+  bool locationReason = false;         // refused for its Location alone
+  bool noPlace = false;                // refused: no free channel was left
 };
 
 struct ChannelImportPlan {

@@ -53,14 +53,18 @@ bool UserListedInGroup(gid_t gid) {
   return false;
 }
 
-QString ProgramOfProcess(qint64 pid) {
-  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+QString ProgramOfProcess(qint64 pid, const QString& root) {
+  QFile comm(root + QStringLiteral("/proc/%1/comm").arg(pid));
   if (!comm.open(QIODevice::ReadOnly)) return QString();
   return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
 
-bool ProcessAlive(qint64 pid) {
-  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+// Under another root (a copy of a system's folders) a process is alive when
+// its folder is there.
+bool ProcessAlive(qint64 pid, const QString& root) {
+  if (pid <= 0) return false;
+  if (!root.isEmpty()) return QFileInfo::exists(root + QStringLiteral("/proc/%1").arg(pid));
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 QString LockName(const QString& device) {
@@ -74,9 +78,9 @@ QString LockName(const QString& device) {
 // the usual lock folders, the process number on its first line (Qt's own lock
 // files add the application and the host on the next lines). A lock whose
 // process has gone is stale and does not count.
-void FindLockHolder(const QString& device, PortOpenFacts* facts) {
+void FindLockHolder(const QString& device, PortOpenFacts* facts, const QString& root = {}) {
   QStringList names = {LockName(device)};
-  const QString real = QFileInfo(device).canonicalFilePath();
+  const QString real = QFileInfo(root + device).canonicalFilePath();
   if (!real.isEmpty() && LockName(real) != names.first()) names.append(LockName(real));
   const QStringList folders = {
       QStringLiteral("/var/lock"),       QStringLiteral("/run/lock"),
@@ -84,14 +88,14 @@ void FindLockHolder(const QString& device, PortOpenFacts* facts) {
       QStringLiteral("/var/spool/uucp"), QDir::tempPath()};
   for (const QString& folder : folders) {
     for (const QString& name : names) {
-      QFile lock(folder + QStringLiteral("/LCK..") + name);
+      QFile lock(root + folder + QStringLiteral("/LCK..") + name);
       if (!lock.open(QIODevice::ReadOnly)) continue;
       const QList<QByteArray> lines = lock.readAll().split('\n');
       bool ok = false;
       const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
-      if (!ok || !ProcessAlive(pid)) continue;
+      if (!ok || !ProcessAlive(pid, root)) continue;
       facts->lockPid = pid;
-      facts->lockProgram = ProgramOfProcess(pid);
+      facts->lockProgram = ProgramOfProcess(pid, root);
       if (facts->lockProgram.isEmpty())
         facts->lockProgram = QString::fromLocal8Bit(lines.value(1).trimmed());
       return;
@@ -100,18 +104,18 @@ void FindLockHolder(const QString& device, PortOpenFacts* facts) {
 }
 
 // Looks for a process that has the device open (as far as this user may see).
-void FindDeviceUser(const QString& device, PortOpenFacts* facts) {
-  const QString target = QFileInfo(device).canonicalFilePath();
-  const QDir proc(QStringLiteral("/proc"));
+void FindDeviceUser(const QString& device, PortOpenFacts* facts, const QString& root) {
+  const QString target = QFileInfo(root + device).canonicalFilePath();
+  const QDir proc(root + QStringLiteral("/proc"));
   for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool isPid = false;
     const qint64 pid = entry.toLongLong(&isPid);
     if (!isPid || pid == QCoreApplication::applicationPid()) continue;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(entry));
+    const QDir fds(root + QStringLiteral("/proc/%1/fd").arg(entry));
     for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
       if (fd.symLinkTarget() == target) {
         facts->busyPid = pid;
-        facts->busyProgram = ProgramOfProcess(pid);
+        facts->busyProgram = ProgramOfProcess(pid, root);
         return;
       }
     }
@@ -123,13 +127,13 @@ void FindDeviceUser(const QString& device, PortOpenFacts* facts) {
 }  // namespace
 
 PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
-                              const QString& systemText) {
+                              const QString& systemText, const QString& root) {
   PortOpenFacts facts;
   facts.device = device;
   facts.systemText = systemText;
 #ifdef Q_OS_UNIX
   struct stat st {};
-  const QByteArray path = QFile::encodeName(device);
+  const QByteArray path = QFile::encodeName(root + device);
   if (::stat(path.constData(), &st) != 0) {
     facts.exists = false;
     return facts;
@@ -142,7 +146,7 @@ PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortErro
     facts.userInGroupDatabase = UserListedInGroup(st.st_gid);
     return facts;
   }
-  FindLockHolder(device, &facts);
+  FindLockHolder(device, &facts, root);
   if (facts.lockPid != 0) return facts;
   // A terminal opened for exclusive use refuses everyone else with EBUSY.
   const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -151,7 +155,7 @@ PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortErro
   } else if (errno == EBUSY) {
     facts.busy = true;
   }
-  if (facts.busy || error == QSerialPort::PermissionError) FindDeviceUser(device, &facts);
+  if (facts.busy || error == QSerialPort::PermissionError) FindDeviceUser(device, &facts, root);
   if (facts.busyPid != 0) facts.busy = true;
 #else
   facts.exists = error != QSerialPort::DeviceNotFoundError;

@@ -31,8 +31,10 @@ struct PortOpenFacts {
 QString DescribeOpenFailure(const PortOpenFacts& facts);
 
 // Looks at the device, its lock file and its users after a failed open.
+// `root` is put before every path of the system read here (/dev, /proc, the
+// lock folders): the connection check's tests give a folder of their own.
 PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
-                              const QString& systemText);
+                              const QString& systemText, const QString& root = {});
 
 class QtSerialLink : public SerialLink {
   Q_OBJECT

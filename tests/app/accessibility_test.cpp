@@ -34,11 +34,11 @@
 #include "dialogs/frm_progress.h"
 #include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
-#include "editor/main_window_fixture.h"
 #include "files/channel_csv.h"
 #include "link/port_list.h"
 #include "model/channel_edit.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {
@@ -570,10 +570,13 @@ TEST_F(Accessibility, StoredValueIsReadAfreshAndAnnouncedWithTheFocusBackOnTheCe
   EXPECT_EQ(changed->column, column);
   EXPECT_EQ(changed->name, middle);
   // The focus is back on the cell, not just on the table.
-  QTRY_VERIFY_WITH_TIMEOUT(log.LastCellEvent(QAccessible::Focus) &&
-                               log.LastCellEvent(QAccessible::Focus)->row == row &&
-                               log.LastCellEvent(QAccessible::Focus)->column == column,
-                           5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto* focus = log.LastCellEvent(QAccessible::Focus);
+        return focus && focus->row == row && focus->column == column;
+      },
+      5000))
+      << "no focus event for the cell";
   ASSERT_NE(Table()->focusChild(), nullptr);
   EXPECT_EQ(Table()->focusChild()->tableCellInterface()->rowIndex(), row);
   EXPECT_EQ(Table()->focusChild()->tableCellInterface()->columnIndex(), column);
@@ -627,10 +630,13 @@ TEST_F(Accessibility, FocusReturnsToTheCellWhenADialogCloses) {
   log.events.clear();
   Reactivate();
   const auto [row, column] = Exposed(1, kColPower);
-  QTRY_VERIFY_WITH_TIMEOUT(log.LastCellEvent(QAccessible::Focus) &&
-                               log.LastCellEvent(QAccessible::Focus)->row == row &&
-                               log.LastCellEvent(QAccessible::Focus)->column == column,
-                           5000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto* focus = log.LastCellEvent(QAccessible::Focus);
+        return focus && focus->row == row && focus->column == column;
+      },
+      5000))
+      << "no focus event for the cell";
 }
 
 TEST_F(Accessibility, ArrowKeysAnnounceTheCellWithItsVisibleIndex) {

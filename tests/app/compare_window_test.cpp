@@ -23,11 +23,11 @@
 #include "dialogs/frm_backups.h"
 #include "dialogs/frm_compare.h"
 #include "editor/document_history.h"
-#include "editor/main_window_fixture.h"
 #include "files/data_file.h"
 #include "model/channel_edit.h"
 #include "model/document_state.h"
 #include "model/value_codecs.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

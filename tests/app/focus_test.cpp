@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app/qt_ui.h"
-#include "editor/main_window_fixture.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 
 #include "core/channel_grid_texts.h"
-#include "editor/main_window_fixture.h"
 #include "model/value_codecs.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

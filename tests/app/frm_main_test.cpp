@@ -21,11 +21,11 @@
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
 #include "dialogs/frm_language.h"
-#include "editor/main_window_fixture.h"
 #include "editor/main_window_layout.h"
 #include "files/snapshot.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {
@@ -101,6 +101,7 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
        {{"mnuProRead", 1041, "", true, true},
         {"MnuProWrite", 1042, "", true, true},
         {"MnuProPassWord", 1043, "", true, true},
+        {"MnuProCheckConnection", 7157, "", true, true},
         {"MnuProVerifyBar", 0, "", true, true},
         {"MnuProVerify", 6400, "", true, true},
         {"MnuProVerifyRead", 7010, "", true, true}}},
@@ -372,6 +373,19 @@ TEST_F(MainWindow, ToolbarButtonsRunTheirMenuEntries) {
   // An unknown key does nothing.
   main->tbToolBar_ButtonClick(QStringLiteral("TNoSuchKey"));
   main->tbToolBar_ButtonClick(QString());
+}
+
+// Program > Check Connection... opens the check's window on the chosen port.
+TEST_F(MainWindow, CheckConnectionOpensTheChecksWindow) {
+  Start(kEditionA);
+  app->comPort = 0;  // no port: the check stops at its first step at once
+  QString title;
+  DialogCloser closer([&title](QDialog* dialog) {
+    if (dialog->objectName() == QLatin1String("FrmCheckConnection")) title = dialog->windowTitle();
+  });
+  Action("MnuProCheckConnection")->trigger();
+  EXPECT_EQ(closer.shown, 1);
+  EXPECT_EQ(title + QChar(0x2026), Msg(7157));
 }
 
 // ---- Status bar ---------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <locale>
 
+#include <sys/stat.h>
+
 #include "app/frm_splash.h"
 #include "app/startup.h"
 #include "app/window_position.h"
@@ -89,6 +91,43 @@ TEST(SettingsFile, FirstRunIsClearedAndPortAlwaysRewritten) {
   EXPECT_EQ(ApplySettingsFile(path, false, ports), 3);
   EXPECT_EQ(ReadSetting(path, "language", "comPort"), "3");
   EXPECT_EQ(ReadSetting(path, "language", "IsFirstRun"), "False");
+}
+
+// A start that would write what the file already says leaves the file as it
+// is (no new file put in its place); any change is written.
+TEST(SettingsFile, AStartThatChangesNothingLeavesTheFileAlone) {
+  QTemporaryDir dir;
+  const QString path = WriteSettings(dir, "[language]\nIsFirstRun=1\ncomPort=3\n");
+  PortQueries ports;
+  ports.portExists = [](int n) { return n == 3 || n == 4; };
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  struct Step {
+    const char* configured;  // comPort before the start, empty: as the last start left it
+    int16_t chosen;
+    bool rewritten;
+  };
+  const Step steps[] = {{"", 3, true},   // the first start clears IsFirstRun
+                        {"", 3, false},  // nothing to change
+                        {"", 3, false},
+                        {"4", 4, false},  // the user's own choice, still there
+                        {"9", 3, true}};  // gone: the first port there is written
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.configured);
+    if (*step.configured) {
+      ASSERT_TRUE(WriteSetting(path, "language", "comPort", QString::fromLatin1(step.configured)));
+    }
+    ports.firstPort = [] { return 3; };
+    const QByteArray before = ReadAll(path);
+    const ino_t was = inode();
+    EXPECT_EQ(ApplySettingsFile(path, false, ports), step.chosen);
+    EXPECT_EQ(inode() != was, step.rewritten);
+    EXPECT_EQ(ReadAll(path) != before, step.rewritten);
+    EXPECT_EQ(ReadSetting(path, "language", "comPort"), QString::number(step.chosen));
+    EXPECT_EQ(ReadSetting(path, "language", "IsFirstRun"), "0");
+  }
 }
 
 TEST(SettingsFile, MissingFileAndKeysCountAsFalseAndZero) {
@@ -206,7 +245,8 @@ TEST(Splash, TimerHandsOverWithPicture) {
   ASSERT_NE(splash.picLogo->pixmap().isNull(), true) << "StartC.jpg is built beside the programs";
   splash.Timer1->setInterval(10);
   splash.Timer1->start();
-  QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened != 0; }, 5000)) << "the timer never handed over";
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

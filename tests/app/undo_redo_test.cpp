@@ -11,8 +11,8 @@
 
 #include "core/channel_grid_texts.h"
 #include "editor/document_history.h"
-#include "editor/main_window_fixture.h"
 #include "files/snapshot.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

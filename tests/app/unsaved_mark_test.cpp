@@ -11,7 +11,7 @@
 #include "app/frm_main.h"
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
-#include "editor/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "app/frm_main.h"
 #include "app/window_position.h"
 #include "core/radio_backup.h"
-#include "editor/main_window_fixture.h"
 #include "link/radio_commands.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -203,9 +203,10 @@ TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
     const char* line;  // the words typed; the last one is being completed
     const char* words;
   } cases[] = {
-      {"kd52l-cli |", "read write info encode decode export import ports print batch diff help"},
+      {"kd52l-cli |",
+       "read write info encode decode export import ports print batch diff check help"},
       {"kd52l-cli --edition b --password 1234 |",
-       "read write info encode decode export import ports print batch diff help"},
+       "read write info encode decode export import ports print batch diff check help"},
       {"kd52l-cli --v", "--version"},
       {"kd52l-cli --edition |", "a b"},
       {"kd52l-cli batch |", "write read verify"},

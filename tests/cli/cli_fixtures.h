@@ -4,12 +4,12 @@
 
 #include <QString>
 
-#include "e2e/e2e_radio_memory.h"
 #include "files/data_file.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
+#include "support/e2e_radio_memory.h"
 
 namespace kd52l::cli::test {
 

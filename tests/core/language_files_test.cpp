@@ -58,6 +58,7 @@ constexpr NumberRange kRequiredNumbers[] = {
     {6200, 6202}, {6210, 6215}, {6220, 6222},  // printing: menu, heading
     {6230, 6230}, {6240, 6242},                // printing: footer, PDF export
     {6700, 6735},                              // comparison
+    {6620, 6638}, {6640, 6652},                // channel list rows: refusal and adjustment reasons
 };
 
 // The entries of each menu, and the menu bar itself: within one of these

@@ -85,6 +85,43 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
   }
 }
 
+// The reasons are made in the language of the moment: in Chinese the
+// summary shows Chinese reasons with the row's own values; English is as the
+// command line says it.
+TEST_F(CsvImportTest, ReasonsFollowTheLanguage) {
+  struct Case {
+    int language;
+    QString adjusted;  // line 3's frequency
+    QString refused;   // line 4
+  };
+  const Case cases[] = {
+      {1, "frequency 145.503000 -> 145.502500",
+       "mode AM cannot be used by this radio (FM or NFM only)"},
+      {2, QStringLiteral("频率 145.503000 -> 145.502500"),
+       QStringLiteral("模式 AM 本机不能使用(仅限 FM 或 NFM)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    app->messages.SetLanguageNumber(c.language);
+    FrmCsvImport dlg(data(), Read(), path_, app->messages);
+    const QString details = dlg.TextDetails->toPlainText();
+    const QString line = Msg(6115);
+    EXPECT_TRUE(details.contains(line + " 3: " + Msg(6119) + " 3: " + Msg(6116) + " " + c.adjusted))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(line + " 4: " + c.refused)) << details.toStdString();
+    if (c.language == 2) {
+      EXPECT_FALSE(details.contains("frequency")) << details.toStdString();
+      EXPECT_FALSE(details.contains("cannot be used")) << details.toStdString();
+      const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) {
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-summary-zh.png"));
+      }
+    }
+  }
+}
+
 // A list as other programs publish it: numbered from 0, a location given
 // twice, a blank row, and more rows than the free channels once appended.
 TEST_F(CsvImportTest, PublishedListsSayWhatEachPlacementLeavesOutAndWhy) {

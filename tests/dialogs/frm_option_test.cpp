@@ -394,7 +394,8 @@ TEST_F(FrmOptionTest, EnterInAListOrBoxMovesOnAsTab) {
   // A box receiving the focus offers its character for overtyping.
   dlg->Text1[0]->setText("Z");
   dlg->Text1[0]->setFocus();
-  QTRY_VERIFY_WITH_TIMEOUT(dlg->Text1[0]->hasSelectedText(), 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->Text1[0]->hasSelectedText(); }, 5000))
+      << "the box's character is not selected for overtyping";
   // Escape is Cancel.
   QTest::keyClick(dlg->Combo1[0], Qt::Key_Escape);
   EXPECT_EQ(dlg->result(), QDialog::Rejected);

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "e2e/e2e_program.h"
-#include "e2e/e2e_radio_memory.h"
 #include "gtest/gtest.h"
+#include "support/e2e_radio_memory.h"
 #include "support/patience.h"
 
 namespace kd52l::e2e {

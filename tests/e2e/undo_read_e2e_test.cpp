@@ -11,12 +11,12 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
 #pragma GCC diagnostic pop
-#include "e2e/e2e_radio_memory.h"
 #include "editor/channel_grid.h"
 #include "gtest/gtest.h"
 #include "link/transfer_engine.h"
 #include "model/document_state.h"
 #include "support/dialog_closer.h"
+#include "support/e2e_radio_memory.h"
 
 namespace kd52l::e2e {
 namespace {

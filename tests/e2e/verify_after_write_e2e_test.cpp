@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "e2e/e2e_program.h"
-#include "e2e/e2e_radio_memory.h"
 #include "gtest/gtest.h"
-#include "link/transfer_engine_fixture.h"
+#include "support/e2e_radio_memory.h"
 #include "support/patience.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::e2e {
 namespace {

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 
 #include "core/channel_grid_texts.h"
-#include "editor/main_window_fixture.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/channel_grid_texts.h"
 #include "editor/channel_table_model.h"
-#include "editor/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

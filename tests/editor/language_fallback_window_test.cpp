@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
-#include "editor/main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -12,9 +12,9 @@
 #include "core/channel_grid_texts.h"
 #include "core/channel_tsv.h"
 #include "editor/document_history.h"
-#include "editor/main_window_fixture.h"
 #include "model/channel_edit.h"
 #include "model/value_codecs.h"
+#include "support/main_window_fixture.h"
 
 namespace kd52l::test {
 namespace {

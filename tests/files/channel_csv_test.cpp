@@ -66,9 +66,9 @@ ChannelTable RoundTrip(const RadioData& source) {
   const ChannelCsvImport import = ReadChannelCsv(csv, target);
   EXPECT_TRUE(import.ok()) << import.error;
   EXPECT_TRUE(import.refused.empty())
-      << import.refused.front().line << ": " << import.refused.front().text;
+      << import.refused.front().line << ": " << import.refused.front().reason.text;
   for (const CsvImportRow& row : import.rows)
-    EXPECT_TRUE(row.adjustments.empty()) << row.line << ": " << row.adjustments.front();
+    EXPECT_TRUE(row.adjustments.empty()) << row.line << ": " << row.adjustments.front().text;
   const ChannelImportPlan plan = PlanChannelImport(target, import, ImportPlacement::WholeList);
   EXPECT_TRUE(ApplyChannelImport(target, plan));
   return target.channels;
@@ -200,7 +200,7 @@ TEST(ChannelCsv, ANameStartingLikeAFormulaIsExportedAsTextAndImportedWithoutTheM
     EXPECT_EQ(parsed.records[i + 1].fields[1], cases[i].exported);
     EXPECT_EQ(import.rows[i].record.Name, cases[i].imported);
     // What the file said is the name without the mark.
-    for (const std::string& note : import.rows[i].adjustments)
+    for (const std::string& note : CsvReasonTexts(import.rows[i].adjustments))
       EXPECT_EQ(note.find("'"), std::string::npos) << note;
   }
 }
@@ -261,7 +261,8 @@ ChannelTable ImportWhole(std::string_view csv, RadioData& d, ChannelCsvImport* o
 
 std::string Refusals(const ChannelCsvImport& import) {
   std::string out;
-  for (const CsvRowNote& n : import.refused) out += std::to_string(n.line) + ": " + n.text + "\n";
+  for (const CsvRowNote& n : import.refused)
+    out += std::to_string(n.line) + ": " + n.reason.text + "\n";
   return out;
 }
 
@@ -303,9 +304,9 @@ TEST(ChannelCsv, HandWritten21ColumnFile) {
   EXPECT_TRUE(import.numberedFromZero);
   ASSERT_EQ(import.refused.size(), 3u) << Refusals(import);
   EXPECT_EQ(import.refused[0].line, 17);
-  EXPECT_EQ(import.refused[0].text, "mode AM cannot be used by this radio (FM or NFM only)");
+  EXPECT_EQ(import.refused[0].reason.text, "mode AM cannot be used by this radio (FM or NFM only)");
   EXPECT_EQ(import.refused[1].line, 18);
-  EXPECT_EQ(import.refused[1].text,
+  EXPECT_EQ(import.refused[1].reason.text,
             "frequency 446.000000 MHz is outside the receive band 136.0000-173.9975 MHz");
   EXPECT_EQ(import.refused[2].line, 19);
   const Expected expected[] = {
@@ -333,11 +334,12 @@ TEST(ChannelCsv, HandWritten21ColumnFile) {
   for (const CsvImportRow& row : import.rows) {
     SCOPED_TRACE(row.line);
     if (row.location == 21) {
-      EXPECT_EQ(row.adjustments, (std::vector<std::string>{"name \"Rpt, North\" -> \"RPTNOR\""}));
+      EXPECT_EQ(CsvReasonTexts(row.adjustments),
+                (std::vector<std::string>{"name \"Rpt, North\" -> \"RPTNOR\""}));
     } else if (row.location == 1) {
-      EXPECT_EQ(row.adjustments, (std::vector<std::string>{"power 50W -> 5.0W"}));
+      EXPECT_EQ(CsvReasonTexts(row.adjustments), (std::vector<std::string>{"power 50W -> 5.0W"}));
     } else if (row.location == 2) {
-      EXPECT_EQ(row.adjustments,
+      EXPECT_EQ(CsvReasonTexts(row.adjustments),
                 (std::vector<std::string>{"name \"Simplex\" -> \"SIMPLE\"", "power 50W -> 5.0W"}));
     } else if (row.location == 4) {
       EXPECT_TRUE(row.adjustments.empty());
@@ -363,9 +365,9 @@ TEST(ChannelCsv, HandWritten17ColumnFile) {
   const ChannelTable t = ImportWhole(k17Columns, d, &import);
   ASSERT_EQ(import.refused.size(), 2u) << Refusals(import);
   EXPECT_EQ(import.refused[0].line, 5);
-  EXPECT_EQ(import.refused[0].text, "frequency \"abc\" is not a number");
+  EXPECT_EQ(import.refused[0].reason.text, "frequency \"abc\" is not a number");
   EXPECT_EQ(import.refused[1].line, 6);
-  EXPECT_EQ(import.refused[1].text, "3 fields where the header has 19");
+  EXPECT_EQ(import.refused[1].reason.text, "3 fields where the header has 19");
   // No Power column: the edition's default power (low in edition A).
   ExpectChannel(t, {1, 145.5, 0, 0, 0, "CALL", 2, 0, 1, 0, 0, 0, 0, 0, 0});
   ExpectChannel(t, {2, 145.6, 2, 0.6, 0, "RPT", 2, 0, 1, kToneCtcss, k885, 0, 0, 0, 0});
@@ -411,9 +413,9 @@ TEST(ChannelCsv, OwnColumnsAndAdjustedValues) {
     } else {
       EXPECT_EQ(a.WN, 1);
     }
-    EXPECT_EQ(import.rows[0].adjustments, want);
+    EXPECT_EQ(CsvReasonTexts(import.rows[0].adjustments), want);
     // 3 W lies between two of the radio's levels.
-    const std::vector<std::string>& second = import.rows[1].adjustments;
+    const std::vector<std::string> second = CsvReasonTexts(import.rows[1].adjustments);
     EXPECT_EQ(second.size(), p->bandwidthEditor == BandwidthEditor::TwoEntries ? 5u : 4u);
     const std::string power = "power 3W -> " + std::string(p == &kEditionA ? "2.0W" : "2.5W");
     EXPECT_NE(std::find(second.begin(), second.end(), power), second.end());
@@ -482,7 +484,7 @@ TEST(ChannelCsv, ReplaceOrAppendPlanOnACopyAndApplyInOneStep) {
   const ChannelImportPlan none = PlanChannelImport(full, import, ImportPlacement::AppendIntoFree);
   EXPECT_EQ(none.accepted, 0);
   ASSERT_EQ(none.unplaced.size(), 3u);
-  EXPECT_EQ(none.unplaced[0].text, "no free channel left");
+  EXPECT_EQ(none.unplaced[0].reason.text, "no free channel left");
   const ChannelTable fullBefore = full.channels;
   EXPECT_FALSE(ApplyChannelImport(full, none));
   EXPECT_EQ(full.channels, fullBefore);
@@ -492,7 +494,7 @@ TEST(ChannelCsv, DuplicateLocationsAndMissingLocationColumn) {
   RadioData d = DataOf(kEditionB, 1);
   const ChannelCsvImport dup = ReadChannelCsv("Location,Frequency\n4,145.5\n4,145.6\n", d);
   ASSERT_EQ(dup.refused.size(), 1u);
-  EXPECT_EQ(dup.refused[0].text, "location 4 is already given on line 2");
+  EXPECT_EQ(dup.refused[0].reason.text, "location 4 is already given on line 2");
   // Without a Location column rows are numbered in file order.
   const ChannelCsvImport plain = ReadChannelCsv("Frequency,Name\n145.5,A\n145.6,B\n", d);
   ASSERT_EQ(plain.rows.size(), 2u);
@@ -559,7 +561,7 @@ TEST(ChannelCsv, MalformedInputIsRefusedWithTheLineAndChangesNothing) {
     ASSERT_TRUE(import.ok()) << import.error;
     bool found = false;
     for (const CsvRowNote& n : import.refused)
-      found |= n.line == c.refusedLine && n.text == c.reason;
+      found |= n.line == c.refusedLine && n.reason.text == c.reason;
     EXPECT_TRUE(found) << Refusals(import);
   }
 }
@@ -691,10 +693,10 @@ TEST(ChannelCsv, PlacementTakesEveryRowItCan) {
     std::vector<std::pair<int, std::string>> refused;
     for (const ImportRowResult& r : plan.results) {
       if (r.outcome != ImportOutcome::Refused) continue;
-      refused.emplace_back(r.line, r.reason);
+      refused.emplace_back(r.line, r.reason.text);
       // Each is refused for its Location alone, so the reason shown names
       // placing in file order.
-      EXPECT_TRUE(r.locationReason) << r.reason;
+      EXPECT_TRUE(r.locationReason) << r.reason.text;
     }
     EXPECT_EQ(refused, c.refused);
     ApplyChannelImport(d, plan);
@@ -728,7 +730,7 @@ TEST(ChannelCsv, AListLongerThanTheFreeChannelsFillsThemAndNamesTheFirstLeftOut)
   EXPECT_EQ(inOrder.refused, 6);
   // Header on line 1: the 200th row is on line 201.
   EXPECT_EQ(inOrder.firstUnplacedLine, 201);
-  EXPECT_EQ(inOrder.results.back().reason, "no free channel left");
+  EXPECT_EQ(inOrder.results.back().reason.text, "no free channel left");
   EXPECT_TRUE(inOrder.results.back().noPlace);
   EXPECT_EQ(inOrder.results[198].channel, 199);
 
@@ -737,7 +739,7 @@ TEST(ChannelCsv, AListLongerThanTheFreeChannelsFillsThemAndNamesTheFirstLeftOut)
   const ChannelImportPlan byRow = PlanChannelImport(d, import, ImportPlacement::WholeList);
   ExpectRowsAddUp(byRow);
   EXPECT_EQ(byRow.accepted, kMemoryChannelCount);
-  EXPECT_EQ(byRow.results[199].reason, "location 200 is outside the channels 1-199");
+  EXPECT_EQ(byRow.results[199].reason.text, "location 200 is outside the channels 1-199");
   EXPECT_TRUE(byRow.results[199].locationReason);
 
   // Appended into data whose channels are all in use: nothing lands.
@@ -813,14 +815,14 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
     ASSERT_TRUE(import.ok()) << import.error;
     if (!c.refused.empty()) {
       ASSERT_EQ(import.refused.size(), 1u);
-      EXPECT_EQ(import.refused[0].text, c.refused);
+      EXPECT_EQ(import.refused[0].reason.text, c.refused);
       EXPECT_TRUE(import.rows.empty());
       continue;
     }
     ASSERT_EQ(import.rows.size(), 1u) << Refusals(import);
     const CsvImportRow& row = import.rows[0];
-    EXPECT_EQ(row.adjustments, c.adjustments);
-    EXPECT_EQ(row.notes, c.notes);
+    EXPECT_EQ(CsvReasonTexts(row.adjustments), c.adjustments);
+    EXPECT_EQ(CsvReasonTexts(row.notes), c.notes);
     const ChannelRecord& r = row.record;
     const double tx = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
                       : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre

@@ -18,7 +18,7 @@
 // possibly uninitialised once everything is inlined; it is not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "transfer_engine_fixture.h"
+#include "support/transfer_engine_fixture.h"
 #pragma GCC diagnostic pop
 
 namespace kd52l::test {

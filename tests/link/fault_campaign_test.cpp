@@ -35,7 +35,7 @@
 #include "model/edition_profile.h"
 #include "radio-sim/simulated_radio.h"
 #include "support/driven_link.h"
-#include "transfer_engine_fixture.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -46,15 +46,17 @@ TEST_P(PortStartupCheck, ChoosesAndWritesThePort) {
     return list;
   });
   // The same queries start-up hands to the settings step.
-  const int16_t chosen = ApplySettingsFile(
-      settings, c.osFlag,
-      {[&](int n) { return ports.PortExists(n); }, [&] { return ports.FirstPort(); }});
+  const int16_t chosen = ApplySettingsFile(settings, c.osFlag, StartupPortQueries(ports));
 
   EXPECT_EQ(chosen, c.chosen);
   EXPECT_EQ(ReadSetting(settings, "language", "comPort"), QString::number(c.chosen));
   // On the system that skips the check the port list is not even asked.
   if (c.osFlag) {
     EXPECT_EQ(enumerations, 0);
+  } else {
+    // Otherwise once, even when the configured port is gone and the first
+    // port is looked for.
+    EXPECT_EQ(enumerations, 1);
   }
 }
 

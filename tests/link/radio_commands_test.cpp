@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 
 #include "model/channel_table.h"
-#include "transfer_engine_fixture.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

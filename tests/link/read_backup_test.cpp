@@ -18,11 +18,11 @@
 #include "core/file_commands.h"
 #include "core/radio_backup.h"
 #include "dialogs/frm_backups.h"
-#include "e2e/e2e_radio_memory.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
+#include "support/e2e_radio_memory.h"
+#include "support/transfer_engine_fixture.h"
 #include "support/unprivileged.h"
-#include "transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

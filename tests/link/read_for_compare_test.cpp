@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "core/radio_backup.h"
-#include "e2e/e2e_radio_memory.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
 #include "model/comm_data.h"
 #include "model/document_compare.h"
 #include "model/document_state.h"
-#include "transfer_engine_fixture.h"
+#include "support/e2e_radio_memory.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

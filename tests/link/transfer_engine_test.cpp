@@ -15,7 +15,7 @@
 #include "model/channel_table.h"
 #include "model/comm_data.h"
 #include "model/model_information_record.h"
-#include "transfer_engine_fixture.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_radio_memory.h"
-#include "transfer_engine_fixture.h"
+#include "support/e2e_radio_memory.h"
+#include "support/transfer_engine_fixture.h"
 
 namespace kd52l::test {
 namespace {

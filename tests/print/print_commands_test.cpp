@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "editor/main_window_fixture.h"
 #include "print/print_commands.h"
-#include "print/print_support.h"
+#include "support/main_window_fixture.h"
+#include "support/print_support.h"
 
 namespace kd52l::test {
 namespace {

@@ -28,9 +28,9 @@
 #include "dialogs/frm_option.h"
 #include "dialogs/frm_scan.h"
 #include "editor/channel_table_model.h"
-#include "editor/main_window_fixture.h"
 #include "print/print_document.h"
-#include "print/print_support.h"
+#include "support/main_window_fixture.h"
+#include "support/print_support.h"
 
 namespace kd52l::test {
 namespace {

@@ -113,12 +113,13 @@ void PtyEndpoint::TakeBytes(std::span<const uint8_t> bytes, Clock::time_point no
   fromProgram_ += bytes.size();
   lastByte_ = now;
   pausePending_ = true;
+  const std::chrono::milliseconds latency(options_.latencyMs);
   std::lock_guard<std::mutex> lock(mutex_);
   for (const uint8_t b : bytes) {
     const PtyAnswer answer = responder_(b);
     if (!options_.lineTiming) {
-      for (const uint8_t o : answer.echo) outgoing_.push_back({o, now});
-      for (const uint8_t o : answer.reply) outgoing_.push_back({o, now});
+      for (const uint8_t o : answer.echo) outgoing_.push_back({o, now + latency});
+      for (const uint8_t o : answer.reply) outgoing_.push_back({o, now + latency});
       continue;
     }
     // The byte has reached the radio once it has crossed the program's line.
@@ -127,12 +128,12 @@ void PtyEndpoint::TakeBytes(std::span<const uint8_t> bytes, Clock::time_point no
     // The echo travels back while the byte goes out ...
     for (const uint8_t o : answer.echo) {
       radioLineFree_ = std::max(arrived, radioLineFree_ + byteTime_);
-      outgoing_.push_back({o, radioLineFree_});
+      outgoing_.push_back({o, radioLineFree_ + latency});
     }
     // ... and the reply starts once the byte that completed the frame is in.
     for (const uint8_t o : answer.reply) {
       radioLineFree_ = std::max(arrived, radioLineFree_) + byteTime_;
-      outgoing_.push_back({o, radioLineFree_});
+      outgoing_.push_back({o, radioLineFree_ + latency});
     }
   }
 }

@@ -31,6 +31,10 @@ struct PtyEndpointOptions {
   // After this long without a byte from the program, onLinePause runs once
   // (a radio's receiver forgets a frame that stopped half-way). 0: never.
   int linePauseMs = 100;
+  // A USB serial adapter hands what it received to the computer only when its
+  // latency timer runs out: everything the program reads, the echo as well as
+  // the radio's answer, arrives this much later. 0: at once.
+  int latencyMs = 0;
 };
 
 // What goes back on the program's receive line for one byte it sent.

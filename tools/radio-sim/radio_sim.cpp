@@ -111,7 +111,20 @@ const QList<OptionSection>& Sections() {
         Valued("--baud", "N", "line speed for the byte timing, 10 bits a byte  [9600]",
                Count("--baud", 50, 4000000))}},
       {"Faults",
-       {Flag("--silent", "echo, but never answer"),
+       {Flag("--no-echo",
+             "nothing comes back at all, not even the cable's echo\n"
+             "(the cable is not in the radio, or a dead cable)"),
+        Flag("--silent",
+             "echo, but never answer (the radio is off, not in its\n"
+             "programming state, or the plug is not pushed fully in)"),
+        Flag("--garbage-echo",
+             "every byte comes back corrupted and the radio never\n"
+             "answers (a loose plug)"),
+        Valued("--latency", "MS",
+               "hold back everything the program reads by MS\n"
+               "milliseconds, as a USB adapter's latency timer does\n"
+               "(FTDI's default: 16)",
+               Count("--latency", 0, 10000)),
         Valued("--drop-replies", "N", "do not send the next N replies",
                Count("--drop-replies", 0, 1000000)),
         Valued("--bad-checksums", "N", "send the next N block replies with a wrong checksum",
@@ -155,6 +168,8 @@ struct Settings {
   bool timing = true;
   int baud = 9600;
   bool silent = false, noEndAck = false, log = false, alwaysResend = false;
+  bool noEcho = false, garbageEcho = false;
+  int latencyMs = 0;
   int dropReplies = 0, badChecksums = 0, resendRequests = 0, ignoreWriteBlocks = 0;
   std::string portMapFile;
   int portMapNumber = 99;
@@ -196,6 +211,10 @@ Settings Parse(int argc, char** argv) {
   s.timing = !v.Flag(QStringLiteral("--no-timing"));
   s.baud = v.Number(QStringLiteral("--baud"), s.baud);
   s.silent = v.Flag(QStringLiteral("--silent"));
+  s.noEcho = v.Flag(QStringLiteral("--no-echo"));
+  s.garbageEcho = v.Flag(QStringLiteral("--garbage-echo"));
+  s.latencyMs = v.Number(QStringLiteral("--latency"), 0);
+  if (s.noEcho && s.garbageEcho) Usage("--no-echo and --garbage-echo exclude each other");
   s.dropReplies = v.Number(QStringLiteral("--drop-replies"), 0);
   s.badChecksums = v.Number(QStringLiteral("--bad-checksums"), 0);
   s.resendRequests = v.Number(QStringLiteral("--resend-requests"), 0);
@@ -259,6 +278,8 @@ int main(int argc, char** argv) {
   if (s.version) options.version = *s.version;
   if (s.maker) options.makerCode = *s.maker;
   options.silent = s.silent;
+  options.noEcho = s.noEcho;
+  options.garbageEcho = s.garbageEcho;
   options.dropReplies = s.dropReplies;
   options.badChecksums = s.badChecksums;
   options.resendRequests = s.resendRequests;
@@ -302,6 +323,7 @@ int main(int argc, char** argv) {
   PtyEndpointOptions lineOptions;
   lineOptions.lineTiming = s.timing;
   lineOptions.baudRate = s.baud;
+  lineOptions.latencyMs = s.latencyMs;
   PtyEndpoint endpoint(
       [&](uint8_t byte) {
         const RadioOutput out = radio.Respond(std::span<const uint8_t>(&byte, 1));

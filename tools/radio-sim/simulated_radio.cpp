@@ -63,6 +63,12 @@ std::vector<uint8_t> SimulatedRadio::Feed(std::span<const uint8_t> bytes) {
 
 RadioOutput SimulatedRadio::Respond(std::span<const uint8_t> bytes) {
   RadioOutput out;
+  if (options_.noEcho) return out;
+  if (options_.garbageEcho) {
+    // Every byte comes back with bits flipped; the radio gets nothing whole.
+    for (const uint8_t b : bytes) out.echo.push_back(static_cast<uint8_t>(b ^ 0xA5));
+    return out;
+  }
   out.echo.assign(bytes.begin(), bytes.end());
   pending_.insert(pending_.end(), bytes.begin(), bytes.end());
   for (;;) {

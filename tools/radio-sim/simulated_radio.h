@@ -42,6 +42,12 @@ struct SimulatedRadioOptions {
   bool alwaysResend = false;  // every write block is answered 0x0A, for ever
   bool answerEnd = true;      // false: "END" gets no acknowledgement
   int ignoreWriteBlocks = 0;  // the next N write blocks are acknowledged but not stored
+  // The line itself. Nothing comes back at all (the cable is not in the radio,
+  // or a dead cable): no echo, no answer.
+  bool noEcho = false;
+  // A loose plug: every byte comes back corrupted, and the radio hears only
+  // noise, so it never answers.
+  bool garbageEcho = false;
 };
 
 // What the program's receive line gets back for the bytes it sent.

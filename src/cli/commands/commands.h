@@ -19,5 +19,6 @@ const CliCommand& BatchWriteCommand();
 const CliCommand& BatchReadCommand();
 const CliCommand& BatchVerifyCommand();
 const CliCommand& DiffCommand();
+const CliCommand& CheckCommand();
 
 }  // namespace kd52l::cli

@@ -74,12 +74,12 @@ QJsonObject ImportJson(const CliOptions& o, const RadioData& data, const Channel
       case ImportOutcome::Imported:
         row[QStringLiteral("result")] = QStringLiteral("imported");
         row[QStringLiteral("channel")] = r.channel;
-        row[QStringLiteral("adjustments")] = StringArray(r.adjustments);
-        row[QStringLiteral("notes")] = StringArray(r.notes);
+        row[QStringLiteral("adjustments")] = StringArray(CsvReasonTexts(r.adjustments));
+        row[QStringLiteral("notes")] = StringArray(CsvReasonTexts(r.notes));
         break;
       case ImportOutcome::Refused:
         row[QStringLiteral("result")] = QStringLiteral("refused");
-        row[QStringLiteral("reason")] = QString::fromStdString(r.reason);
+        row[QStringLiteral("reason")] = QString::fromStdString(r.reason.text);
         break;
       case ImportOutcome::Skipped:
         row[QStringLiteral("result")] = QStringLiteral("skipped");
@@ -161,15 +161,15 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
         if (r.line == plan.firstUnplacedLine) ui.Lines(line + NoPlaceText(plan));
         continue;
       }
-      QString reason = QString::fromStdString(r.reason);
+      QString reason = QString::fromStdString(r.reason.text);
       if (r.locationReason)
         reason += QStringLiteral(" (--append places the rows in the free channels in file order)");
       ui.Lines(line + reason);
     }
-    for (const std::string& a : r.adjustments)
-      ui.Lines(line + QStringLiteral("adjusted ") + QString::fromStdString(a));
-    for (const std::string& n : r.notes)
-      ui.Lines(line + QStringLiteral("note: ") + QString::fromStdString(n));
+    for (const CsvReason& a : r.adjustments)
+      ui.Lines(line + QStringLiteral("adjusted ") + QString::fromStdString(a.text));
+    for (const CsvReason& n : r.notes)
+      ui.Lines(line + QStringLiteral("note: ") + QString::fromStdString(n.text));
   }
   ui.Lines(SummaryLine(plan));
 

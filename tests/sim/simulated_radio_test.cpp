@@ -195,6 +195,36 @@ TEST(SimulatedRadio, FaultsShapeTheReplies) {
   }
 }
 
+// Faults of the line itself: what the program gets back tells it where the
+// chain breaks, and the radio never takes up a frame it could not hear.
+TEST(SimulatedRadio, LineFaultsShapeTheEcho) {
+  struct Case {
+    const char* name;
+    void (*set)(SimulatedRadioOptions&);
+    bool echoComesBack;  // as many bytes as were sent
+    bool echoIntact;
+  };
+  const std::vector<Case> cases = {
+      {"noEcho", [](SimulatedRadioOptions& o) { o.noEcho = true; }, false, false},
+      {"garbageEcho", [](SimulatedRadioOptions& o) { o.garbageEcho = true; }, true, false},
+  };
+  for (const Case& c : cases) {
+    SimulatedRadio radio;
+    c.set(radio.options());
+    for (const Bytes& frame : {B("PROGRAM"), B({0x02}), ReadFrame(0x3D40), B("END")}) {
+      const RadioOutput out = radio.Respond(frame);
+      EXPECT_EQ(out.echo.size(), c.echoComesBack ? frame.size() : 0u) << c.name;
+      if (c.echoComesBack) {
+        for (size_t i = 0; i < frame.size(); ++i)
+          EXPECT_EQ(out.echo[i] == frame[i], c.echoIntact) << c.name << " byte " << i;
+      }
+      EXPECT_TRUE(out.reply.empty()) << c.name;
+    }
+    EXPECT_FALSE(radio.InProgrammingMode()) << c.name;
+    EXPECT_TRUE(radio.log().empty()) << c.name;
+  }
+}
+
 TEST(SimulatedRadio, BadChecksumsSpoilOnlyTheNextBlockReplies) {
   SimulatedRadioOptions o;
   o.badChecksums = 1;

@@ -134,6 +134,26 @@ TEST(PtyEndpoint, AFrameCutShortIsForgottenAfterAPauseOnTheLine) {
   EXPECT_EQ(program.Receive(17).substr(0, 2), "\x02I");
 }
 
+// A slow adapter's latency holds back everything the program reads, the echo
+// included: nothing can arrive before the latency has passed.
+TEST(PtyEndpoint, LatencyHoldsBackTheEchoAndTheAnswer) {
+  SimulatedRadio radio;
+  PtyEndpointOptions options;
+  options.lineTiming = false;
+  options.latencyMs = 120;
+  PtyEndpoint endpoint(Serve(radio), options);
+  std::string error;
+  ASSERT_TRUE(endpoint.Start(&error)) << error;
+  Terminal program(endpoint.DevicePath());
+  ASSERT_TRUE(program.ok());
+  const auto sent = std::chrono::steady_clock::now();
+  program.Send("PROGRAM");
+  const std::string got = program.Receive(10);
+  const auto took = std::chrono::steady_clock::now() - sent;
+  EXPECT_EQ(got, std::string("PROGRAMKD\x06"));
+  EXPECT_GE(took, std::chrono::milliseconds(120));
+}
+
 TEST(PtyEndpoint, StoppingRemovesTheTerminal) {
   SimulatedRadio radio;
   PtyEndpoint endpoint(Serve(radio));

@@ -1,0 +1,122 @@
+// The Check Connection window against the simulated radio on a real
+// pseudo-terminal: it shows each step as it is found, stays usable while
+// the line is tried, and Cancel or Escape stops the check.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "dialog_fixture.h"
+#include "dialogs/frm_check_connection.h"
+#include "link/link_messages.h"
+#include "radio-sim/pty_endpoint.h"
+#include "radio-sim/simulated_radio.h"
+
+namespace kd52l::test {
+namespace {
+
+class CheckConnectionWindowTest : public ::testing::Test, public DialogFixture {
+ protected:
+  void StartRadio(bool silent) {
+    radio_.options() = SimulatedRadio::OptionsFor(kEditionA);
+    radio_.options().silent = silent;
+    endpoint_ = std::make_unique<PtyEndpoint>([this](uint8_t byte) {
+      const RadioOutput out = radio_.Respond(std::span<const uint8_t>(&byte, 1));
+      return PtyAnswer{out.echo, out.reply};
+    });
+    std::string error;
+    ASSERT_TRUE(endpoint_->Start(&error)) << error;
+  }
+  ConnectionCheckSetup Setup() const {
+    ConnectionCheckSetup setup;
+    setup.port = {99, QString::fromStdString(endpoint_->DevicePath()), {}};
+    setup.profile = &kEditionA;
+    return setup;
+  }
+  // Runs the window's check to its end.
+  static void WaitForEnd(FrmCheckConnection& window) {
+    QSignalSpy finished(&window.check(), &ConnectionCheck::Finished);
+    if (window.check().Running()) {
+      ASSERT_TRUE(finished.wait(10000));
+    }
+  }
+
+  SimulatedRadio radio_;
+  std::unique_ptr<PtyEndpoint> endpoint_;
+};
+
+TEST_F(CheckConnectionWindowTest, ShowsEveryStepWithItsMarkAndLines) {
+  struct Case {
+    bool silent;
+    QString lastMark;  // the radio's row
+    bool adviceShown;
+  };
+  for (const Case& c : {Case{false, "✔", true}, Case{true, "✘", true}}) {
+    SCOPED_TRACE(c.silent ? "silent radio" : "good radio");
+    Start(kEditionA, -1, 1);
+    StartRadio(c.silent);
+    FrmCheckConnection window(app->messages, Setup());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WaitForEnd(window);
+    ASSERT_EQ(window.ListSteps->count(), 7);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(window.ListSteps->item(i)->text().startsWith("✔")) << i;
+    const QString radioRow = window.ListSteps->item(6)->text();
+    EXPECT_TRUE(radioRow.startsWith(c.lastMark)) << radioRow.toStdString();
+    EXPECT_EQ(radioRow.count('\n'), 2) << radioRow.toStdString();  // found and what to do
+    EXPECT_TRUE(radioRow.contains(c.silent ? Msg(kMsgCheckRadioSilentAdvice) : "KD52L"));
+    // Finished: Close is offered and has the focus; Check Again runs anew.
+    EXPECT_FALSE(window.CommandCancel->isVisible());
+    EXPECT_TRUE(window.CommandClose->isVisible());
+    EXPECT_TRUE(window.CommandAgain->isEnabled());
+    EXPECT_FALSE(window.BarBusy->isVisible());
+    EXPECT_FALSE(window.ListSteps->item(6)->data(Qt::AccessibleTextRole).toString().isEmpty());
+    endpoint_->Stop();
+  }
+}
+
+TEST_F(CheckConnectionWindowTest, CancelAndEscapeStopTheCheck) {
+  Start(kEditionA, -1, 1);
+  StartRadio(true);
+  FrmCheckConnection window(app->messages, Setup());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // The check runs on the event loop: the window answers meanwhile.
+  if (!window.check().Running()) window.StartCheck();
+  ASSERT_TRUE(window.check().Running());
+  EXPECT_TRUE(window.CommandCancel->isVisible());
+  EXPECT_FALSE(window.CommandAgain->isEnabled());
+  QTest::mouseClick(window.CommandCancel, Qt::LeftButton);
+  EXPECT_FALSE(window.check().Running());
+  EXPECT_TRUE(window.ListSteps->item(6)->text().contains(Msg(kMsgCheckCancelled)));
+
+  window.StartCheck();
+  ASSERT_TRUE(window.check().Running());
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.check().Running());
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(CheckConnectionWindowTest, Screenshots) {
+  const QByteArray shots = qgetenv("KD52L_SCREENSHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "KD52L_SCREENSHOT_DIR not set";
+  for (int language : {1, 2}) {
+    Start(kEditionA, -1, language);
+    StartRadio(true);
+    FrmCheckConnection window(app->messages, Setup());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WaitForEnd(window);
+    EXPECT_TRUE(
+        window.grab().save(QStringLiteral("%1/check-connection-%2.png")
+                               .arg(QString::fromLocal8Bit(shots), language == 1 ? "en" : "zh")));
+    endpoint_->Stop();
+  }
+}
+
+}  // namespace
+}  // namespace kd52l::test
