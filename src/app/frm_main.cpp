@@ -54,11 +54,13 @@
 #include "editor/channel_grid.h"
 #include "editor/document_history.h"
 #include "files/snapshot.h"
+#include "link/connection_log.h"
 #include "link/link_messages.h"
 #include "link/port_list.h"
 #include "link/qt_serial_link.h"
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
+#include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/channel_rows.h"
 #include "print/print_commands.h"
@@ -156,6 +158,10 @@ void FrmMain::WireCommands() {
   const QString settings = SettingsFilePath(app_.folder);
   engine_ = new TransferEngine(
       app_, *link_, [settings](int n) { return DevicePathForPort(n, settings); }, 300, this);
+  // Every transfer is logged in memory, so the log of the one that failed
+  // is there when the user decides to report it.
+  connectionLog_ = std::make_unique<TransferLog>(kConnectionLogTransfers);
+  engine_->SetTraceObserver(connectionLog_.get());
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   radio_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
   radio_->hooks.askUnsavedChanges = [this] { AskUnsavedChanges(); };
@@ -249,6 +255,7 @@ FrmMain::~FrmMain() {
   History().Stack()->disconnect(this);
   History().disconnect(this);
   engine_->disconnect(this);
+  engine_->SetTraceObserver(nullptr);
   clock_->stop();
   Form_Unload();
 }
@@ -462,6 +469,8 @@ void FrmMain::BuildMenus() {
 
   MnuHelpContent =
       add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
+  MnuHelpConnectionLog = add(MnuHelp, {"MnuHelpConnectionLog", kMsgSaveConnectionLog, none,
+                                       Shown::Yes, &FrmMain::MnuHelpConnectionLog_Click});
   MnuHelpAbout =
       add(MnuHelp, {"MnuHelpAbout", 1052, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
   MnuHelpAutoTest = add(
@@ -1018,6 +1027,12 @@ void FrmMain::MnuHelpContent_Click() {
   const QString path = app_.folder + QLatin1Char('/') +
                        QString::fromLatin1(file.data(), static_cast<int>(file.size()));
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FrmMain::MnuHelpConnectionLog_Click() {
+  const QString program =
+      QStringLiteral("kd52l-") + QChar(QLatin1Char(app_.profile.edition)).toLower();
+  SaveConnectionLog(app_, *connectionLog_, program);
 }
 
 void FrmMain::MnuHelpAbout_Click() {

@@ -37,6 +37,10 @@ class PrintCommands;
 class RadioCommands;
 class SerialLink;
 class TransferEngine;
+class TransferLog;
+
+// Transfers the program keeps for Help > "Save Connection Log…".
+inline constexpr int kConnectionLogTransfers = 5;
 
 // The per-user settings of "Verify after Write", "Verify after Read" and
 // View > "Show Unsaved Changes in Title" (the caption's message below).
@@ -86,6 +90,8 @@ class FrmMain : public QMainWindow {
   FileCommands& Files() const { return *files_; }
   TransferEngine& Engine() const { return *engine_; }
   RadioCommands& Radio() const { return *radio_; }
+  // The program's last few transfers, for Help > "Save Connection Log…".
+  TransferLog& ConnectionLog() const { return *connectionLog_; }
   // The document's undo history.
   DocumentHistory& History() const { return *history_; }
 
@@ -150,6 +156,7 @@ class FrmMain : public QMainWindow {
   QAction* MnuViewStatusBar;
   QAction* MnuViewUnsavedMark = nullptr;
   QAction* MnuHelpContent;
+  QAction* MnuHelpConnectionLog = nullptr;  // "Save Connection Log…"
   QAction* MnuHelpAbout;
   QAction* MnuHelpAutoTest;
   // Edit menu: undo and redo, with the name of the step they act on.
@@ -198,6 +205,7 @@ class FrmMain : public QMainWindow {
   void MnuViewStatusBar_Click();
   void MnuViewUnsavedMark_Click(bool checked);
   void MnuHelpContent_Click();
+  void MnuHelpConnectionLog_Click();
   void MnuHelpAbout_Click();
   void MnuHelpAutoTest_Click();
   // Runs the handler of the button with `key`; an unknown key does nothing.
@@ -265,6 +273,7 @@ class FrmMain : public QMainWindow {
   std::unique_ptr<RadioCommands> radio_;
   std::unique_ptr<FactoryTest> factoryTest_;
   std::unique_ptr<PrintCommands> print_;
+  std::unique_ptr<TransferLog> connectionLog_;
 };
 
 }  // namespace kd52l

@@ -16,6 +16,7 @@
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "files/safe_file.h"
+#include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 #include "model/document_compare.h"
@@ -109,6 +110,8 @@ class PortJob : public JobReport {
     ui_.listening = [this] { return stage_ == Stage::Listening && !HeardNow(); };
     ui_.stopping = [this] { return batch_.Stopping(); };
     ui_.SetQuiet(batch.plan().quiet);
+    // One trace file for every port: each port's lines carry its name.
+    if (batch.plan().env->trace) ui_.trace = batch.plan().env->trace->Channel(port_.name);
   }
 
   const BatchPort& Port() const { return port_; }

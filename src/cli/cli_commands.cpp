@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/batch.h"
+#include "cli/cli_trace.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
 #include "core/file_problem_texts.h"
@@ -304,7 +305,9 @@ int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) 
     }
     return kExitUsage;
   }
-  return options.command->run(options, ui, env);
+  return RunTraced(options, ui, env, [&options, &ui](const CliEnvironment& traced) {
+    return options.command->run(options, ui, traced);
+  });
 }
 
 }  // namespace kd52l::cli

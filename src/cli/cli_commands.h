@@ -23,6 +23,7 @@
 
 namespace kd52l {
 class MessageTable;
+class TransferLog;
 struct EditionProfile;
 }  // namespace kd52l
 
@@ -31,6 +32,8 @@ namespace kd52l::cli {
 class CliUi;
 
 struct CliEnvironment {
+  // --trace: the log every transfer of the command reports to; nullptr: none.
+  TransferLog* trace = nullptr;
   QString programFolder;   // settings file (port map)
   QString messagesFolder;  // language/english.ini
   QString dataFolder;      // Init/, the initial data files

@@ -107,6 +107,15 @@ QList<OptionDecl> RadioOptions() {
        .check = CheckPassword},
       {.names = {QStringLiteral("--quiet")},
        .help = QStringLiteral("print no progress, only messages and results")},
+      {.names = {QStringLiteral("--trace")},
+       .value = QStringLiteral("FILE"),
+       .help = QStringLiteral("write a log of the exchange with the radio to FILE: each\n"
+                              "byte both ways in hex and as text with its time in ms,\n"
+                              "time-outs, resends and questions (the password's bytes\n"
+                              "are masked); a batch writes one file in which every line\n"
+                              "starts with its port in brackets"),
+       .file = FileUse::Output,
+       .completion = QStringLiteral("files:log|txt")},
   };
 }
 

@@ -15,6 +15,10 @@
 
 #include "core/ui.h"
 
+namespace kd52l {
+class TransferObserver;
+}
+
 namespace kd52l::cli {
 
 // A message box's text without what only a window can ask ("click Retry",
@@ -65,6 +69,10 @@ class CliUi : public Ui {
   // what a summary line draws the reason of a failure from.
   const QStringList& ShownTexts() const { return shownTexts_; }
   void ForgetShownTexts() { shownTexts_.clear(); }
+
+  // --trace: where the transfers run through this Ui report their bytes and
+  // events; nullptr: nowhere.
+  TransferObserver* trace = nullptr;
 
   // Sees every text a message box would show, once it is written out; the
   // commands add what a batch user needs to know after it.

@@ -72,6 +72,7 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
   QObject::connect(&engine_, &TransferEngine::ReadApplied, &engine_,
                    [this] { TakeSnapshot(app_.data); });
   engine_.SetPasswordPrompt([this] { return AskPassword(); });
+  engine_.SetTraceObserver(ui.trace);
 }
 
 bool RadioSession::AskPassword() {

@@ -86,4 +86,12 @@ inline constexpr int kMsgCheckConnectionMenu = 7157;
 inline constexpr int kMsgCheckAgain = 7158;
 inline constexpr int kMsgCheckConnectionRunning = 7159;
 
+// Help > "Save Connection Log…": the menu entry, the file dialog's title and
+// filter, and what the save ends with.
+inline constexpr int kMsgSaveConnectionLog = 7160;
+inline constexpr int kMsgConnectionLogTitle = 7161;
+inline constexpr int kMsgConnectionLogFilter = 7162;
+inline constexpr int kMsgConnectionLogSaved = 7163;
+inline constexpr int kMsgConnectionLogNotSaved = 7164;
+
 }  // namespace kd52l

@@ -17,6 +17,9 @@
 #include <cerrno>
 #include <vector>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#endif
 
 namespace kd52l {
 
@@ -241,8 +244,12 @@ QtSerialLink::QtSerialLink(QObject* parent) : SerialLink(parent) {
     // A device that went away (cable pulled, terminal hung up) leaves a dead
     // handle behind that reports the same error on every pass of the event
     // loop; closing it stops that, and the transfer's time-out takes over.
-    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen())
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen()) {
+      // The device is gone and its setting with it.
+      lowLatencySet_ = false;
+      changedLatency_ = false;
       port_.close();
+    }
   });
 }
 
@@ -286,11 +293,50 @@ bool QtSerialLink::Open(const QString& device, QString* reason) {
 #if defined(Q_OS_UNIX) && defined(TIOCEXCL)
   ::ioctl(static_cast<int>(port_.handle()), TIOCEXCL);
 #endif
+  AskForLowLatency();
   return true;
+}
+
+// Every exchange with the radio is a short request and a short reply, so
+// what counts is how soon each byte is handed on, not throughput: a USB
+// adapter that gathers bytes for several milliseconds before passing them on
+// makes a full read take several times as long. The driver's low-latency
+// mode asks it to hand on at once; the setting belongs to the device, so the
+// old one is put back on closing.
+void QtSerialLink::AskForLowLatency() {
+  lowLatencySet_ = false;
+  changedLatency_ = false;
+#if defined(Q_OS_LINUX) && defined(TIOCGSERIAL) && defined(ASYNC_LOW_LATENCY)
+  const int fd = static_cast<int>(port_.handle());
+  serial_struct serial{};
+  if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;  // not a serial driver: nothing to do
+  if (serial.flags & ASYNC_LOW_LATENCY) {
+    lowLatencySet_ = true;  // already on: nothing to put back
+    return;
+  }
+  serial.flags |= ASYNC_LOW_LATENCY;
+  changedLatency_ = ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+  lowLatencySet_ = changedLatency_;
+#endif
+}
+
+void QtSerialLink::RestoreLatency() {
+#if defined(Q_OS_LINUX) && defined(TIOCGSERIAL) && defined(ASYNC_LOW_LATENCY)
+  const bool changed = changedLatency_;
+  lowLatencySet_ = false;
+  changedLatency_ = false;
+  if (!changed) return;
+  const int fd = static_cast<int>(port_.handle());
+  serial_struct serial{};
+  if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+  serial.flags &= ~ASYNC_LOW_LATENCY;
+  ::ioctl(fd, TIOCSSERIAL, &serial);
+#endif
 }
 
 void QtSerialLink::Close() {
   if (port_.isOpen()) {
+    RestoreLatency();
 #if defined(Q_OS_UNIX) && defined(TIOCNXCL)
     ::ioctl(static_cast<int>(port_.handle()), TIOCNXCL);
 #endif

@@ -51,9 +51,19 @@ class QtSerialLink : public SerialLink {
   QByteArray ReadAll() override;
 
   QSerialPort& port() { return port_; }
+  // The serial driver took the request for its low-latency mode when the
+  // port was opened (a USB adapter then hands every byte on at once instead
+  // of gathering them). A driver that does not know the request (a
+  // pseudo-terminal) leaves this false, which is no error.
+  bool LowLatency() const { return lowLatencySet_; }
 
  private:
+  void AskForLowLatency();
+  void RestoreLatency();
+
   QSerialPort port_;
+  bool lowLatencySet_ = false;
+  bool changedLatency_ = false;  // this program turned the mode on: off again on closing
 };
 
 }  // namespace kd52l

@@ -8,6 +8,7 @@
 #include "core/programming_password.h"
 #include "link/link_messages.h"
 #include "link/serial_link.h"
+#include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 
@@ -45,6 +46,59 @@ uint8_t Checksum(const QByteArray& bytes, qsizetype from, qsizetype to) {
   return static_cast<uint8_t>(sum & 0xFF);
 }
 
+QString TransferName(int mode) {
+  switch (mode) {
+    case kTransferRead:
+      return QStringLiteral("read");
+    case kTransferWrite:
+      return QStringLiteral("write");
+    case kTransferInfo:
+      return QStringLiteral("model information read");
+    case kTransferVerify:
+      return QStringLiteral("read-back check");
+    default:
+      return QStringLiteral("transfer (mode %1)").arg(mode);
+  }
+}
+
+QString Hex4(int value) {
+  return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// What the engine waits for in `state`; `address` is the block phase's.
+QString StateName(LinkState state, int address) {
+  switch (state) {
+    case LinkState::Program:
+      return QStringLiteral("the answer to \"PROGRAM\"");
+    case LinkState::Ident:
+      return QStringLiteral("the identification");
+    case LinkState::Password:
+      return QStringLiteral("the password block");
+    case LinkState::Blocks:
+      return QStringLiteral("the answer for the block at 0x") + Hex4(address);
+    case LinkState::End:
+      return QStringLiteral("the answer to \"END\"");
+    default:
+      return QStringLiteral("nothing");
+  }
+}
+
+QString AnswerName(UiAnswer answer) {
+  switch (answer) {
+    case UiAnswer::Ok:
+      return QStringLiteral("OK");
+    case UiAnswer::Cancel:
+      return QStringLiteral("Cancel");
+    case UiAnswer::Yes:
+      return QStringLiteral("Yes");
+    case UiAnswer::No:
+      return QStringLiteral("No");
+    case UiAnswer::Retry:
+      return QStringLiteral("Retry");
+  }
+  return QString();
+}
+
 QByteArray ReadRequest(int address) {
   QByteArray frame(4, '\0');
   frame[0] = 'R';
@@ -64,7 +118,11 @@ class TransferEngine::ModalScope {
   explicit ModalScope(TransferEngine& engine) : engine_(engine) { ++engine_.modalDepth_; }
   ~ModalScope() {
     if (--engine_.modalDepth_ == 0 && engine_.link_.IsOpen()) {
-      engine_.link_.ReadAll();
+      const QByteArray late = engine_.link_.ReadAll();
+      if (engine_.trace_ && !late.isEmpty()) {
+        engine_.trace_->BytesReceived(late);
+        engine_.Trace(QStringLiteral("arrived while a question was open: dropped"));
+      }
       engine_.link_.ClearBuffers();
     }
   }
@@ -94,9 +152,19 @@ int TransferEngine::Mode() const {
   return app_.data.transferMode;
 }
 
+void TransferEngine::Trace(const QString& text) {
+  if (trace_) trace_->Event(text);
+}
+
 UiAnswer TransferEngine::Ask(const QString& text, UiButtons buttons, UiIcon icon) {
   ModalScope scope(*this);
-  return app_.ui.Show(text, buttons, icon);
+  const UiAnswer answer = app_.ui.Show(text, buttons, icon);
+  if (trace_) {
+    Trace(buttons == UiButtons::Ok
+              ? QStringLiteral("message \"%1\"").arg(text)
+              : QStringLiteral("question \"%1\", answered %2").arg(text, AnswerName(answer)));
+  }
+  return answer;
 }
 
 // ---------------------------------------------------------------- port
@@ -123,7 +191,14 @@ bool TransferEngine::OpenCommPort() {
   heardRadio_ = false;
   troubleSeen_ = false;
   ResetRetryCounters();
-  if (!OpenPort()) return false;
+  if (trace_) {
+    trace_->TransferStarted(TransferName(Mode()),
+                            deviceForPort_ ? deviceForPort_(app_.comPort) : QString());
+  }
+  if (!OpenPort()) {
+    if (trace_) trace_->TransferEnded(false);
+    return false;
+  }
   shownProgress_ = 0;
   return true;
 }
@@ -148,6 +223,7 @@ void TransferEngine::SendFrame(const QByteArray& bytes, int replyLength) {
   sentFrame_ = bytes;
   link_.ClearBuffers();
   threshold_ = static_cast<int>(bytes.size()) + replyLength;
+  if (trace_) trace_->BytesSent(bytes);
   link_.Write(bytes);
   WaitTimer->start();
 }
@@ -158,6 +234,7 @@ bool TransferEngine::StartLink(bool resetProgress) {
   if (!link_.IsOpen()) {
     QString reason;
     const QString device = deviceForPort_ ? deviceForPort_(app_.comPort) : QString();
+    Trace(QStringLiteral("opening %1 again").arg(device));
     if (!link_.Open(device, &reason)) {
       ShowOpenError(reason);
       // Nothing was sent, so nothing would ever end the transfer: end it here
@@ -200,11 +277,17 @@ void TransferEngine::EndBlockPhase() {
 void TransferEngine::MSComm1_OnComm() {
   if (modalDepth_ > 0 || linkState_ == LinkState::Idle) {
     // Nobody is waiting for these bytes.
-    link_.ReadAll();
+    const QByteArray stray = link_.ReadAll();
+    if (trace_ && !stray.isEmpty()) {
+      trace_->BytesReceived(stray);
+      Trace(QStringLiteral("nobody waits for these bytes: dropped"));
+    }
     return;
   }
   if (link_.BytesAvailable() < threshold_) return;
-  Dispatch(link_.ReadAll());
+  const QByteArray received = link_.ReadAll();
+  if (trace_) trace_->BytesReceived(received);
+  Dispatch(received);
 }
 
 bool TransferEngine::IsBlockReply(const QByteArray& reply, int address) const {
@@ -225,6 +308,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   // time-out resends.
   if (received.size() < echo || !received.startsWith(sentFrame_)) {
     troubleSeen_ = true;
+    Trace(QStringLiteral("no usable reply: the bytes do not start with the echo of the request"));
     return;
   }
   const QByteArray reply = received.mid(echo);
@@ -237,6 +321,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   }
   if (n == 1 && reply.at(0) == kResend) {
     troubleSeen_ = true;
+    Trace(QStringLiteral("the radio asks for the block again (0A)"));
     // Only a write block is ever answered "send it again".
     if (Mode() == kTransferWrite && linkState_ == LinkState::Blocks) {
       WaitTimer->stop();
@@ -244,6 +329,8 @@ void TransferEngine::Dispatch(const QByteArray& received) {
         // As if the radio had not answered this send: the block's tries and
         // then the Retry/Cancel question, never an endless exchange.
         resendRun_ = 0;
+        Trace(QStringLiteral("%1 requests in a row for the block: counted as one unanswered send")
+                  .arg(kResendRunLimit));
         WaitTimer_Timer();
         return;
       }
@@ -278,6 +365,8 @@ void TransferEngine::Dispatch(const QByteArray& received) {
   }
   // Anything else is dropped; the time-out resends.
   troubleSeen_ = true;
+  Trace(QStringLiteral("no usable reply while waiting for %1: dropped")
+            .arg(StateName(linkState_, app_.data.blocks.cursor)));
 }
 
 void TransferEngine::NextStep() {
@@ -378,6 +467,7 @@ void TransferEngine::PasswordStep(const QByteArray& reply) {
     return;
   }
   WaitTimer->stop();
+  Trace(QStringLiteral("the radio's programming password is not the one given: asking for it"));
   bool loaded = false;
   {
     ModalScope scope(*this);
@@ -483,12 +573,20 @@ void TransferEngine::WaitTimer_Timer() {
     return;
   }
   if (linkState_ == LinkState::Blocks) troubleSeen_ = true;
+  if (trace_) {
+    // What came of the reply so far is thrown away with the next send: the
+    // log shows it (an echo without an answer tells a lot).
+    if (link_.IsOpen() && link_.BytesAvailable() > 0) trace_->BytesReceived(link_.ReadAll());
+    Trace(QStringLiteral("time-out: no usable reply while waiting for %1")
+              .arg(StateName(linkState_, app_.data.blocks.cursor)));
+  }
   switch (linkState_) {
     case LinkState::Program:
     case LinkState::Ident:
     case LinkState::Password: {
       int16_t& tries = stateRetries_.at(static_cast<size_t>(linkState_) - 1);
       if (--tries > 0) {
+        Trace(QStringLiteral("resend, try %1 of %2").arg(kTries - tries + 1).arg(kTries));
         if (linkState_ == LinkState::Program) {
           SendFrame(ProgramFrame(), sizeof kProgramAck);
         } else if (linkState_ == LinkState::Ident) {
@@ -516,6 +614,10 @@ void TransferEngine::WaitTimer_Timer() {
       }
       int16_t& tries = blockRetries_.at(static_cast<size_t>(index));
       if (--tries > 0) {
+        Trace(QStringLiteral("resend of the block at 0x%1, try %2 of %3")
+                  .arg(Hex4(blocks.cursor))
+                  .arg(kTries - tries + 1)
+                  .arg(kTries));
         if (Mode() == kTransferWrite) {
           SendWriteBlock();
         } else {
@@ -595,6 +697,7 @@ void TransferEngine::EndTransfer(bool success) {
   }
   linkState_ = LinkState::Idle;
   app_.data.transferMode = kTransferIdle;
+  if (trace_) trace_->TransferEnded(success);
   emit TransferFinished(mode, success);
 }
 

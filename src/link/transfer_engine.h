@@ -27,6 +27,7 @@ namespace kd52l {
 
 class AppContext;
 class SerialLink;
+class TransferObserver;
 
 // Where the exchange with the radio stands.
 enum class LinkState {
@@ -62,6 +63,10 @@ class TransferEngine : public QObject {
   // and applies nothing: a second read to compare follows, and the read
   // command calls ApplyRead once the bytes are confirmed.
   void SetReadApplyHeld(bool held) { readApplyHeld_ = held; }
+  // Reports every transfer to `observer` (the transfer log): the bytes both
+  // ways, time-outs, resends, questions with their answers and the end.
+  // nullptr: nobody.
+  void SetTraceObserver(TransferObserver* observer) { trace_ = observer; }
   // What a successful read does with the transfer buffer: the band, the
   // records (then ReadApplied), message 2004.
   void ApplyRead();
@@ -145,6 +150,7 @@ class TransferEngine : public QObject {
   bool OpenPort();
   void ShowOpenError(const QString& reason);
   int Mode() const;
+  void Trace(const QString& text);
 
   // Shows a box through the Ui with the receive path held off meanwhile.
   UiAnswer Ask(const QString& text, UiButtons buttons, UiIcon icon = UiIcon::None);
@@ -155,6 +161,7 @@ class TransferEngine : public QObject {
   SerialLink& link_;
   std::function<QString(int)> deviceForPort_;
   std::function<bool()> passwordPrompt_;
+  TransferObserver* trace_ = nullptr;
 
   LinkState linkState_ = LinkState::Idle;
   QByteArray sentFrame_;  // the request last sent, which the cable echoes

@@ -111,6 +111,7 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
         {"MnuViewUnsavedMark", 6900, "", true, true}}},
       {"MnuHelp",
        {{"MnuHelpContent", 1051, "", false, false},
+        {"MnuHelpConnectionLog", 7160, "", true, true},
         {"MnuHelpAbout", 1052, "", true, true},
         {"MnuHelpAutoTest", 1053, "", false, false}}},
   };

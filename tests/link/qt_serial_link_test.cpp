@@ -68,6 +68,24 @@ TEST_F(QtSerialLinkTest, BytesGoOutAndTheEchoAndReplyComeBackOnTheEventLoop) {
   EXPECT_EQ(endpoint_->BytesFromProgram(), 3u);
 }
 
+// The low-latency request goes to every port opened; a pseudo-terminal's
+// driver does not know it, which is no error: the port works as before, and
+// opens again after closing.
+TEST_F(QtSerialLinkTest, ADriverWithoutLowLatencyModeIsNoError) {
+  QtSerialLink link;
+  for (int round = 0; round < 2; ++round) {
+    QString reason;
+    ASSERT_TRUE(link.Open(device_, &reason)) << reason.toStdString();
+    EXPECT_TRUE(reason.isEmpty());
+    EXPECT_FALSE(link.LowLatency());
+    link.Write(QByteArray("x?"));
+    ASSERT_TRUE(WaitForBytes(link, 4));
+    EXPECT_EQ(link.ReadAll(), QByteArray("x?!!"));
+    link.Close();
+    EXPECT_FALSE(link.IsOpen());
+  }
+}
+
 TEST_F(QtSerialLinkTest, ClearBuffersDropsWhatHasArrived) {
   QtSerialLink link;
   ASSERT_TRUE(link.Open(device_, nullptr));
