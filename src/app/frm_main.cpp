@@ -429,6 +429,8 @@ void FrmMain::BuildMenus() {
       setup.port.number = app_.comPort;
       setup.port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));
       setup.profile = &app_.profile;
+      // The check's exchange goes into the connection log like a transfer's.
+      setup.observer = connectionLog_.get();
       FrmCheckConnection dialog(app_.messages, std::move(setup), this);
       dialog.exec();
     });

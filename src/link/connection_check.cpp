@@ -353,8 +353,13 @@ void ConnectionCheck::RunSystemSteps() {
 }
 
 void ConnectionCheck::StartLine() {
+  if (setup_.observer) {
+    setup_.observer->TransferStarted(QStringLiteral("connection check"), setup_.port.devicePath);
+    traced_ = true;
+  }
   QString reason;
   if (!link_.Open(setup_.port.devicePath, &reason)) {
+    if (setup_.observer) setup_.observer->Event(QStringLiteral("the port did not open: ") + reason);
     Set(CheckStepId::Echo, CheckState::Failed, Msg(kMsgCheckCannotOpen).arg(reason));
     SkipRest(Msg(kMsgCheckSkipped).arg(Step(CheckStepId::Echo).title));
     Finish();
@@ -392,13 +397,14 @@ void ConnectionCheck::Send(Stage stage) {
   received_.clear();
   link_.ClearBuffers();
   clock_.start();
+  if (setup_.observer) setup_.observer->BytesSent(frame_);
   link_.Write(frame_);
   timer_.start(setup_.replyTimeoutMs);
 }
 
 void ConnectionCheck::BytesArrived() {
   if (!running_ || stage_ == Stage::Idle) return;
-  received_ += link_.ReadAll();
+  Received(link_.ReadAll());
   if (received_.size() >= frame_.size() + replyLength_) {
     Evaluate(false);
   } else if (stage_ == Stage::Program && received_.size() >= frame_.size() &&
@@ -410,7 +416,12 @@ void ConnectionCheck::BytesArrived() {
 
 void ConnectionCheck::TimedOut() {
   if (!running_) return;
-  received_ += link_.ReadAll();
+  Received(link_.ReadAll());
+  if (setup_.observer)
+    setup_.observer->Event(QStringLiteral("time-out after %1 ms with %2 of %3 bytes")
+                               .arg(setup_.replyTimeoutMs)
+                               .arg(received_.size())
+                               .arg(frame_.size() + replyLength_));
   Evaluate(true);
 }
 
@@ -551,11 +562,19 @@ void ConnectionCheck::SendEndThenFinish() {
   Send(Stage::End);
 }
 
+void ConnectionCheck::Received(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
+  if (setup_.observer) setup_.observer->BytesReceived(bytes);
+  received_ += bytes;
+}
+
 void ConnectionCheck::Finish() {
   timer_.stop();
   stage_ = Stage::Idle;
   disconnect(arrived_);
   if (link_.IsOpen()) link_.Close();
+  if (traced_) setup_.observer->TransferEnded(AllPassed());
+  traced_ = false;
   if (!running_) return;
   running_ = false;
   emit Finished(AllPassed());

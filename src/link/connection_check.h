@@ -16,6 +16,7 @@
 
 #include "link/port_list.h"
 #include "link/system_probe.h"
+#include "link/transfer_trace.h"
 
 namespace kd52l {
 
@@ -61,6 +62,10 @@ struct ConnectionCheckSetup {
   SystemProbe probe;
   int replyTimeoutMs = 300;  // as a transfer waits for every reply
   int tries = 3;             // as a transfer sends every request
+  // Sees every byte of the line steps and what they made of it (--trace);
+  // the check sends the password's block request like a read, so the log
+  // masks it the same way.
+  TransferObserver* observer = nullptr;
 };
 
 class ConnectionCheck : public QObject {
@@ -102,6 +107,8 @@ class ConnectionCheck : public QObject {
   void Send(Stage stage);
   void BytesArrived();
   void TimedOut();
+  // What the line gave, for the evaluation and the trace.
+  void Received(const QByteArray& bytes);
   void Evaluate(bool timedOut);
   void FinishProgram(bool timedOut, const QByteArray& echo, const QByteArray& reply);
   void FinishIdent(const QByteArray& reply);
@@ -119,6 +126,7 @@ class ConnectionCheck : public QObject {
   ConnectionCheckSetup setup_;
   QList<CheckStep> steps_;
   CheckedRadio radio_;
+  bool traced_ = false;  // the observer was told of the line steps' start
   bool running_ = false;
   Stage stage_ = Stage::Idle;
   QByteArray frame_;

@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
             "BatchRead",
             {"batch", "read", "--port", "%port", "-o", "%out"},
             {},
-            {"Program: kd52l-cli batch read", "] ", "start  read on %port", "end    success"}}),
+            {"Program: kd52l-cli batch read", "] ", "start  read on %port", "end    success"}},
+        TraceCase{
+            "ConnectionCheck",
+            {"check", "--port", "%port"},
+            {},
+            {"Program: kd52l-cli check", "start  connection check on %port", "end    success"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // In a batch, every line of the trace names its port.

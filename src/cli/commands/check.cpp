@@ -89,6 +89,7 @@ int RunCheck(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   ConnectionCheckSetup setup;
   setup.port = PortToCheck(o, env);
   setup.profile = &ProfileOf(o);
+  setup.observer = ui.trace;  // --trace
   ConnectionCheck check(messages, link, setup);
   QEventLoop loop;
   QObject::connect(&check, &ConnectionCheck::Finished, &loop, &QEventLoop::quit);
