@@ -231,12 +231,3 @@ BENCHMARK(BM_BatchVerify)
 
 }  // namespace
 }  // namespace kd52l
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -114,14 +114,3 @@ void BM_FullRefreshWithSelectionAndHistory(benchmark::State& state) {
 BENCHMARK(BM_FullRefreshWithSelectionAndHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  theWindow.reset();
-  return 0;
-}

@@ -32,11 +32,3 @@ void BM_GridWorthOfLookups(benchmark::State& state) {
 BENCHMARK(BM_GridWorthOfLookups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -65,11 +65,3 @@ BENCHMARK(BM_TextOfAFullRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kd52l
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
