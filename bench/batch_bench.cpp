@@ -82,31 +82,38 @@ class Radio {
   bool started_ = false;
 };
 
+// The fleet's data file from `memory` at `path`, and `count` radios on their
+// pseudo-terminals; false (the benchmark skipped with the reason) when
+// either cannot be made.
+bool SetUpFleet(benchmark::State& state, const RadioImage& memory, int count, const QString& path,
+                std::vector<std::unique_ptr<Radio>>& radios) {
+  RadioData records(kEditionB);
+  records.image = memory;
+  SetBand(records, 1);
+  GetCommData(records);
+  records.dataFileName = path.toStdString();
+  if (WriteDataFile(records) != DataFileResult::Ok) {
+    state.SkipWithError("cannot write the data file");
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    radios.push_back(std::make_unique<Radio>(memory));
+    if (!radios.back()->Started()) {
+      state.SkipWithError("no pseudo-terminal");
+      return false;
+    }
+  }
+  return true;
+}
+
 void BM_BatchWrite(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const RadioImage memory = e2e::FullEditionBMemory();
   const std::vector<int> written = e2e::BlocksAWrite(memory);
   QTemporaryDir dir;
   const QString data = dir.filePath("fleet.dat");
-  {
-    RadioData records(kEditionB);
-    records.image = memory;
-    SetBand(records, 1);
-    GetCommData(records);
-    records.dataFileName = data.toStdString();
-    if (WriteDataFile(records) != DataFileResult::Ok) {
-      state.SkipWithError("cannot write the data file");
-      return;
-    }
-  }
   std::vector<std::unique_ptr<Radio>> radios;
-  for (int i = 0; i < count; ++i) {
-    radios.push_back(std::make_unique<Radio>(memory));
-    if (!radios.back()->Started()) {
-      state.SkipWithError("no pseudo-terminal");
-      return;
-    }
-  }
+  if (!SetUpFleet(state, memory, count, data, radios)) return;
   QStringList words{QStringLiteral("batch"), QStringLiteral("write"), data,
                     QStringLiteral("--edition"), QStringLiteral("b")};
   for (const auto& radio : radios) words << QStringLiteral("--port") << radio->Device();
@@ -158,26 +165,9 @@ void BM_BatchVerify(benchmark::State& state) {
   const RadioImage memory = e2e::FullEditionBMemory();
   QTemporaryDir dir;
   const QString data = dir.filePath("fleet.dat");
-  {
-    RadioData records(kEditionB);
-    records.image = memory;
-    SetBand(records, 1);
-    GetCommData(records);
-    records.dataFileName = data.toStdString();
-    if (WriteDataFile(records) != DataFileResult::Ok) {
-      state.SkipWithError("cannot write the data file");
-      return;
-    }
-  }
   std::vector<std::unique_ptr<Radio>> radios;
-  for (int i = 0; i < count; ++i) {
-    radios.push_back(std::make_unique<Radio>(memory));
-    if (!radios.back()->Started()) {
-      state.SkipWithError("no pseudo-terminal");
-      return;
-    }
-    radios.back()->Load(memory);
-  }
+  if (!SetUpFleet(state, memory, count, data, radios)) return;
+  for (auto& radio : radios) radio->Load(memory);
   QStringList words{QStringLiteral("batch"), QStringLiteral("verify"), data,
                     QStringLiteral("--edition"), QStringLiteral("b")};
   for (const auto& radio : radios) words << QStringLiteral("--port") << radio->Device();
