@@ -27,23 +27,10 @@
 #include "link/transfer_engine.h"
 #include "radio-sim/pty_endpoint.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/bench_ui.h"
 
 namespace kd52l {
 namespace {
-
-class AgreeingUi : public Ui {
- public:
-  UiAnswer Show(const QString&, UiButtons buttons, UiIcon, const QString&) override {
-    return buttons == UiButtons::RetryCancel ? UiAnswer::Cancel : UiAnswer::Ok;
-  }
-  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-};
 
 // A radio of edition B with every channel in use, on its pseudo-terminal.
 class Radio {

@@ -15,22 +15,11 @@
 #include "dialogs/frm_compare.h"
 #include "model/channel_table.h"
 #include "model/document_compare.h"
+#include "support/bench_ui.h"
 
 namespace {
 
 using namespace kd52l;
-
-class SilentUi : public Ui {
- public:
-  UiAnswer Show(const QString&, UiButtons, UiIcon, const QString&) override { return UiAnswer::Ok; }
-  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-};
 
 // 199 channels in use; `shift` moves every frequency and renames every channel.
 void FillChannels(RadioData& data, int shift) {
@@ -64,7 +53,7 @@ void BM_Compare199EqualChannels(benchmark::State& state) {
 BENCHMARK(BM_Compare199EqualChannels)->Unit(benchmark::kMicrosecond);
 
 void FillAndPaint(benchmark::State& state, bool onlyDifferences) {
-  SilentUi ui;
+  AgreeingUi ui;
   AppContext app(kEditionB, QStringLiteral(KD52L_BIN_DIR), ui);
   FillChannels(app.data, 0);
   FrmCompare window(app, {});

@@ -17,25 +17,14 @@
 #include "editor/channel_grid.h"
 #include "editor/document_history.h"
 #include "model/channel_table.h"
+#include "support/bench_ui.h"
 
 namespace {
 
 using namespace kd52l;
 
-class SilentUi : public Ui {
- public:
-  UiAnswer Show(const QString&, UiButtons, UiIcon, const QString&) override { return UiAnswer::Ok; }
-  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-};
-
 struct Window {
-  SilentUi ui;
+  AgreeingUi ui;
   AppContext app{kEditionB, QStringLiteral(KD52L_BIN_DIR), ui};
   std::unique_ptr<FrmMain> main;
   std::vector<int> all;

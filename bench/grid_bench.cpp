@@ -15,25 +15,14 @@
 #include "editor/channel_grid.h"
 #include "editor/channel_table_model.h"
 #include "model/channel_table.h"
+#include "support/bench_ui.h"
 
 namespace {
 
 using namespace kd52l;
 
-class SilentUi : public Ui {
- public:
-  UiAnswer Show(const QString&, UiButtons, UiIcon, const QString&) override { return UiAnswer::Ok; }
-  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-};
-
 struct Window {
-  SilentUi ui;
+  AgreeingUi ui;
   AppContext app{kEditionB, QStringLiteral(KD52L_BIN_DIR), ui};
   std::unique_ptr<FrmMain> main;
   Window() {

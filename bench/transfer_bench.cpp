@@ -32,26 +32,10 @@
 #include "model/comm_data.h"
 #include "radio-sim/pty_endpoint.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/bench_ui.h"
 
 namespace kd52l {
 namespace {
-
-// The user says OK to every question.
-class AgreeingUi : public Ui {
- public:
-  UiAnswer Show(const QString& text, UiButtons buttons, UiIcon, const QString&) override {
-    last = text;
-    return buttons == UiButtons::RetryCancel ? UiAnswer::Cancel : UiAnswer::Ok;
-  }
-  std::optional<QString> ChooseOpenFile(const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&,
-                                        const QString&) override {
-    return std::nullopt;
-  }
-  QString last;
-};
 
 // The radio on its pseudo-terminal and the program on the other end.
 class Rig {
