@@ -54,12 +54,16 @@ def read_messages(folder):
 
 def start_xvfb():
     """A private X server; returns (process, display) or (None, reason)."""
+    # -noreset: by default the server resets when its last client leaves (the
+    # accessibility launcher is a short-lived client), and a program that
+    # connects during the reset is refused.
     xvfb = shutil.which("Xvfb")
     if not xvfb:
         return None, "Xvfb is not installed"
     read_end, write_end = os.pipe()
     proc = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -395,8 +399,21 @@ def in_session(runner, program, folder, display):
             except ProcessLookupError:
                 pass
         if code not in (0, 1, SKIP):
-            return fail("the walk ended with code %d" % code)
+            code = fail("the walk ended with code %d" % code)
+        if code == 1:
+            print_program_log(home)
         return code
+
+
+def print_program_log(home):
+    """What the program printed, so a failure elsewhere can be understood."""
+    try:
+        with open(os.path.join(home, "program.log"), "rb") as f:
+            text = f.read()[-6000:].decode("utf-8", "replace")
+    except OSError:
+        return
+    print("--- the program's output ---", flush=True)
+    print(text.rstrip() or "(nothing)", flush=True)
 
 
 if __name__ == "__main__":
