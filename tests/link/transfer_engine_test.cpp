@@ -798,7 +798,9 @@ TEST(TransferEnginePort, APortLostBeforeRetryEndsTheTransfer) {
 }
 
 TEST(TransferEnginePort, TheTimerIsNamedAndHasTheGivenPeriod) {
-  EngineRig rig(kEditionA, 123);
+  // Real time: the period handed to the engine's own timer is what is checked,
+  // and a driven rig gives the timer one it never reaches.
+  EngineRig rig(kEditionA, 123, RigClock::Real);
   auto* timer = rig.engine->findChild<QTimer*>("WaitTimer");
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(timer, rig.engine->WaitTimer);

@@ -32,6 +32,8 @@
 #include "link/transfer_engine.h"
 #include "model/edition_profile.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/driven_clock.h"
+#include "support/driven_link.h"
 #include "support/memory_link.h"
 #include "support/scripted_ui.h"
 
@@ -86,14 +88,20 @@ class ShowWatcher : public QObject {
   QString name_;
 };
 
-// The programs' own WaitTimer period: long enough that a reply delivered at
-// once is never taken for silence on a busy machine.
+// The programs' own WaitTimer period.
 inline constexpr int kRigWaitMs = 300;
 // For tests that compare whole request logs: no time-out may ever strike.
 inline constexpr int kPatientWaitMs = 3000;
 
+// How the rig's time passes. Driven (the default): the rig's DrivenClock
+// moves the link's delays and the engine's time-outs, so a time-out strikes
+// only when nothing else can come first, however loaded the machine is.
+// Real: the engine's WaitTimer and the link's delays run on the real clock.
+enum class RigClock { Driven, Real };
+
 struct EngineRig {
-  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = kRigWaitMs)
+  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = kRigWaitMs,
+                     RigClock clockKind = RigClock::Driven)
       : radio(SimulatedRadio::OptionsFor(profile)), link(radio) {
     QDir(dir.path()).mkpath("language");
     QFile file(dir.filePath("language/english.ini"));
@@ -103,10 +111,15 @@ struct EngineRig {
     app = std::make_unique<AppContext>(profile, dir.path(), ui);
     ui.ConfirmTransfers(app->messages);
     app->comPort = 3;
+    const bool driven = clockKind == RigClock::Driven;
     engine = std::make_unique<TransferEngine>(
         *app, link,
         [](int port) { return port > 0 ? QStringLiteral("mem%1").arg(port) : QString(); },
-        waitPeriodMs);
+        driven ? kDrivenTimerPeriodMs : waitPeriodMs);
+    if (driven) {
+      clock.Drive(*engine, waitPeriodMs);
+      link.UseClock(&clock);
+    }
     commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
     commands->hooks.takeSnapshot = [this] { calls.push_back("takeSnapshot"); };
     commands->hooks.showListByData = [this] { calls.push_back("showListByData"); };
@@ -172,6 +185,7 @@ struct EngineRig {
   ScriptedUi ui;
   std::unique_ptr<AppContext> app;
   SimulatedRadio radio;
+  DrivenClock clock;  // declared before the link and engine that use it
   MemoryLink link;
   std::unique_ptr<TransferEngine> engine;
   std::unique_ptr<RadioCommands> commands;
