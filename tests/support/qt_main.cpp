@@ -1,4 +1,5 @@
-// main() for the Qt-side test programs: one offscreen application for all tests.
+// main() for the test programs of the windows (dialogs, editor, print, app,
+// e2e, install): one offscreen QApplication for all tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
