@@ -1,7 +1,8 @@
 // Start-up of edition A beside a bare Qt window with a 200 x 15 table: time
 // from starting the program to "main window shown" and the peak resident
 // memory until then. Both run offscreen, interleaved, several times; the
-// medians are printed with their ratios.
+// medians are printed with their ratios, and then the program's start-up
+// phases as they arrived (time since the launch, median).
 //
 //   build/bin/startup_bench [runs]      (default 9)
 #include <signal.h>
@@ -14,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,7 +26,15 @@ struct Run {
   double seconds = 0;
   double peakMb = 0;
   bool ok = false;
+  std::vector<std::pair<std::string, double>> phases;  // name, seconds since launch
 };
+
+// "kd52l.startup: 12.3 ms: grid" -> "grid"
+std::string PhaseOf(const std::string& line) {
+  const std::string mark = " ms: ";
+  const size_t at = line.find(mark);
+  return at == std::string::npos ? std::string() : line.substr(at + mark.size());
+}
 
 // Starts `program` offscreen with a fresh home, waits for "main window shown"
 // on its standard error, then ends it and reads its peak memory.
@@ -52,11 +63,18 @@ Run Launch(const std::string& program, const std::string& home) {
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
     if (n <= 0) break;
     seen.append(buffer, static_cast<size_t>(n));
-    if (seen.find("main window shown") != std::string::npos) {
-      run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      run.ok = true;
-      break;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (size_t end; (end = seen.find('\n')) != std::string::npos; seen.erase(0, end + 1)) {
+      const std::string line = seen.substr(0, end);
+      if (const std::string phase = PhaseOf(line); !phase.empty())
+        run.phases.emplace_back(phase, now);
+      if (line.find("main window shown") != std::string::npos) {
+        run.seconds = now;
+        run.ok = true;
+      }
     }
+    if (run.ok) break;
   }
   kill(child, SIGKILL);
   close(pipeFds[0]);
@@ -83,6 +101,8 @@ int main(int argc, char** argv) {
   const char* home = mkdtemp(pattern);
   if (!home) return 1;
   std::vector<double> programTime, programMemory, bareTime, bareMemory;
+  std::vector<std::string> phaseOrder;
+  std::map<std::string, std::vector<double>> phaseTimes;
   // One of each first, not counted: the libraries come into the page cache.
   Launch(program, home);
   Launch(bare, home);
@@ -95,6 +115,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     programTime.push_back(a.seconds);
+    for (const auto& [phase, at] : a.phases) {
+      if (!phaseTimes.count(phase)) phaseOrder.push_back(phase);
+      phaseTimes[phase].push_back(at);
+    }
     programMemory.push_back(a.peakMb);
     bareTime.push_back(b.seconds);
     bareMemory.push_back(b.peakMb);
@@ -106,5 +130,8 @@ int main(int argc, char** argv) {
   std::printf("  kd52l-a      %7.3f s  %6.1f MB peak\n", t, m);
   std::printf("  bare window  %7.3f s  %6.1f MB peak\n", tb, mb);
   std::printf("  ratio        %7.2f x  %6.2f x\n", t / tb, m / mb);
+  std::printf("kd52l-a's phases, time since launch (median)\n");
+  for (const std::string& phase : phaseOrder)
+    std::printf("  %7.1f ms  %s\n", Median(phaseTimes[phase]) * 1000, phase.c_str());
   return 0;
 }

@@ -22,8 +22,10 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/program_style.h"
 #include "app/qt_translations.h"
 #include "app/qt_ui.h"
+#include "app/startup_clock.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
@@ -35,11 +37,6 @@
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "model/model_information_record.h"
-
-// Where the program found its files, and what is missing: warnings show by
-// default (a menu without texts otherwise has no explanation); the folders
-// show with QT_LOGGING_RULES="kd52l.startup.info=true".
-Q_LOGGING_CATEGORY(lcStartup, "kd52l.startup", QtWarningMsg)
 
 namespace kd52l {
 
@@ -127,6 +124,7 @@ int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQu
 }
 
 int RunProgram(int argc, char** argv, const EditionProfile& profile) {
+  StartStartupClock();
   {
     // --help and --version answer before any window or display connection.
     QStringList arguments;
@@ -138,6 +136,8 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   QApplication application(argc, argv);
+  QApplication::setStyle(new ProgramStyle);
+  StartupMark("application");
   // Listing the system's serial ports walks every terminal device of the
   // system: it runs beside the rest of start-up, and the port check waits
   // for it only just before the main window shows.
@@ -168,6 +168,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   if (!ApplyQtTranslations(app.messages.LanguageNumber()))
     qCWarning(lcStartup).noquote()
         << "Qt's Chinese texts are not installed in" << QtTranslationsFolder();
+  StartupMark("languages");
   // A missing or empty language file: the window still gets every menu and
   // caption from the shipped texts, and the user is told once which file.
   if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {
@@ -233,9 +234,11 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   NewData(app.data, app.dataFolder.toLocal8Bit().toStdString());
   ResetModelInfo(app.data);
   ReportFolders(folders, app);
+  StartupMark("settings and new data");
   // The icon is drawn only now, for the first window: the settings and new
   // data above come first.
   QApplication::setWindowIcon(ApplicationIcon());
+  StartupMark("icon");
   if (folders.source == FolderSource::PerUser && !folders.problem.isEmpty()) {
     // Without any language file the reason itself is the message.
     const QString text = app.messages.Message(kMessageFolderNotPrepared);
@@ -246,7 +249,9 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
+    StartupMark("main window built");
     settlePort();
+    StartupMark("port checked");
     ui.SetParent(main.get());
     main->show();
     qCInfo(lcStartup) << "main window shown";
