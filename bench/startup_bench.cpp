@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   std::vector<double> programTime, programMemory, bareTime, bareMemory;
   std::vector<std::string> phaseOrder;
   std::map<std::string, std::vector<double>> phaseTimes;
+  std::vector<double> bareApplication;
   // One of each first, not counted: the libraries come into the page cache.
   Launch(program, home);
   Launch(bare, home);
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     }
     programMemory.push_back(a.peakMb);
     bareTime.push_back(b.seconds);
+    for (const auto& [phase, at] : b.phases)
+      if (phase == "application") bareApplication.push_back(at);
     bareMemory.push_back(b.peakMb);
   }
   const double t = Median(programTime), tb = Median(bareTime);
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
   std::printf("  kd52l-a      %7.3f s  %6.1f MB peak\n", t, m);
   std::printf("  bare window  %7.3f s  %6.1f MB peak\n", tb, mb);
   std::printf("  ratio        %7.2f x  %6.2f x\n", t / tb, m / mb);
+  std::printf("bare window's application at %.1f ms\n", Median(bareApplication) * 1000);
   std::printf("kd52l-a's phases, time since launch (median)\n");
   for (const std::string& phase : phaseOrder)
     std::printf("  %7.1f ms  %s\n", Median(phaseTimes[phase]) * 1000, phase.c_str());

@@ -434,6 +434,7 @@ void FrmMain::BuildMenus() {
     QAction* check =
         add(mnuPro, {"MnuProCheckConnection", kMsgCheckConnectionMenu, none, Shown::Yes, nullptr});
     connect(check, &QAction::triggered, this, [this] {
+      app_.FinishPortCheck();
       ConnectionCheckSetup setup;
       setup.port.number = app_.comPort;
       setup.port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));

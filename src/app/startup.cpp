@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <future>
@@ -211,16 +212,19 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       damagedCopy.clear();
     }
   }
-  // The port check and the settings it writes come once the main window is
-  // built, before it shows: nothing in between uses the port. With a splash
-  // window they come first, so a program closed during the splash has
-  // written them too.
+  // The port check and the settings it writes need the system's port
+  // listing, which can take longer than building the main window: the window
+  // shows first and the check follows as soon as the listing is ready. Nothing
+  // uses the port before that without finishing the check first
+  // (AppContext::FinishPortCheck), and a program closed sooner finishes it on
+  // its way out. With a splash window the check comes before the splash.
   bool portSettled = false;
   auto settlePort = [&] {
     if (portSettled) return;
     portSettled = true;
     const PortList ports(settingsFile, [&systemPorts] { return systemPorts.get(); });
     app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
+    StartupMark("port checked");
   };
   if (!damagedCopy.isEmpty()) {
     laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
@@ -250,11 +254,24 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
     StartupMark("main window built");
-    settlePort();
-    StartupMark("port checked");
     ui.SetParent(main.get());
+    if (!portSettled) app.pendingPortCheck = settlePort;
     main->show();
     qCInfo(lcStartup) << "main window shown";
+    if (app.pendingPortCheck) {
+      // The listing runs beside the window's first paint; the check is made
+      // the moment it is there.
+      auto* portWatch = new QTimer(main.get());
+      portWatch->setInterval(2);
+      QObject::connect(portWatch, &QTimer::timeout, portWatch, [&app, &systemPorts, portWatch] {
+        if (!app.pendingPortCheck ||
+            systemPorts.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          portWatch->stop();
+          app.FinishPortCheck();
+        }
+      });
+      portWatch->start();
+    }
     for (const QString& warning : laterWarnings) {
       QTimer::singleShot(0, main.get(), [&ui, warning] {
         static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
@@ -274,6 +291,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     openMain();
   }
   const int code = QApplication::exec();
+  app.FinishPortCheck();
   main.reset();
   return code;
 }

@@ -19,7 +19,8 @@ void StartStartupClock() {
 void StartupMark(const char* phase) {
   if (!lcStartup().isInfoEnabled() || !Clock().isValid()) return;
   qCInfo(lcStartup).noquote() << QStringLiteral("%1 ms: %2")
-                                     .arg(static_cast<double>(Clock().nsecsElapsed()) / 1e6, 0, 'f', 1)
+                                     .arg(static_cast<double>(Clock().nsecsElapsed()) / 1e6, 0, 'f',
+                                          1)
                                      .arg(QLatin1String(phase));
 }
 
