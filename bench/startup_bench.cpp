@@ -1,10 +1,11 @@
 // Start-up of edition A beside a bare Qt window with a 200 x 15 table: time
 // from starting the program to "main window shown" and the peak resident
-// memory until then. Both run offscreen, interleaved, several times; the
+// memory until then. Both run offscreen (or on the X display in DISPLAY with
+// "xcb" as the second argument), interleaved, several times; the
 // medians are printed with their ratios, and then the program's start-up
 // phases as they arrived (time since the launch, median).
 //
-//   build/bin/startup_bench [runs]      (default 9)
+//   build/bin/startup_bench [runs [xcb]]      (default 9, offscreen)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,7 +37,9 @@ std::string PhaseOf(const std::string& line) {
   return at == std::string::npos ? std::string() : line.substr(at + mark.size());
 }
 
-// Starts `program` offscreen with a fresh home, waits for "main window shown"
+const char* platform = "offscreen";
+
+// Starts `program` on `platform` with a fresh home, waits for "main window shown"
 // on its standard error, then ends it and reads its peak memory.
 Run Launch(const std::string& program, const std::string& home) {
   int pipeFds[2];
@@ -47,7 +50,7 @@ Run Launch(const std::string& program, const std::string& home) {
     dup2(pipeFds[1], STDERR_FILENO);
     close(pipeFds[0]);
     close(pipeFds[1]);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", platform, 1);
     setenv("QT_LOGGING_RULES", "kd52l.startup.info=true", 1);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
@@ -94,6 +97,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  if (argc > 2 && std::strcmp(argv[2], "xcb") == 0) platform = "xcb";
   const std::string bin = KD52L_BIN_DIR;
   const std::string program = bin + "/kd52l-a";
   const std::string bare = BARE_WINDOW_PROGRAM;
@@ -128,8 +132,8 @@ int main(int argc, char** argv) {
   }
   const double t = Median(programTime), tb = Median(bareTime);
   const double m = Median(programMemory), mb = Median(bareMemory);
-  std::printf("start-up to \"main window shown\", median of %d interleaved runs (offscreen)\n",
-              runs);
+  std::printf("start-up to \"main window shown\", median of %d interleaved runs (%s)\n", runs,
+              platform);
   std::printf("  kd52l-a      %7.3f s  %6.1f MB peak\n", t, m);
   std::printf("  bare window  %7.3f s  %6.1f MB peak\n", tb, mb);
   std::printf("  ratio        %7.2f x  %6.2f x\n", t / tb, m / mb);
