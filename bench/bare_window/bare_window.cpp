@@ -1,6 +1,7 @@
 // The yardstick of the start-up benchmark: a bare Qt Widgets window with a
 // 200 x 15 table, nothing else. It says "main window shown" on standard error
-// once the window is shown, as the programs do with their start-up logging.
+// once the window is shown, as the programs do with their start-up logging,
+// and "application" once its QApplication exists.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The same mark as the programs' start-up log, so the benchmark can set
+  // the two side by side.
+  std::fputs("bare: 0 ms: application\n", stderr);
   QMainWindow window;
   QStandardItemModel model(200, 15);
   for (int r = 0; r < 200; ++r)

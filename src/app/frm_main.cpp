@@ -24,6 +24,7 @@
 #include "app/focus_keeper.h"
 #include "app/main_window_icons.h"
 #include "app/qt_translations.h"
+#include "app/startup_clock.h"
 #include "app/window_position.h"
 #include "core/app_context.h"
 #include "core/channel_tsv.h"
@@ -114,6 +115,9 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   // them behind the View menu's back.
   setContextMenuPolicy(Qt::NoContextMenu);
   InstallAccessibleCheckMarks();
+  // The language's font before any child exists: each child is laid out once,
+  // in the font it shows with.
+  ApplyLanguageFont(this, app_.messages);
 
   clientArea = new QWidget(this);
   clientArea->setObjectName("clientArea");
@@ -133,16 +137,21 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   MSFlexGrid1 = new ChannelGrid(app_, *history_, clientArea);
   rows_ = std::make_unique<ChannelRowCommands>(app_, *history_, MSFlexGrid1->Texts(), *MSFlexGrid1);
   MSFlexGrid1->onChannelCommandsEnabled = [this](bool on) { EnableChannelCommands(on); };
+  StartupMark("grid");
 
   BuildMenus();
+  StartupMark("menus");
   BuildToolBar();
   BuildStatusBar();
+  StartupMark("toolbar and status bar");
   WireCommands();
   EnableChannelCommands(false);
   // Menus, dialogs and file dialogs give the focus back where it was.
   focusKeeper_ = new FocusKeeper(this, MSFlexGrid1);
   focusKeeper_->WatchActions();
+  StartupMark("commands");
   Form_Load();
+  StartupMark("form loaded");
 }
 
 void FrmMain::WireCommands() {
@@ -425,6 +434,7 @@ void FrmMain::BuildMenus() {
     QAction* check =
         add(mnuPro, {"MnuProCheckConnection", kMsgCheckConnectionMenu, none, Shown::Yes, nullptr});
     connect(check, &QAction::triggered, this, [this] {
+      app_.FinishPortCheck();
       ConnectionCheckSetup setup;
       setup.port.number = app_.comPort;
       setup.port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));
@@ -495,7 +505,7 @@ void FrmMain::BuildToolBar() {
       continue;
     }
     const QString key = QLatin1String(item.key);
-    auto* a = new QAction(ToolbarIcon(key, style()), QString(), this);
+    auto* a = new QAction(ToolbarIcon(key), QString(), this);
     a->setObjectName(key);
     a->setProperty("key", key);
     // Translating the window gives toolbar buttons their tool tips by number.

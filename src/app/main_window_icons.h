@@ -1,18 +1,20 @@
 #pragma once
-// Toolbar pictures of the main window: the desktop's icon theme first, Qt's
-// standard pictures where the theme has none, and a few drawn ones for the
-// channel commands that have no standard picture. All of them scale, so the
-// toolbar stays crisp on high-density screens.
+// Toolbar pictures of the main window: the desktop's icon theme first, and
+// drawn ones where the theme has none. Drawn pictures scale, so the toolbar
+// stays crisp on high-density screens, and they cost no image decoding while
+// the window is being built.
 
 #include <QIcon>
 #include <QString>
-
-class QStyle;
 
 namespace kd52l {
 
 // The picture of the toolbar button with key `key` ("TNewFile", "CHCut", ...);
 // a null icon for an unknown key.
-QIcon ToolbarIcon(const QString& key, const QStyle* style);
+QIcon ToolbarIcon(const QString& key);
+
+// The picture of a menu bar's or toolbar's button for the entries that do
+// not fit: two chevrons.
+QIcon MoreButtonsIcon();
 
 }  // namespace kd52l

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <future>
@@ -22,8 +23,10 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/program_style.h"
 #include "app/qt_translations.h"
 #include "app/qt_ui.h"
+#include "app/startup_clock.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
@@ -35,11 +38,6 @@
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "model/model_information_record.h"
-
-// Where the program found its files, and what is missing: warnings show by
-// default (a menu without texts otherwise has no explanation); the folders
-// show with QT_LOGGING_RULES="kd52l.startup.info=true".
-Q_LOGGING_CATEGORY(lcStartup, "kd52l.startup", QtWarningMsg)
 
 namespace kd52l {
 
@@ -127,6 +125,7 @@ int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQu
 }
 
 int RunProgram(int argc, char** argv, const EditionProfile& profile) {
+  StartStartupClock();
   {
     // --help and --version answer before any window or display connection.
     QStringList arguments;
@@ -138,6 +137,8 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   QApplication application(argc, argv);
+  QApplication::setStyle(new ProgramStyle);
+  StartupMark("application");
   // Listing the system's serial ports walks every terminal device of the
   // system: it runs beside the rest of start-up, and the port check waits
   // for it only just before the main window shows.
@@ -168,6 +169,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   if (!ApplyQtTranslations(app.messages.LanguageNumber()))
     qCWarning(lcStartup).noquote()
         << "Qt's Chinese texts are not installed in" << QtTranslationsFolder();
+  StartupMark("languages");
   // A missing or empty language file: the window still gets every menu and
   // caption from the shipped texts, and the user is told once which file.
   if (const QString warning = app.messages.TakeFallbackWarning(); !warning.isEmpty()) {
@@ -210,16 +212,19 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
       damagedCopy.clear();
     }
   }
-  // The port check and the settings it writes come once the main window is
-  // built, before it shows: nothing in between uses the port. With a splash
-  // window they come first, so a program closed during the splash has
-  // written them too.
+  // The port check and the settings it writes need the system's port
+  // listing, which can take longer than building the main window: the window
+  // shows first and the check follows as soon as the listing is ready. Nothing
+  // uses the port before that without finishing the check first
+  // (AppContext::FinishPortCheck), and a program closed sooner finishes it on
+  // its way out. With a splash window the check comes before the splash.
   bool portSettled = false;
   auto settlePort = [&] {
     if (portSettled) return;
     portSettled = true;
     const PortList ports(settingsFile, [&systemPorts] { return systemPorts.get(); });
     app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
+    StartupMark("port checked");
   };
   if (!damagedCopy.isEmpty()) {
     laterWarnings << app.messages.Message(kMsgSettingsFileRewritten)
@@ -233,9 +238,11 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   NewData(app.data, app.dataFolder.toLocal8Bit().toStdString());
   ResetModelInfo(app.data);
   ReportFolders(folders, app);
+  StartupMark("settings and new data");
   // The icon is drawn only now, for the first window: the settings and new
   // data above come first.
   QApplication::setWindowIcon(ApplicationIcon());
+  StartupMark("icon");
   if (folders.source == FolderSource::PerUser && !folders.problem.isEmpty()) {
     // Without any language file the reason itself is the message.
     const QString text = app.messages.Message(kMessageFolderNotPrepared);
@@ -246,10 +253,25 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   std::unique_ptr<FrmMain> main;
   auto openMain = [&] {
     main = std::make_unique<FrmMain>(app);
-    settlePort();
+    StartupMark("main window built");
     ui.SetParent(main.get());
+    if (!portSettled) app.pendingPortCheck = settlePort;
     main->show();
     qCInfo(lcStartup) << "main window shown";
+    if (app.pendingPortCheck) {
+      // The listing runs beside the window's first paint; the check is made
+      // the moment it is there.
+      auto* portWatch = new QTimer(main.get());
+      portWatch->setInterval(2);
+      QObject::connect(portWatch, &QTimer::timeout, portWatch, [&app, &systemPorts, portWatch] {
+        if (!app.pendingPortCheck ||
+            systemPorts.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          portWatch->stop();
+          app.FinishPortCheck();
+        }
+      });
+      portWatch->start();
+    }
     for (const QString& warning : laterWarnings) {
       QTimer::singleShot(0, main.get(), [&ui, warning] {
         static_cast<Ui&>(ui).Show(warning, UiButtons::Ok, UiIcon::Warning);
@@ -269,6 +291,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     openMain();
   }
   const int code = QApplication::exec();
+  app.FinishPortCheck();
   main.reset();
   return code;
 }

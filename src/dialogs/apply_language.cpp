@@ -113,10 +113,9 @@ void SetTipTag(QObject* object, int messageNumber) {
   object->setProperty(kTipTagProperty, QString::number(messageNumber));
 }
 
-void ApplyLanguage(QWidget* window, const MessageTable& m) {
-  if (const int tag = TagOf(window, kTagProperty); tag > 0) window->setWindowTitle(m.Message(tag));
-
-  // One font for the window; children inherit it.
+void ApplyLanguageFont(QWidget* window, const MessageTable& m) {
+  // One font for the window; children inherit it. Setting the font it already
+  // has changes nothing.
   const QString fontName = m.Message(20);
   bool sizeOk = false;
   const double fontSize = m.Message(21).toDouble(&sizeOk);
@@ -126,6 +125,12 @@ void ApplyLanguage(QWidget* window, const MessageTable& m) {
     if (sizeOk && fontSize > 0) font.setPointSizeF(fontSize);
     window->setFont(font);
   }
+}
+
+void ApplyLanguage(QWidget* window, const MessageTable& m) {
+  if (const int tag = TagOf(window, kTagProperty); tag > 0) window->setWindowTitle(m.Message(tag));
+
+  ApplyLanguageFont(window, m);
 
   for (QObject* o : window->findChildren<QObject*>()) {
     if (auto* a = qobject_cast<QAction*>(o)) {

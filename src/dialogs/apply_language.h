@@ -27,6 +27,11 @@ QString ToolTipText(const QString& caption);
 int LeadingNumber(const QString& text);
 
 void ApplyLanguage(QWidget* window, const MessageTable& messages);
+
+// The language's font (messages 20 and 21) on `window`; its children inherit
+// it. ApplyLanguage sets it too; a window that sets it before it builds its
+// children spares each child a second layout in the new font.
+void ApplyLanguageFont(QWidget* window, const MessageTable& messages);
 void SetOkCancelCaptions(QWidget* window, const MessageTable& messages);
 
 // Creates a dialog's OK and Cancel buttons (objectNames "CommandOK" and

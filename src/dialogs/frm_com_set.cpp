@@ -108,6 +108,7 @@ FrmComSet::FrmComSet(AppContext& app, PortList ports, QWidget* parent)
 FrmComSet::~FrmComSet() = default;
 
 void FrmComSet::Form_Load() {
+  app_.FinishPortCheck();
   const MessageTable& m = app_.messages;
   SetTag(this, 1401);
   SetTag(Label1, 1402);

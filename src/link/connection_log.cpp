@@ -42,6 +42,7 @@ QString ConnectionLogText(const AppContext& app, const TransferLog& log, const Q
 }
 
 bool SaveConnectionLog(AppContext& app, const TransferLog& log, const QString& program) {
+  app.FinishPortCheck();
   const MessageTable& messages = app.messages;
   const QString suggested = QStringLiteral("kd52l-connection.log");
   const auto chosen =

@@ -176,6 +176,7 @@ void TransferEngine::ShowOpenError(const QString& reason) {
 }
 
 bool TransferEngine::OpenPort() {
+  app_.FinishPortCheck();
   if (link_.IsOpen()) link_.Close();
   QString reason;
   const QString device = deviceForPort_ ? deviceForPort_(app_.comPort) : QString();
@@ -191,6 +192,7 @@ bool TransferEngine::OpenCommPort() {
   heardRadio_ = false;
   troubleSeen_ = false;
   ResetRetryCounters();
+  app_.FinishPortCheck();
   if (trace_) {
     trace_->TransferStarted(TransferName(Mode()),
                             deviceForPort_ ? deviceForPort_(app_.comPort) : QString());

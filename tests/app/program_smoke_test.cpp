@@ -61,4 +61,36 @@ TEST_P(ProgramSmoke, StartsAndStaysUp) {
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ProgramSmoke, ::testing::Values("kd52l-a", "kd52l-b"));
 
+// The main window's pictures are drawn, not read from image files: the first
+// image read loads every image format of the system, which the window would
+// wait for before it shows. (Edition B's splash picture is the one image
+// that start-up reads.)
+TEST(ProgramStart, ShowsTheMainWindowWithoutLoadingImageFormats) {
+  QTemporaryDir home;
+  CopyFolder(QStringLiteral(KD52L_BIN_DIR) + "/language", home.path() + "/language");
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KD52L_HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+  env.insert("QT_LOGGING_RULES", "kd52l.startup.info=true");
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(KD52L_BIN_DIR) + "/kd52l-a", {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  QByteArray said;
+  QDeadlineTimer deadline(60000);
+  while (!said.contains("main window shown") && !deadline.hasExpired() &&
+         program.state() == QProcess::Running) {
+    program.waitForReadyRead(50);
+    said += program.readAllStandardError();
+  }
+  ASSERT_TRUE(said.contains("main window shown")) << said.toStdString();
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  program.kill();
+  program.waitForFinished(5000);
+  EXPECT_FALSE(mapped.contains("/imageformats/")) << mapped.toStdString();
+}
+
 }  // namespace
