@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <clocale>
 
+#include "support/test_home.h"
+
 int main(int argc, char** argv) {
-  // Keep the per-user settings store of the tests away from the user's own,
-  // one home per test program (see qt_main.cpp).
-  QTemporaryDir configHome;
-  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-  qputenv("HOME", configHome.path().toLocal8Bit());
-  QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir home;
+  kd52l::test::UseOwnHome(home);
   QCoreApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   ::testing::InitGoogleTest(&argc, argv);
