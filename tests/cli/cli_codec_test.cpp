@@ -12,11 +12,11 @@
 #include "cli/cli_process.h"
 #include "core/app_context.h"
 #include "core/file_commands.h"
-#include "dialogs/frm_progress.h"
-#include "dialogs/transfer_windows.h"
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/driven_clock.h"
+#include "support/driven_link.h"
 #include "support/memory_link.h"
 #include "support/scripted_ui.h"
 
@@ -24,15 +24,19 @@ namespace kd52l::cli::test {
 namespace {
 
 // The program as a user starts it (new data from the initial data files of
-// the build), wired to a simulated radio of band variant `band`.
+// the build), wired to a simulated radio of band variant `band`. Its radio
+// commands run each transfer in an event loop of their own, where the
+// program shows its progress window, and on a driven clock.
 class Program {
  public:
   Program(const EditionProfile& profile, uint8_t band) : radio_(Options(profile, band)) {
     app = std::make_unique<AppContext>(profile, QStringLiteral(KD52L_BIN_DIR), ui);
     ui.ConfirmTransfers(app->messages);
     engine = std::make_unique<TransferEngine>(
-        *app, link_, [](int) { return QStringLiteral("radio"); }, 300);
-    commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
+        *app, link_, [](int) { return QStringLiteral("radio"); }, kDrivenTimerPeriodMs);
+    clock_.Drive(*engine, 300);
+    link_.UseClock(&clock_);
+    commands = std::make_unique<RadioCommands>(*app, *engine);
     files = std::make_unique<FileCommands>(*app);
     files->ResetData();
   }
@@ -67,6 +71,7 @@ class Program {
     return o;
   }
   SimulatedRadio radio_;
+  DrivenClock clock_;
   MemoryLink link_{radio_};
 };
 

@@ -16,7 +16,7 @@
 #include "cli/cli_ui.h"
 #include "core/message_table.h"
 #include "files/data_file.h"
-#include "support/print_support.h"
+#include "support/pdf_text.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {

@@ -8,7 +8,7 @@
 #include "gtest/gtest.h"
 #include "support/e2e_radio_memory.h"
 #include "support/patience.h"
-#include "support/transfer_engine_fixture.h"
+#include "support/transfer_windows_fixture.h"
 
 namespace kd52l::e2e {
 namespace {

@@ -1,16 +1,17 @@
 // Port numbering, the port map of the settings file, and the queries that
 // start-up and the port dialog ask of the port list.
-#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/settings_file.h"
-#include "dialogs/port_list_box.h"
 #include "gtest/gtest.h"
 #include "link/port_list.h"
+#include "support/port_map_file.h"
 
 namespace kd52l {
 namespace {
+
+using test::PortMapFile;
 
 struct NumberCase {
   const char* name;
@@ -84,29 +85,6 @@ TEST(NumberPorts, ThePortMapAddsAndOverridesPortsWhoseDevicesArePresent) {
                          "COM98=/dev/ttyAMA0", "COM99=/dev/pts/4"}));
 }
 
-class PortMapFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    settings_ = dir_.filePath("language/mysetup.ini");
-    // Stand-ins for device nodes: the port map only asks whether they exist.
-    for (const char* name : {"pts4", "pts5"}) {
-      QFile f(dir_.filePath(name));
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-  }
-  void WriteSettings(const QByteArray& text) {
-    ASSERT_TRUE(QDir().mkpath(dir_.filePath("language")));
-    QFile f(settings_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
-  QString Device(const char* name) const { return dir_.filePath(name); }
-
-  QTemporaryDir dir_;
-  QString settings_;
-};
-
 TEST_F(PortMapFile, EntriesAreReadFromSectionPortsInNumberOrder) {
   WriteSettings("[language]\r\nIsFirstRun=0\r\ncomPort=99\r\n[ports]\r\nCOM99=" +
                 Device("pts4").toUtf8() + "\r\ncom12 = " + Device("pts5").toUtf8() +
@@ -138,40 +116,6 @@ TEST_F(PortMapFile, AMissingSettingsFileIsAnEmptyPortMap) {
   EXPECT_TRUE(ReadPortMap(dir_.filePath("nowhere.ini")).isEmpty());
 }
 
-TEST_F(PortMapFile, PortListAnswersFromTheSystemAndThePortMap) {
-  WriteSettings("[ports]\nCOM99=" + Device("pts4").toUtf8() +
-                "\nCOM98=" + dir_.filePath("absent").toUtf8() + "\n");
-  const PortList ports(settings_, [] {
-    return QList<SystemPort>{{"ttyUSB1", "/dev/ttyUSB1", "USB serial cable"},
-                             {"ttyS2", "/dev/ttyS2", ""}};
-  });
-
-  EXPECT_EQ(ports.FirstPort(), 3);
-  EXPECT_TRUE(ports.PortExists(3));
-  EXPECT_TRUE(ports.PortExists(34));
-  EXPECT_TRUE(ports.PortExists(99));
-  EXPECT_FALSE(ports.PortExists(98));  // its device is not there
-  EXPECT_FALSE(ports.PortExists(33));
-  EXPECT_FALSE(ports.PortExists(0));
-
-  QComboBox list;
-  list.addItem("left over");
-  EXPECT_EQ(ListPorts(ports, &list), 3);
-  ASSERT_EQ(list.count(), 3);
-  EXPECT_EQ(list.itemText(0), "COM3");
-  EXPECT_EQ(list.itemText(1), "COM34");
-  EXPECT_EQ(list.itemText(2), "COM99");
-  EXPECT_EQ(list.itemData(0, kPortDeviceRole).toString(), "/dev/ttyS2");
-  EXPECT_EQ(list.itemData(1, kPortDeviceRole).toString(), "/dev/ttyUSB1");
-  EXPECT_EQ(list.itemData(2, kPortDeviceRole).toString(), Device("pts4"));
-  EXPECT_EQ(list.itemData(1, Qt::ToolTipRole).toString(), "/dev/ttyUSB1 (USB serial cable)");
-
-  EXPECT_EQ(ports.DevicePathForPort(98), dir_.filePath("absent"));
-  EXPECT_EQ(ports.DevicePathForPort(34), "/dev/ttyUSB1");
-  EXPECT_EQ(ports.DevicePathForPort(99), Device("pts4"));
-  EXPECT_EQ(DevicePathForPort(99, settings_), Device("pts4"));
-}
-
 TEST_F(PortMapFile, APortThatIsNotListedStillNamesItsDevice) {
   const PortList ports(settings_, [] { return QList<SystemPort>{}; });
   // So a transfer to a cable that is unplugged says which device is missing.
@@ -180,16 +124,6 @@ TEST_F(PortMapFile, APortThatIsNotListedStillNamesItsDevice) {
   EXPECT_EQ(ports.DevicePathForPort(66), "/dev/ttyACM1");
   EXPECT_EQ(ports.DevicePathForPort(0), "");
   EXPECT_EQ(ports.DevicePathForPort(150), "");
-}
-
-TEST_F(PortMapFile, NoPortAtAll) {
-  const PortList ports(settings_, [] { return QList<SystemPort>{}; });
-  EXPECT_EQ(ports.FirstPort(), 0);
-  EXPECT_FALSE(ports.PortExists(1));
-  QComboBox list;
-  list.addItem("COM1");
-  EXPECT_EQ(ListPorts(ports, &list), 0);
-  EXPECT_EQ(list.count(), 0);
 }
 
 }  // namespace

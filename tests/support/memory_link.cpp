@@ -4,6 +4,7 @@
 #include <span>
 
 #include "radio-sim/simulated_radio.h"
+#include "support/driven_clock.h"
 
 namespace kd52l {
 
@@ -40,6 +41,7 @@ void MemoryLink::Close() {
 void MemoryLink::Write(const QByteArray& bytes) {
   if (!open_) return;
   written_.append(bytes);
+  if (clock_) clock_->NoteWrite();
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   const RadioOutput out =
       radio_.Respond(std::span<const uint8_t>(data, static_cast<size_t>(bytes.size())));
@@ -58,7 +60,7 @@ void MemoryLink::Deliver(QList<Chunk> pieces) {
   const Chunk first = pieces.takeFirst();
   // Always through the event loop, even without a delay: the receiver must see
   // the bytes as a later event, never while it is still inside Write.
-  QTimer::singleShot(first.delayMs, this, [this, first, rest = std::move(pieces)]() mutable {
+  auto arrive = [this, first, rest = std::move(pieces)]() mutable {
     // The next piece is on its way whatever the receiver does with this one
     // (it may open a dialog and stay inside the handler for a while).
     Deliver(std::move(rest));
@@ -67,7 +69,14 @@ void MemoryLink::Deliver(QList<Chunk> pieces) {
       received_.append(first.bytes);
       emit BytesArrived();
     }
-  });
+  };
+  if (!clock_) {
+    QTimer::singleShot(first.delayMs, this, std::move(arrive));
+  } else if (first.delayMs > 0) {
+    clock_->After(first.delayMs, this, std::move(arrive));
+  } else {
+    clock_->Soon(this, std::move(arrive));
+  }
 }
 
 QByteArray MemoryLink::ReadAll() {

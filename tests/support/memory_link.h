@@ -4,7 +4,8 @@
 // echo and the radio's reply) arrives later from the event loop, never inside
 // Write, just as a real port reports received bytes in a later event. A
 // delivery plan can cut, delay, drop or add to those bytes, so tests can
-// provoke replies in pieces, late replies and stray bytes.
+// provoke replies in pieces, late replies and stray bytes. On a DrivenClock,
+// delays are the clock's time instead of real time.
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,7 @@
 
 namespace kd52l {
 
+class DrivenClock;
 class SimulatedRadio;
 
 class MemoryLink : public SerialLink {
@@ -48,6 +50,10 @@ class MemoryLink : public SerialLink {
   // Puts bytes on the receive line `delayMs` from now, as a stray byte would arrive.
   void Inject(const QByteArray& bytes, int delayMs = 0);
 
+  // Delivers on `clock` from now on (nullptr: real time): pieces without a
+  // delay still arrive as the next event, delayed ones when the clock gets there.
+  void UseClock(DrivenClock* clock) { clock_ = clock; }
+
   SimulatedRadio& radio() { return radio_; }
   // Every write while the port was open, in order.
   const QList<QByteArray>& Written() const { return written_; }
@@ -59,6 +65,7 @@ class MemoryLink : public SerialLink {
 
   SimulatedRadio& radio_;
   DeliveryPlan plan_;
+  DrivenClock* clock_ = nullptr;
   QString openFailure_;
   QString device_;
   QByteArray received_;

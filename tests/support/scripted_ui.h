@@ -78,12 +78,17 @@ class ScriptedUi : public Ui {
   QString lastFilter;
 
  private:
+// GCC 12 sees the moved-from std::optional<QString> as possibly
+// uninitialised once everything is inlined; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   std::optional<QString> NextFile() {
     if (files.empty()) return std::nullopt;
     auto f = files.front();
     files.pop_front();
     return f;
   }
+#pragma GCC diagnostic pop
 };
 
 }  // namespace kd52l::test

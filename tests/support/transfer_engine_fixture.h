@@ -1,37 +1,39 @@
 #pragma once
-// A program (document, scripted Ui, transfer engine, radio commands) wired to a
-// simulated radio through the in-memory link, for the protocol tests.
+// A program's radio side (document, scripted Ui, transfer engine, radio
+// commands) wired to a simulated radio through the in-memory link, for the
+// protocol tests. No windows: a Read or Write runs in an event loop of its own
+// where the programs show the progress window, and the password step asks
+// `passwordPrompt` where they open the password dialog (none: it fails, as
+// after a wrong answer). The same transfers with the program's windows:
+// tests/support/transfer_windows_fixture.h.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_context.h"
-#include "dialogs/frm_pass_word.h"
-#include "dialogs/frm_progress.h"
-#include "dialogs/transfer_windows.h"
 #include "link/radio_commands.h"
 #include "link/transfer_engine.h"
+#include "model/band_plan.h"
+#include "model/channel_table.h"
+#include "model/comm_data.h"
 #include "model/edition_profile.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/driven_clock.h"
+#include "support/driven_link.h"
 #include "support/memory_link.h"
 #include "support/scripted_ui.h"
 
@@ -58,42 +60,48 @@ inline QByteArray Bytes(std::initializer_list<int> values) {
   return b;
 }
 
-// Calls `onShow` whenever a top-level window with the given object name is
-// about to be shown; the tests use it to drive the modal windows the commands open.
-class ShowWatcher : public QObject {
- public:
-  explicit ShowWatcher(QString objectName) : name_(std::move(objectName)) {
-    qApp->installEventFilter(this);
-  }
-  ~ShowWatcher() override { qApp->removeEventFilter(this); }
-  std::function<void(QWidget*)> onShow;
-  int shown = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType() &&
-        watched->objectName() == name_) {
-      auto* w = static_cast<QWidget*>(watched);
-      if (w->isWindow()) {
-        ++shown;
-        if (onShow) onShow(w);
-      }
+// Fills the radio's memory as a radio holding these channels (besides the VFO
+// and channel 1) would, and every byte no encoder writes with 0xA5, so that a
+// block read by mistake, or one left out, shows in the image. Returns the
+// blocks that hold data (the ones a full read must fetch).
+inline std::vector<int> LoadRadio(SimulatedRadio& radio, const EditionProfile& profile,
+                                  int16_t band,
+                                  const std::vector<std::pair<int, double>>& channels) {
+  RadioData source(profile);
+  SetBand(source, band);
+  DefaultChannelTable(source);
+  for (const auto& [n, fre] : channels) SetChannelDefaults(source, n, fre);
+  source.transferMode = kTransferWrite;
+  source.blocks.ResetBlockMap(kTransferWrite);
+  ClearCommData(source);
+  EXPECT_TRUE(SetCommData(source).ok);
+  radio.memory() = source.image;
+  std::vector<int> blocks;
+  for (int k = 0; k < kBlockCount; ++k) {
+    if (source.blocks.marks[static_cast<size_t>(k)] == 1) {
+      blocks.push_back(k * kBlockSize);
+    } else {
+      for (int i = 0; i < kBlockSize; ++i) radio.memory()[k * kBlockSize + i] = 0xA5;
     }
-    return false;
   }
+  radio.SetPassword("");
+  return blocks;
+}
 
- private:
-  QString name_;
-};
-
-// The programs' own WaitTimer period: long enough that a reply delivered at
-// once is never taken for silence on a busy machine.
+// The programs' own WaitTimer period.
 inline constexpr int kRigWaitMs = 300;
 // For tests that compare whole request logs: no time-out may ever strike.
 inline constexpr int kPatientWaitMs = 3000;
 
+// How the rig's time passes. Driven (the default): the rig's DrivenClock
+// moves the link's delays and the engine's time-outs, so a time-out strikes
+// only when nothing else can come first, however loaded the machine is.
+// Real: the engine's WaitTimer and the link's delays run on the real clock.
+enum class RigClock { Driven, Real };
+
 struct EngineRig {
-  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = kRigWaitMs)
+  explicit EngineRig(const EditionProfile& profile = kEditionA, int waitPeriodMs = kRigWaitMs,
+                     RigClock clockKind = RigClock::Driven)
       : radio(SimulatedRadio::OptionsFor(profile)), link(radio) {
     QDir(dir.path()).mkpath("language");
     QFile file(dir.filePath("language/english.ini"));
@@ -103,11 +111,37 @@ struct EngineRig {
     app = std::make_unique<AppContext>(profile, dir.path(), ui);
     ui.ConfirmTransfers(app->messages);
     app->comPort = 3;
+    const bool driven = clockKind == RigClock::Driven;
     engine = std::make_unique<TransferEngine>(
         *app, link,
         [](int port) { return port > 0 ? QStringLiteral("mem%1").arg(port) : QString(); },
-        waitPeriodMs);
-    commands = MakeRadioCommandsWithWindows(*app, *engine, nullptr);
+        driven ? kDrivenTimerPeriodMs : waitPeriodMs);
+    if (driven) {
+      clock.Drive(*engine, waitPeriodMs);
+      link.UseClock(&clock);
+    }
+    engine->SetPasswordPrompt([this] { return passwordPrompt ? passwordPrompt() : false; });
+    // The shown progress, as the progress window's bar takes it: while the
+    // transfer runs, each change, the bar of each transfer starting empty.
+    QObject::connect(engine.get(), &TransferEngine::ProgressChanged, [this](int p) {
+      if (!inTransfer_ || p == shownProgress_) return;
+      shownProgress_ = p;
+      progressValues.push_back(p);
+    });
+    commands = std::make_unique<RadioCommands>(*app, *engine, [this] { RunTransfer(); });
+    WatchCommands();
+    // A transfer that never ends would leave the test hanging: give up loudly instead.
+    watchdog.setSingleShot(true);
+    watchdog.setInterval(30000);
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+      ADD_FAILURE() << "the transfer did not end";
+      if (transferLoop_) transferLoop_->quit();
+    });
+    watchdog.start();
+  }
+
+  // Records the commands' hooks and the boxes shown in `calls`.
+  void WatchCommands() {
     commands->hooks.takeSnapshot = [this] { calls.push_back("takeSnapshot"); };
     commands->hooks.showListByData = [this] { calls.push_back("showListByData"); };
     commands->hooks.showModelInfo = [this] { calls.push_back("showModelInfo"); };
@@ -118,23 +152,21 @@ struct EngineRig {
       portOpenAtBox.push_back(link.IsOpen());
       if (onBox) onBox(box);
     };
-    progressWatcher.onShow = [this](QWidget* w) {
-      auto* bar = w->findChild<QProgressBar*>("ProgressBar1");
-      QObject::connect(bar, &QProgressBar::valueChanged,
-                       [this](int v) { progressValues.push_back(v); });
-    };
-    // A transfer that never ends would leave the modal progress window open
-    // and the test hanging: give up loudly instead.
-    watchdog.setSingleShot(true);
-    watchdog.setInterval(30000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the transfer did not end";
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* p = qobject_cast<FrmProgress*>(w)) p->Unload();
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-      }
-    });
-    watchdog.start();
+  }
+
+  // Where the programs run a Read or Write behind the progress window: starts
+  // it from the event loop and returns when it has ended.
+  void RunTransfer() {
+    ++progressWatcher.shown;
+    QEventLoop loop;
+    QObject::connect(engine.get(), &TransferEngine::TransferEnding, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, engine.get(), [this] { engine->SendProgram(); });
+    inTransfer_ = true;
+    shownProgress_ = -1;
+    transferLoop_ = &loop;
+    loop.exec();
+    transferLoop_ = nullptr;
+    inTransfer_ = false;
   }
 
   // Radio requests, in the radio's own log form.
@@ -172,10 +204,15 @@ struct EngineRig {
   ScriptedUi ui;
   std::unique_ptr<AppContext> app;
   SimulatedRadio radio;
+  DrivenClock clock;  // declared before the link and engine that use it
   MemoryLink link;
   std::unique_ptr<TransferEngine> engine;
   std::unique_ptr<RadioCommands> commands;
-  ShowWatcher progressWatcher{"FrmProgress"};
+  // How many transfers ran where the programs show the progress window.
+  struct {
+    int shown = 0;
+  } progressWatcher;
+  std::function<bool()> passwordPrompt;  // the password dialog's part
   QTimer watchdog;
 
   std::vector<std::string> calls;  // hooks and boxes, in the order they happened
@@ -183,6 +220,11 @@ struct EngineRig {
   std::vector<int> progressValues;
   std::function<void(const ShownBox&)> onBox;
   int finished = 0;
+
+ private:
+  bool inTransfer_ = false;
+  int shownProgress_ = -1;
+  QEventLoop* transferLoop_ = nullptr;
 };
 
 // Plan helpers for MemoryLink: the radio-log name of a frame the program sent.
@@ -210,21 +252,6 @@ inline MemoryLink::DeliveryPlan DropReplies(std::map<std::string, int> times) {
     }
     return QList<MemoryLink::Chunk>{{echo + reply, 0}};
   };
-}
-
-// Types `text` into the password dialog and presses OK, or presses Cancel when
-// `text` is null, once the dialog's own event loop runs.
-inline void AnswerPasswordDialog(QWidget* dialog, std::optional<QString> text) {
-  QTimer::singleShot(0, dialog, [dialog, text] {
-    auto* edit = dialog->findChild<QLineEdit*>("Text1");
-    if (text) {
-      edit->clear();
-      QTest::keyClicks(edit, *text);
-      QTest::mouseClick(dialog->findChild<QPushButton*>("CommandOK"), Qt::LeftButton);
-    } else {
-      QTest::mouseClick(dialog->findChild<QPushButton*>("CommandCancel"), Qt::LeftButton);
-    }
-  });
 }
 
 }  // namespace kd52l::test
