@@ -94,7 +94,9 @@ TEST_P(UnusableFilesAtStart, AWarningNamesTheFileAndTheProgramRuns) {
     const QByteArray file = QFile::encodeName(QDir::toNativeSeparators(path));
     auto seen = [&] {
       const bool warned = err.contains(file) && err.contains(c.says);
-      return warned && (!c.mainWindowFirst || err.contains("main window shown"));
+      // The port check (and the settings it writes) may follow the window.
+      return warned && (!c.mainWindowFirst ||
+                        (err.contains("main window shown") && err.contains("port checked")));
     };
     QDeadlineTimer deadline(60000);
     while (!seen() && !deadline.hasExpired() && program.state() == QProcess::Running) {

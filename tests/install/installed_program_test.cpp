@@ -4,18 +4,21 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "install_fixture.h"
 
 namespace kd52l::install_test {
 namespace {
 
-// Starts an installed window program offscreen, waits for its main window
-// and ends it. Returns what it printed (start-up reports where it found its
-// files on the "kd52l.startup" logging category).
+// Starts an installed window program offscreen, waits until it has said each
+// of `lines` and ends it. Returns what it printed (start-up reports where it
+// found its files on the "kd52l.startup" logging category). By default it
+// waits for the main window and the port check, which may come after it.
 QString StartUntilMainWindow(const QString& program, const QString& home,
                              const QString& runtimeFolder, const QStringList& arguments = {},
-                             const QString& lastLine = QStringLiteral("main window shown")) {
+                             const QStringList& lines = {QStringLiteral("main window shown"),
+                                                         QStringLiteral("port checked")}) {
   QProcessEnvironment env = NewUserEnvironment(home);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kd52l.startup.info=true"));
@@ -27,8 +30,11 @@ QString StartUntilMainWindow(const QString& program, const QString& home,
   QString output;
   const QDeadlineTimer deadline(kGenerousMs);
   if (process.waitForStarted(kGenerousMs)) {
-    while (!output.contains(lastLine) &&
-           process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+    auto saidAll = [&output, &lines] {
+      return std::all_of(lines.begin(), lines.end(),
+                         [&output](const QString& line) { return output.contains(line); });
+    };
+    while (!saidAll() && process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
       output += QString::fromUtf8(process.readAll());
     }
   }
@@ -122,7 +128,7 @@ TEST(InstalledProgram, OpensTheDataFileGivenOnItsCommandLine) {
   ASSERT_TRUE(QFile::copy(installation.Share() + QStringLiteral("/kd52l/Init/KD52L_1.dat"), file));
   const QString output =
       StartUntilMainWindow(installation.Bin("kd52l-a"), home.path(), runtime.path(), {file},
-                           QStringLiteral("data file opened: ") + file);
+                           {QStringLiteral("data file opened: ") + file});
   EXPECT_TRUE(output.contains(QStringLiteral("data file opened: ") + file)) << output.toStdString();
 }
 
