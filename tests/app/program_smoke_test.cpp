@@ -21,6 +21,18 @@ void CopyFolder(const QString& from, const QString& to) {
   }
 }
 
+// Starts `program` of the build offscreen on the program folder `home`, with
+// the start-up log on.
+void StartOffscreen(QProcess& process, const QString& program, const QString& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KD52L_HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/config");
+  env.insert("QT_LOGGING_RULES", "kd52l.startup.info=true");
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(KD52L_BIN_DIR) + "/" + program, {});
+}
+
 class ProgramSmoke : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProgramSmoke, StartsAndStaysUp) {
@@ -33,14 +45,9 @@ TEST_P(ProgramSmoke, StartsAndStaysUp) {
   settings.close();
 
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("KD52L_HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-  program.setProcessEnvironment(env);
-  program.start(QStringLiteral(KD52L_BIN_DIR) + "/" + GetParam(), {});
+  StartOffscreen(program, GetParam(), home.path());
   ASSERT_TRUE(program.waitForStarted(10000));
-  // Start-up rewrites the settings file on its way to the main window; wait
+  // Start-up rewrites the settings file (once the port check is made); wait
   // for that (however busy the machine), then the program must still be up.
   auto rewritten = [&settings] {
     if (!settings.open(QIODevice::ReadOnly)) return false;
@@ -69,13 +76,7 @@ TEST(ProgramStart, ShowsTheMainWindowWithoutLoadingImageFormats) {
   QTemporaryDir home;
   CopyFolder(QStringLiteral(KD52L_BIN_DIR) + "/language", home.path() + "/language");
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("KD52L_HOME", home.path());
-  env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-  env.insert("QT_LOGGING_RULES", "kd52l.startup.info=true");
-  program.setProcessEnvironment(env);
-  program.start(QStringLiteral(KD52L_BIN_DIR) + "/kd52l-a", {});
+  StartOffscreen(program, "kd52l-a", home.path());
   ASSERT_TRUE(program.waitForStarted(10000));
   QByteArray said;
   QDeadlineTimer deadline(60000);
