@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
   std::printf("  kd52l-a      %7.3f s  %6.1f MB peak\n", t, m);
   std::printf("  bare window  %7.3f s  %6.1f MB peak\n", tb, mb);
   std::printf("  ratio        %7.2f x  %6.2f x\n", t / tb, m / mb);
+  // The fastest run of each is the least disturbed by the rest of the machine.
+  const double fa = *std::min_element(programTime.begin(), programTime.end());
+  const double fb = *std::min_element(bareTime.begin(), bareTime.end());
+  std::printf("fastest run    %7.3f s  against %.3f s: %.2f x\n", fa, fb, fa / fb);
   std::printf("bare window's application at %.1f ms\n", Median(bareApplication) * 1000);
   std::printf("kd52l-a's phases, time since launch (median)\n");
   for (const std::string& phase : phaseOrder)

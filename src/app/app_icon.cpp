@@ -14,7 +14,10 @@ namespace kd52l {
 namespace {
 
 constexpr const char* kDrawing = ":/icons/org.kd52l.KD52L.svg";
-constexpr int kUsualSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The sizes offered to the window system, which renders every offered size
+// for a window's icon as the window is made (title bars and task switchers
+// show these); any other size is drawn when it is asked for.
+constexpr int kUsualSizes[] = {16, 24, 32, 48, 64};
 
 // The drawing rendered when a size is first asked for, not at start-up:
 // many sizes are never shown at all.
@@ -62,7 +65,7 @@ class DrawingIconEngine : public QIconEngine {
 }  // namespace
 
 QIcon ApplicationIcon() {
-  return QIcon::fromTheme(QString::fromLatin1(kIconName), QIcon(new DrawingIconEngine));
+  return QIcon(new DrawingIconEngine);
 }
 
 }  // namespace kd52l

@@ -6,10 +6,10 @@
 
 namespace kd52l {
 
-inline constexpr const char* kIconName = "org.kd52l.KD52L";
-
-// The icon theme's version when the desktop has one, else the program's own
-// drawing, rendered at each size when that size is first shown.
+// The program's own drawing (the one the icon theme gets installed from),
+// rendered at each size when that size is first shown. The icon theme is not
+// asked: the first question to it reads the theme's folders, which the window
+// would wait for before it shows.
 QIcon ApplicationIcon();
 
 }  // namespace kd52l

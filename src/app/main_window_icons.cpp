@@ -244,34 +244,21 @@ class GlyphIconEngine : public QIconEngine {
 
 struct IconChoice {
   const char* key;
-  const char* themeName;
   Glyph glyph;
 };
 
 constexpr IconChoice kIcons[] = {
-    {"TNewFile", "document-new", Glyph::NewFile},
-    {"TOpenFile", "document-open", Glyph::OpenFile},
-    {"TSaveFile", "document-save", Glyph::SaveFile},
-    {"TCommRead", "go-down", Glyph::Read},
-    {"TCommPort", "network-wired", Glyph::Port},
-    {"TCommWrite", "go-up", Glyph::Write},
-    {"CHCut", "edit-cut", Glyph::Cut},
-    {"CHCopy", "edit-copy", Glyph::Copy},
-    {"CHPaste", "edit-paste", Glyph::Paste},
-    {"CHDelete", "edit-delete", Glyph::Delete},
-    {"TOpt", "preferences-system", Glyph::Options},
-    {"TAbout", "help-about", Glyph::About},
+    {"TNewFile", Glyph::NewFile}, {"TOpenFile", Glyph::OpenFile}, {"TSaveFile", Glyph::SaveFile},
+    {"TCommRead", Glyph::Read},   {"TCommPort", Glyph::Port},     {"TCommWrite", Glyph::Write},
+    {"CHCut", Glyph::Cut},        {"CHCopy", Glyph::Copy},        {"CHPaste", Glyph::Paste},
+    {"CHDelete", Glyph::Delete},  {"TOpt", Glyph::Options},       {"TAbout", Glyph::About},
 };
 
 }  // namespace
 
 QIcon ToolbarIcon(const QString& key) {
   for (const IconChoice& c : kIcons) {
-    if (key != QLatin1String(c.key)) continue;
-    // The theme's picture is found now and read only when it is first painted.
-    const QIcon themed = QIcon::fromTheme(QLatin1String(c.themeName));
-    if (!themed.isNull()) return themed;
-    return QIcon(new GlyphIconEngine(c.glyph));
+    if (key == QLatin1String(c.key)) return QIcon(new GlyphIconEngine(c.glyph));
   }
   return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Toolbar pictures of the main window: the desktop's icon theme first, and
-// drawn ones where the theme has none. Drawn pictures scale, so the toolbar
-// stays crisp on high-density screens, and they cost no image decoding while
-// the window is being built.
+// Toolbar pictures of the main window, drawn: they scale, so the toolbar stays
+// crisp on high-density screens, and they cost no image decoding and no
+// icon-theme lookup (the first one reads the theme's folders) while the window
+// is being built.
 
 #include <QIcon>
 #include <QString>

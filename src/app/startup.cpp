@@ -126,8 +126,9 @@ int16_t ApplySettingsFile(const QString& settingsFile, bool osFlag, const PortQu
 
 int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   StartStartupClock();
-  {
-    // --help and --version answer before any window or display connection.
+  if (argc > 1) {
+    // --help and --version answer before any window or display connection
+    // (without arguments there is nothing to answer).
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (const auto answer = AnswerCommandLine(arguments, profile)) {
@@ -140,9 +141,16 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   QApplication::setStyle(new ProgramStyle);
   StartupMark("application");
   // Listing the system's serial ports walks every terminal device of the
-  // system: it runs beside the rest of start-up, and the port check waits
-  // for it only just before the main window shows.
-  std::future<QList<SystemPort>> systemPorts = std::async(std::launch::async, SystemSerialPorts);
+  // system: it runs on a thread of its own, started when the port check is
+  // near (edition A: once the main window shows, so it does not compete with
+  // building the window; edition B: before the splash).
+  std::future<QList<SystemPort>> systemPorts;
+  bool listing = false;
+  auto listPorts = [&systemPorts, &listing] {
+    if (listing) return;
+    listing = true;
+    systemPorts = std::async(std::launch::async, SystemSerialPorts);
+  };
   const QString title =
       QString::fromUtf8(profile.programTitle.data(), static_cast<int>(profile.programTitle.size()));
   QApplication::setApplicationName(title);
@@ -222,6 +230,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
   auto settlePort = [&] {
     if (portSettled) return;
     portSettled = true;
+    listPorts();
     const PortList ports(settingsFile, [&systemPorts] { return systemPorts.get(); });
     app.comPort = ApplySettingsFile(settingsFile, app.osFlag, StartupPortQueries(ports));
     StartupMark("port checked");
@@ -261,6 +270,7 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     if (app.pendingPortCheck) {
       // The listing runs beside the window's first paint; the check is made
       // the moment it is there.
+      listPorts();
       auto* portWatch = new QTimer(main.get());
       portWatch->setInterval(2);
       QObject::connect(portWatch, &QTimer::timeout, portWatch, [&app, &systemPorts, portWatch] {
