@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "core/channel_grid_texts.h"
 #include "core/factory_test.h"
@@ -703,7 +704,8 @@ QPalette HighContrastPalette() {
 }
 
 TEST(GridColours, LightPalettesKeepTheColoursDarkOnesTakeThemFromThePalette) {
-  const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette light = fusion->standardPalette();
   const GridColours kept = GridColoursFor(light);
   EXPECT_EQ(kept.headerInk, QColor(0, 0, 155));
   EXPECT_EQ(kept.labelInk, QColor(0, 0, 255));
