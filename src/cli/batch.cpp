@@ -11,11 +11,12 @@
 
 #include "cli/batch_console.h"
 #include "cli/cli_ui.h"
-#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "files/safe_file.h"
+#include "files/snapshot.h"
+#include "link/radio_job.h"
 #include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
@@ -153,11 +154,14 @@ class PortJob : public JobReport {
 
   // ------------------------------------------------------ the radio's steps
 
-  bool Unanswered(RadioSession& session) override { return NobodyAnswered(session); }
-  void Answered(RadioSession& session) override { Heard(session); }
+  bool Unanswered(TransferSeat&, const TransferResult& result) override {
+    return NobodyAnswered(result);
+  }
+  void Answered(TransferSeat& seat, const TransferResult&) override { Heard(SessionOf(seat)); }
 
-  void Failed(JobStep step, RadioSession& s, RadioSession::Outcome outcome,
+  void Failed(JobStep step, TransferSeat& seat, const TransferResult& result,
               int blocksTaken) override {
+    RadioSession& s = SessionOf(seat);
     switch (step) {
       case JobStep::Look:
         Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
@@ -168,11 +172,10 @@ class PortJob : public JobReport {
         return;
       case JobStep::Write:
         result_.blocks = blocksTaken;
-        Fail(outcome == RadioSession::Outcome::NotStarted
-                 ? QStringLiteral("the data cannot be encoded")
-                 : s.FailureReason());
+        Fail(result.end == TransferEnd::NotStarted ? QStringLiteral("the data cannot be encoded")
+                                                   : s.FailureReason());
         return;
-      case JobStep::Verify:
+      case JobStep::ReadBack:
         result_.blocks = blocksTaken;
         Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
                  .arg(s.FailureReason()));
@@ -180,14 +183,24 @@ class PortJob : public JobReport {
       case JobStep::Read:
         Fail(s.FailureReason());
         return;
+      case JobStep::Agree:
+        Fail(QStringLiteral("verify: the blocks could not be read again (%1)")
+                 .arg(s.FailureReason()));
+        return;
     }
+  }
+
+  void NeverAgreed(TransferSeat&, const std::vector<int>& doubtful) override {
+    Fail(QStringLiteral("verify: %1 block(s) never read the same twice, the first at %2")
+             .arg(doubtful.size())
+             .arg(Hex4(doubtful.front())));
   }
 
   // batch verify: each difference is a line with the port in front.
   // batch write --if-different: a radio that already holds the data is left
   // alone and reported "unchanged"; any other goes on to the backup and the
   // write as usual.
-  bool Compared(JobStep step, RadioSession& s, const DocumentComparison& comparison) override {
+  bool Compared(JobStep step, TransferSeat& s, const DocumentComparison& comparison) override {
     if (step == JobStep::Look) {
       if (!comparison.Equal()) return true;
       result_.ok = true;
@@ -195,21 +208,21 @@ class PortJob : public JobReport {
       Finish(QStringLiteral("unchanged"));
       return false;
     }
-    result_.blocks = ReadBlockCount(s.data().image);
+    result_.blocks = ReadBlockCount(s.Data().image);
     if (comparison.Equal()) {
       Succeed();
       return false;
     }
     const MessageTable messages(batch_.plan().env->messagesFolder);
-    const QStringList lines = CompareLines(comparison, s.data(), *batch_.plan().loaded, messages);
+    const QStringList lines = CompareLines(comparison, s.Data(), *batch_.plan().loaded, messages);
     for (const QString& line : lines) ui_.Lines(line);
     Fail(QStringLiteral("differs from the data file in %1 place(s)").arg(lines.size()));
     return false;
   }
 
-  bool BackedUp(RadioSession& s) override {
+  bool BackedUp(TransferSeat& s) override {
     const QString file = FileIn(batch_.plan().backupDir, ".img");
-    if (!SaveImage(s.data().image, file, *batch_.plan().env, ui_)) {
+    if (!SaveImage(s.Data().image, file, *batch_.plan().env, ui_)) {
       Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
       return false;
     }
@@ -221,10 +234,10 @@ class PortJob : public JobReport {
     ui_.Lines(QString::fromStdString(encoded.error));
   }
 
-  void Written(int blocks, bool verified,
+  void Written(const TransferResult&, int blocks, bool readBack,
                const std::vector<BlockDifference>& differences) override {
     result_.blocks = blocks;
-    if (verified) {
+    if (readBack) {
       for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
       if (!differences.empty()) {
         Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
@@ -237,10 +250,11 @@ class PortJob : public JobReport {
     Succeed();
   }
 
-  void Read(RadioSession& s) override {
-    result_.blocks = ReadBlockCount(s.data().image);
+  void Read(TransferSeat& s) override {
+    result_.blocks = ReadBlockCount(s.Data().image);
+    TakeSnapshot(s.Data());
     const QString file = FileIn(batch_.plan().outputDir, ".dat");
-    if (!SaveDataFile(s.data(), file, *batch_.plan().env, ui_)) {
+    if (!SaveDataFile(s.Data(), file, *batch_.plan().env, ui_)) {
       Fail(QStringLiteral("cannot write the data file %1").arg(file));
       return;
     }
@@ -249,7 +263,7 @@ class PortJob : public JobReport {
   }
 
  private:
-  RadioSession* Current() const { return job_ ? job_->Session() : nullptr; }
+  RadioSession* Current() const { return seats_ ? seats_->Current() : nullptr; }
   bool HeardNow() const { return Current() && Current()->engine().HeardRadio(); }
 
   void Enter(Stage stage, const QString& status) {
@@ -285,15 +299,19 @@ class PortJob : public JobReport {
                                  : JobPlan::Goal::Write;
     steps.look = plan.ifDifferent;
     steps.backup = !plan.backupDir.isEmpty();
-    steps.verify = plan.verify;
+    steps.readBack = plan.verify && !plan.reading;
+    steps.agree = plan.verify && plan.reading;
     steps.loaded = plan.loaded;
-    steps.dataFolder = plan.env->dataFolder;
     retiredJob_ = std::move(job_);
-    job_ = std::make_unique<RadioJob>(steps, *this, [this] { return NewSession(); });
+    retiredSeats_ = std::move(seats_);
+    seats_ = std::make_unique<SessionSeats>(*plan.profile, plan.env->messagesFolder, ui_,
+                                            port_.device, password_, plan.env->dataFolder);
+    job_ = std::make_unique<RadioJob>(
+        steps, *this, [this](JobStep step) -> TransferSeat& { return seats_->For(step); });
     job_->Start({});
     if (stage_ == Stage::Listening) {
       // The radio's time counts from its first answer, not from the wait.
-      TransferEngine& engine = job_->Session()->engine();
+      TransferEngine& engine = Current()->engine();
       QObject::connect(&engine, &TransferEngine::ProgressChanged, &engine, [this] {
         if (stage_ != Stage::Listening) return;
         stage_ = Stage::Working;
@@ -303,8 +321,8 @@ class PortJob : public JobReport {
   }
 
   // After a step: no radio answered while listening.
-  bool NobodyAnswered(RadioSession& session) {
-    if (stage_ != Stage::Listening || session.engine().HeardRadio()) return false;
+  bool NobodyAnswered(const TransferResult& result) {
+    if (stage_ != Stage::Listening || result.heardRadio) return false;
     --radioNumber_;
     if (!ui_.quietText.isEmpty() && ui_.quietText != lastQuietText_ &&
         QFileInfo::exists(port_.device)) {
@@ -398,6 +416,9 @@ class PortJob : public JobReport {
   BatchPort port_;
   PortUi ui_;
   PasswordSource password_;
+  // A new radio's job is started from the end of the one before, still on
+  // the stack: that job and its seats are kept until the next.
+  std::unique_ptr<SessionSeats> seats_, retiredSeats_;
   std::unique_ptr<RadioJob> job_, retiredJob_;
   std::unique_ptr<RadioSession> probe_;
   Stage stage_ = Stage::WaitingForPort;
@@ -483,8 +504,10 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();
   plan.retries = o.retries();
-  // Verified unless the user says otherwise: an acknowledge names no block.
-  plan.verify = !o.Flag(QStringLiteral("--no-verify"));
+  // A write is read back unless the user says otherwise: an acknowledge
+  // names no block. A read is read twice only when asked.
+  plan.verify =
+      plan.reading ? o.Flag(QStringLiteral("--verify")) : !o.Flag(QStringLiteral("--no-verify"));
   plan.wait = o.Flag(QStringLiteral("--wait"));
   plan.quiet = o.Flag(QStringLiteral("--quiet"));
   plan.backupDir = o.Text(QStringLiteral("--backup-dir"));

@@ -176,14 +176,6 @@ bool LoadImage(RadioImage& image, const QString& path, const CliEnvironment& env
   return true;
 }
 
-// A backup reads every block of the radio: the channel bitmaps first, as a
-// read does (the pass it marked them for), then all other blocks in address
-// order. Whatever the radio holds anywhere lands in the image.
-void MarkWholeImage(BlockMap& blocks) {
-  blocks.MarkBlocks(0, kImageSize, 1);
-  blocks.MarkBlocks(kValidBitmapAddress, 64, 2);
-}
-
 // "COM" and a number the program's numbering never gives, or no device
 // answers to (COM0, COM999999, COMabc), is a typing mistake, not a cable
 // that was unplugged: said so before anything is opened.

@@ -102,8 +102,6 @@ bool PortNameUsable(const QString& port, const CliEnvironment& env, CliUi& ui);
 // Writes the snapshot to `path` as "Save As" does.
 bool SaveDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui);
 bool SaveImage(const RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui);
-// A backup reads every block, the channel bitmaps first.
-void MarkWholeImage(BlockMap& blocks);
 QString ReadLabel();
 
 // The check after a write (which blocks to read back, how they differ) is

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
 #include "core/message_table.h"
 #include "core/programming_password.h"
@@ -16,6 +17,7 @@
 #include "files/snapshot.h"
 #include "link/link_messages.h"
 #include "link/port_list.h"
+#include "link/radio_frames.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 
@@ -67,10 +69,6 @@ RadioSession::RadioSession(const EditionProfile& profile, const QString& message
       password_(password) {
   // The command line and its messages are English whatever the system says.
   app_.messages.SetLanguageNumber(1);
-  // The records just read count as unmodified, as in the program; a data
-  // file is written from exactly that snapshot.
-  QObject::connect(&engine_, &TransferEngine::ReadApplied, &engine_,
-                   [this] { TakeSnapshot(app_.data); });
   engine_.SetPasswordPrompt([this] { return AskPassword(); });
   engine_.SetTraceObserver(ui.trace);
 }
@@ -125,10 +123,44 @@ RadioSession::Outcome RadioSession::Run(int16_t mode, const QString& progressLab
 void RadioSession::Start(int16_t mode, const QString& progressLabel,
                          const std::function<bool()>& prepare,
                          std::function<void(Outcome)> finished) {
+  Begin(
+      mode, progressLabel, [prepare](RadioData&) { return !prepare || prepare(); },
+      [finished = std::move(finished)](const TransferResult& result) {
+        if (!finished) return;
+        finished(result.Succeeded()                      ? Outcome::Done
+                 : result.end == TransferEnd::NotStarted ? Outcome::NotStarted
+                                                         : Outcome::Failed);
+      });
+}
+
+void RadioSession::Start(const TransferRequest& request,
+                         std::function<void(const TransferResult&)> finished) {
+  QString label;
+  switch (request.step) {
+    case JobStep::Look:
+    case JobStep::Read:
+      label = ReadLabel();
+      break;
+    case JobStep::Backup:
+      label = QStringLiteral("Backup: ") + ReadLabel();
+      break;
+    case JobStep::Write:
+      label = Builtin(BuiltinText::WriteTitle, 1);
+      break;
+    case JobStep::ReadBack:
+    case JobStep::Agree:
+      label = QStringLiteral("Verify: ") + ReadLabel();
+      break;
+  }
+  Begin(request.mode, label, request.prepare, std::move(finished));
+}
+
+void RadioSession::Begin(int16_t mode, const QString& progressLabel,
+                         const std::function<bool(RadioData&)>& prepare,
+                         std::function<void(const TransferResult&)> finished) {
   finished_ = std::move(finished);
   running_ = true;
   passwordRefused_ = false;
-  ui_.ForgetShownTexts();
   RadioData& data = app_.data;
   data.password = password_.given.value_or(std::string());
   data.transferMode = mode;
@@ -137,29 +169,35 @@ void RadioSession::Start(int16_t mode, const QString& progressLabel,
   data.identity = RadioIdentity{};
   // A failure before the first byte is sent still reports from the event
   // loop, so a caller can start the next step from its callback alike.
-  auto finishLater = [this](Outcome outcome) {
-    QTimer::singleShot(0, &engine_, [this, outcome] { Finish(outcome); });
+  auto finishLater = [this](const TransferResult& result) {
+    QTimer::singleShot(0, &engine_, [this, result] { Finish(result); });
   };
   if (!engine_.OpenCommPort()) {
     data.transferMode = kTransferIdle;
-    finishLater(Outcome::Failed);
+    finishLater(engine_.Result());
     return;
   }
-  ClearCommData(data);
-  if (prepare && !prepare()) {
+  if (mode == kTransferVerify) {
+    data.image.Clear();
+  } else {
+    ClearCommData(data);
+  }
+  if (prepare && !prepare(data)) {
     engine_.CloseCommPort();
     data.transferMode = kTransferIdle;
-    finishLater(Outcome::NotStarted);
+    TransferResult notSent;
+    notSent.mode = mode;
+    notSent.end = TransferEnd::NotStarted;
+    finishLater(notSent);
     return;
   }
 
   doneConnection_ =
-      QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_, [this](int, bool ok) {
-        // After the closing message, once the engine is idle.
-        QTimer::singleShot(0, &engine_,
-                           [this, ok] { Finish(ok ? Outcome::Done : Outcome::Failed); });
+      QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_, [this](int, bool) {
+        // Once the engine is idle.
+        QTimer::singleShot(0, &engine_, [this] { Finish(engine_.Result()); });
       });
-  showsProgress_ = mode == kTransferRead || mode == kTransferWrite;
+  showsProgress_ = mode == kTransferRead || mode == kTransferWrite || mode == kTransferVerify;
   if (showsProgress_) {
     // The bar of the program's progress window starts at 0 % when it opens.
     ui_.BeginProgress(progressLabel);
@@ -170,64 +208,116 @@ void RadioSession::Start(int16_t mode, const QString& progressLabel,
   QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
 }
 
-void RadioSession::Finish(Outcome outcome) {
+void RadioSession::SayEnd(const TransferResult& result) {
+  const MessageTable& messages = app_.messages;
+  auto say = [this](const QString& text, UiIcon icon = UiIcon::None) {
+    engine_.TraceShown(text);
+    ui_.Show(text, UiButtons::Ok, icon);
+  };
+  if (result.Succeeded()) {
+    if (result.mode == kTransferRead) say(messages.Message(kMsgReadDone));
+    if (result.mode == kTransferWrite) say(messages.Message(kMsgWriteDone));
+    return;
+  }
+  for (const EndText& t :
+       TransferFailureTexts(result, messages, std::string(app_.profile.modelString))) {
+    say(t.text, t.icon);
+    // Which band each side has, when the radio refuses the data's band.
+    if (t.text == messages.Builtin(BuiltinText::BandWrong)) {
+      const BandPlan plan(app_.profile);
+      ui_.Note(QStringLiteral("the radio reports band variant %1 (%2), the data file is for "
+                              "band variant %3 (%4)")
+                   .arg(QString::number(result.identity.bandVariant),
+                        QString::fromStdString(plan.BandString(result.identity.bandVariant)),
+                        QString::number(result.dataBand),
+                        QString::fromStdString(plan.BandString(result.dataBand))));
+    }
+  }
+}
+
+void RadioSession::Finish(const TransferResult& result) {
   QObject::disconnect(doneConnection_);
   QObject::disconnect(progressConnection_);
+  result_ = result;
+  // A model-information read is shown from the record it fills.
+  if (result.Succeeded() && result.mode == kTransferInfo) GetModelInfo(app_.data);
+  SayEnd(result);
   if (showsProgress_) ui_.EndProgress();
   showsProgress_ = false;
   running_ = false;
   // The callback may start the next transfer on this session.
   auto finished = std::move(finished_);
   finished_ = nullptr;
-  if (finished) finished(outcome);
+  if (finished) finished(result_);
 }
 
 QString RadioSession::FailureReason() const {
-  const MessageTable& messages = app_.messages;
-  const RadioData& data = app_.data;
-  const RadioIdentity& id = data.identity;
-  const QString portText = messages.Message(kMsgPortCannotOpen);
-  for (const QString& shown : ui_.ShownTexts()) {
-    if (shown.startsWith(portText)) {
-      QString why = shown.mid(portText.size()).trimmed();
+  const RadioIdentity& id = result_.identity;
+  switch (result_.end) {
+    case TransferEnd::PortUnavailable: {
+      QString why = result_.portReason.trimmed();
       why.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
       why.replace(QLatin1Char('\n'), QLatin1Char(' '));
       return why.isEmpty() ? QStringLiteral("the port cannot be opened")
                            : QStringLiteral("the port cannot be opened: ") + why;
     }
-    if (shown.startsWith(messages.Builtin(BuiltinText::ModelWrong))) {
-      return QStringLiteral("wrong model: the radio is %1, not %2")
-          .arg(QString::fromLatin1(id.model), QString::fromLatin1(app_.profile.modelString));
-    }
-    if (shown == messages.Builtin(BuiltinText::VersionWrong)) {
-      return QStringLiteral("wrong version: the radio reports %1")
-          .arg(QString::fromLatin1(id.version));
-    }
-    if (shown == messages.Builtin(BuiltinText::BandWrong)) {
-      const BandPlan plan(app_.profile);
-      return QStringLiteral(
-                 "wrong band: the radio reports band variant %1 (%2), the data are for "
-                 "band variant %3 (%4)")
-          .arg(QString::number(id.bandVariant),
-               QString::fromStdString(plan.BandString(id.bandVariant)),
-               QString::number(data.band.variant), QString::fromStdString(data.band.bandString));
-    }
+    case TransferEnd::IdentityRefused:
+      if (result_.refused.model) {
+        return QStringLiteral("wrong model: the radio is %1, not %2")
+            .arg(frames::EscapedText(id.model), QString::fromLatin1(app_.profile.modelString));
+      }
+      if (result_.refused.version) {
+        return QStringLiteral("wrong version: the radio reports %1")
+            .arg(frames::EscapedText(id.version));
+      }
+      if (result_.refused.band) {
+        const BandPlan plan(app_.profile);
+        return QStringLiteral(
+                   "wrong band: the radio reports band variant %1 (%2), the data are for "
+                   "band variant %3 (%4)")
+            .arg(QString::number(id.bandVariant),
+                 QString::fromStdString(plan.BandString(id.bandVariant)),
+                 QString::number(result_.dataBand),
+                 QString::fromStdString(plan.BandString(result_.dataBand)));
+      }
+      break;
+    case TransferEnd::PasswordRefused:
+      if (password_.given && !password_.given->empty() && !result_.radioHasPassword)
+        return QStringLiteral("the radio has no programming password: leave out --password");
+      return password_.given && !password_.given->empty()
+                 ? QStringLiteral(
+                       "wrong password: the one given with --password is not the radio's")
+                 : QStringLiteral("the radio has a programming password: give it with --password");
+    case TransferEnd::NotStarted:
+      return QStringLiteral("the data cannot be encoded");
+    default:
+      break;
   }
-  if (passwordRefused_ && password_.given && !password_.given->empty() &&
-      !engine_.RadioHasPassword()) {
-    return QStringLiteral("the radio has no programming password: leave out --password");
-  }
-  if (passwordRefused_) {
-    return password_.given && !password_.given->empty()
-               ? QStringLiteral("wrong password: the one given with --password is not the radio's")
-               : QStringLiteral("the radio has a programming password: give it with --password");
-  }
-  if (!engine_.HeardRadio()) return QStringLiteral("the radio does not answer");
-  for (const QString& shown : ui_.ShownTexts()) {
-    if (shown == messages.Message(kMsgRadioNoAnswer))
-      return QStringLiteral("the radio stopped answering");
-  }
+  if (!result_.heardRadio) return QStringLiteral("the radio does not answer");
+  if (result_.end == TransferEnd::Cancelled) return QStringLiteral("the radio stopped answering");
   return QStringLiteral("the transfer failed");
+}
+
+RadioSession& SessionOf(TransferSeat& seat) {
+  return static_cast<RadioSession&>(seat);
+}
+
+SessionSeats::SessionSeats(const EditionProfile& profile, QString messagesFolder, CliUi& ui,
+                           QString device, PasswordSource& password, QString dataFolder)
+    : profile_(profile),
+      messagesFolder_(std::move(messagesFolder)),
+      ui_(ui),
+      device_(std::move(device)),
+      password_(password),
+      dataFolder_(std::move(dataFolder)) {}
+
+TransferSeat& SessionSeats::For(JobStep step) {
+  sessions_.push_back(
+      std::make_unique<RadioSession>(profile_, messagesFolder_, ui_, device_, password_));
+  RadioSession& session = *sessions_.back();
+  if (step == JobStep::Read || step == JobStep::Look)
+    StartAsTheProgram(session.data(), dataFolder_);
+  return session;
 }
 
 }  // namespace kd52l::cli

@@ -7,11 +7,14 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app_context.h"
 #include "link/qt_serial_link.h"
+#include "link/radio_job.h"
 #include "link/transfer_engine.h"
 
 namespace kd52l::cli {
@@ -30,7 +33,7 @@ struct PasswordSource {
   bool mayPrompt = false;            // standard input is a terminal
 };
 
-class RadioSession {
+class RadioSession : public TransferSeat {
  public:
   // `messagesFolder` holds language/english.ini, the texts of the messages.
   RadioSession(const EditionProfile& profile, const QString& messagesFolder, CliUi& ui,
@@ -39,6 +42,8 @@ class RadioSession {
   RadioData& data() { return app_.data; }
   AppContext& app() { return app_; }
   TransferEngine& engine() { return engine_; }
+  // How the last transfer ended.
+  const TransferResult& Result() const { return result_; }
 
   enum class Outcome {
     Done,        // the transfer ended successfully
@@ -60,6 +65,11 @@ class RadioSession {
              std::function<void(Outcome)> finished);
   bool Running() const { return running_; }
 
+  // TransferSeat: one step of a radio job, labelled by its step.
+  RadioData& Data() override { return app_.data; }
+  void Start(const TransferRequest& request,
+             std::function<void(const TransferResult&)> finished) override;
+
   // Why the last transfer failed, in a few words for a summary line: the
   // port, a silent radio, the model, version or band it reports, the
   // password.
@@ -67,18 +77,50 @@ class RadioSession {
 
  private:
   bool AskPassword();  // the engine's password prompt
-  void Finish(Outcome outcome);
+  void Begin(int16_t mode, const QString& progressLabel,
+             const std::function<bool(RadioData&)>& prepare,
+             std::function<void(const TransferResult&)> finished);
+  void Finish(const TransferResult& result);
+  // The end of the transfer in words: the program's closing messages as lines.
+  void SayEnd(const TransferResult& result);
 
   CliUi& ui_;
   AppContext app_;
   QtSerialLink link_;
   TransferEngine engine_;
   PasswordSource& password_;
-  std::function<void(Outcome)> finished_;
+  std::function<void(const TransferResult&)> finished_;
   QMetaObject::Connection doneConnection_, progressConnection_;
+  TransferResult result_;
   bool showsProgress_ = false;
   bool running_ = false;
   bool passwordRefused_ = false;
+};
+
+// The session a command-line seat is (every seat of the command line is one).
+RadioSession& SessionOf(TransferSeat& seat);
+
+// The seats of one radio's job: a fresh session (document, port, engine) for
+// every transfer, as one command run per transfer would have. A read starts
+// from the program's start-up data, as the program's Read does.
+class SessionSeats {
+ public:
+  SessionSeats(const EditionProfile& profile, QString messagesFolder, CliUi& ui, QString device,
+               PasswordSource& password, QString dataFolder);
+  TransferSeat& For(JobStep step);
+  // The session of the current (or last) step; null before the first.
+  RadioSession* Current() const { return sessions_.empty() ? nullptr : sessions_.back().get(); }
+
+ private:
+  const EditionProfile& profile_;
+  QString messagesFolder_;
+  CliUi& ui_;
+  QString device_;
+  PasswordSource& password_;
+  QString dataFolder_;
+  // Kept for the job's life: a step is started from the callback of the one
+  // before, and an agreement's reads decode into the first read's data.
+  std::vector<std::unique_ptr<RadioSession>> sessions_;
 };
 
 }  // namespace kd52l::cli

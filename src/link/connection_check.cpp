@@ -8,6 +8,7 @@
 #include "core/message_table.h"
 #include "link/link_messages.h"
 #include "link/qt_serial_link.h"
+#include "link/radio_frames.h"
 #include "link/serial_link.h"
 #include "model/band_plan.h"
 #include "model/edition_profile.h"
@@ -17,11 +18,6 @@ namespace kd52l {
 
 namespace {
 
-constexpr char kAck = 0x06;
-// The radio family's maker code before the acknowledge of "PROGRAM".
-const QByteArray kProgramAnswer = QByteArray("KD\x06", 3);
-constexpr int kIdentReplyLength = 16;
-constexpr int kBlockReplyLength = 22;
 constexpr int kBaud = 9600;
 
 // Adapters whose chip is a known counterfeit: an FT232R copy whose product
@@ -38,29 +34,10 @@ bool BrailleDaemonClaims(const UsbAdapter& a) {
   return claimed.contains(a.Ids());
 }
 
-QByteArray ProgramFrame() {
-  return QByteArrayLiteral("PROGRAM");
-}
-QByteArray PasswordRequest() {
-  return QByteArray("R\x3D\x40\x10", 4);
-}
-
-QString Hex(const QByteArray& bytes) {
-  return QString::fromLatin1(bytes.toHex(' ')).toUpper();
-}
+using frames::Hex;
 
 QString Number1(double value) {
   return QString::number(value, 'f', 1);
-}
-
-// Text of a field up to its first 0xFF or 0x00.
-QString FieldText(const QByteArray& bytes) {
-  QByteArray text;
-  for (const char c : bytes) {
-    if (c == '\0' || c == '\xFF') break;
-    text.append(c);
-  }
-  return QString::fromLatin1(text);
 }
 
 }  // namespace
@@ -126,7 +103,8 @@ int ConnectionCheck::FullReadExchanges() {
 
 int ConnectionCheck::FullReadLineBytes() {
   const int blocks = FullReadExchanges() - 4;
-  return (7 + 3) + (1 + kIdentReplyLength) + (4 + kBlockReplyLength) * (blocks + 1) + (3 + 1);
+  return (7 + 3) + (1 + frames::kIdentReplyLength) +
+         (4 + frames::kBlockReplyLength) * (blocks + 1) + (3 + 1);
 }
 
 double ConnectionCheck::WireMs(int bytes) {
@@ -375,19 +353,19 @@ void ConnectionCheck::Send(Stage stage) {
   stage_ = stage;
   switch (stage) {
     case Stage::Program:
-      frame_ = ProgramFrame();
-      replyLength_ = kProgramAnswer.size();
+      frame_ = frames::ProgramFrame();
+      replyLength_ = static_cast<int>(frames::ProgramAnswer().size());
       break;
     case Stage::Ident:
-      frame_ = QByteArray(1, '\x02');
-      replyLength_ = kIdentReplyLength;
+      frame_ = frames::IdentRequest();
+      replyLength_ = frames::kIdentReplyLength;
       break;
     case Stage::Password:
-      frame_ = PasswordRequest();
-      replyLength_ = kBlockReplyLength;
+      frame_ = frames::PasswordRequest();
+      replyLength_ = frames::kBlockReplyLength;
       break;
     case Stage::End:
-      frame_ = QByteArrayLiteral("END");
+      frame_ = frames::EndFrame();
       replyLength_ = 1;
       break;
     case Stage::Idle:
@@ -475,7 +453,7 @@ void ConnectionCheck::FinishProgram(bool timedOut, const QByteArray& echo,
   }
   if (Step(CheckStepId::Echo).state == CheckState::Pending)
     Set(CheckStepId::Echo, CheckState::Passed, Msg(kMsgCheckEchoGood));
-  if (reply == kProgramAnswer) {
+  if (reply == frames::ProgramAnswer()) {
     radio_.answered = true;
     return Send(Stage::Ident);
   }
@@ -491,21 +469,18 @@ void ConnectionCheck::FinishProgram(bool timedOut, const QByteArray& echo,
 }
 
 void ConnectionCheck::FinishIdent(const QByteArray& reply) {
-  if (reply.front() != 'I' || reply.back() != kAck) {
+  if (!frames::IsIdentReply(reply)) {
     if (triesLeft_ > 0) return Send(Stage::Ident);
     Set(CheckStepId::Radio, CheckState::Failed, Msg(kMsgCheckRadioStrange).arg(Hex(reply)),
         Msg(kMsgCheckRadioSilentAdvice));
     return SendEndThenFinish();
   }
   const EditionProfile& profile = *setup_.profile;
+  const frames::Identification id = frames::ParseIdentification(reply);
   radio_.identified = true;
-  radio_.model = FieldText(reply.mid(1, 7));
-  radio_.bandVariant = static_cast<uint8_t>(reply[8]);
-  QByteArray version;
-  for (const char c : reply.mid(9, 4)) {
-    if (c != '\0' && c != '\xFF') version.append(c);
-  }
-  radio_.version = QString::fromLatin1(version);
+  radio_.model = QString::fromLatin1(id.model);
+  radio_.bandVariant = id.bandVariant;
+  radio_.version = QString::fromLatin1(id.version);
   const BandPlan plan(profile);
   radio_.bandName = QString::fromStdString(plan.BandString(radio_.bandVariant));
 
@@ -533,14 +508,16 @@ void ConnectionCheck::FinishIdent(const QByteArray& reply) {
 }
 
 void ConnectionCheck::FinishPassword(const QByteArray& reply) {
-  unsigned sum = 0;
-  for (int i = 1; i < 4 + 16; ++i) sum += static_cast<uint8_t>(reply[i]);
-  const bool good = reply.startsWith(QByteArray("W\x3D\x40\x10", 4)) &&
-                    static_cast<uint8_t>(reply[20]) == (sum & 0xFF) && reply[21] == kAck;
+  const bool good = frames::IsBlockReply(reply, frames::kPasswordBlock) &&
+                    reply.size() == frames::kBlockReplyLength;
   if (!good && triesLeft_ > 0) return Send(Stage::Password);
-  if (good) {
-    const char first = reply[4 + 12];
-    radio_.hasPassword = first != '\0' && first != '\xFF';
+  if (good) radio_.hasPassword = !frames::PasswordBytes(reply).isEmpty();
+  if (!good && !radioFailed_) {
+    // The radio answers, but every block reply it gives is damaged: a
+    // transfer would fail on every block the same way.
+    Set(CheckStepId::Radio, CheckState::Failed, Msg(kMsgCheckBlocksDamaged).arg(Hex(reply)),
+        Msg(kMsgCheckBlocksDamagedAdvice));
+    radioFailed_ = true;
   }
   if (!radioFailed_) {
     const QString password =

@@ -94,4 +94,9 @@ inline constexpr int kMsgConnectionLogFilter = 7162;
 inline constexpr int kMsgConnectionLogSaved = 7163;
 inline constexpr int kMsgConnectionLogNotSaved = 7164;
 
+// The radio-answer step of the check: the radio answers, but its block
+// replies fail their checksum (%1 the reply).
+inline constexpr int kMsgCheckBlocksDamaged = 7170;
+inline constexpr int kMsgCheckBlocksDamagedAdvice = 7171;
+
 }  // namespace kd52l

@@ -18,47 +18,173 @@
 
 namespace kd52l {
 
+namespace {
+
+// "0x0010" lines, the first sixteen, then how many more.
+QString AddressLines(const MessageTable& messages, const std::vector<int>& addresses) {
+  constexpr size_t kListed = 16;
+  QString text;
+  for (size_t i = 0; i < addresses.size() && i < kListed; ++i) {
+    const QString address = QString::number(addresses[i], 16).toUpper();
+    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
+  }
+  if (addresses.size() > kListed) {
+    text +=
+        QStringLiteral("\r\n") + messages.Message(kMsgMoreProblems).arg(addresses.size() - kListed);
+  }
+  return text;
+}
+
+}  // namespace
+
+// What the program says at each end of the job: the described messages of a
+// read and a write, and the words of the read-back and the agreement.
+class RadioCommands::WindowReport : public JobReport {
+ public:
+  explicit WindowReport(RadioCommands& commands, RadioData* compareInto = nullptr)
+      : c_(commands), compareInto_(compareInto) {}
+
+  bool ended = false;
+  bool read = false;
+
+  void Failed(JobStep step, TransferSeat&, const TransferResult& result, int) override {
+    ended = true;
+    const MessageTable& messages = c_.app_.messages;
+    c_.SayAll(TransferFailureTexts(result, messages, std::string(c_.app_.profile.modelString)));
+    if (result.end == TransferEnd::Declined || result.end == TransferEnd::NotStarted) return;
+    if (step == JobStep::ReadBack) {
+      c_.Say(messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
+                 messages.Message(kMsgVerifyNotRead),
+             UiIcon::Critical);
+    } else if (step == JobStep::Agree) {
+      c_.Say(messages.Message(kMsgReadFailed));
+    }
+  }
+
+  void EncodeFailed(const EncodeResult& encoded) override {
+    // Nothing is sent. The port stays open and the mode stays "write" until
+    // the next transfer opens the port and sets its own mode.
+    c_.app_.ui.Show(QString::fromStdString(encoded.error));
+    if (!encoded.values.empty()) {
+      c_.app_.ui.Show(DataProblemsText(c_.app_.messages, kMsgCannotEncodeValue, encoded.values),
+                      UiButtons::Ok, UiIcon::Critical);
+    }
+  }
+
+  void Written(const TransferResult&, int blocks, bool readBack,
+               const std::vector<BlockDifference>& differences) override {
+    ended = true;
+    const MessageTable& messages = c_.app_.messages;
+    if (!readBack) {
+      c_.Say(messages.Message(kMsgWriteDone));
+      return;
+    }
+    if (differences.empty()) {
+      c_.Say(messages.Message(kMsgWriteDone) + QStringLiteral("\r\n") +
+             messages.Message(kMsgVerifyMatches).arg(blocks));
+      return;
+    }
+    std::vector<int> addresses;
+    for (const BlockDifference& d : differences) addresses.push_back(d.block);
+    c_.Say(messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
+               messages.Message(kMsgVerifyDiffers) + AddressLines(messages, addresses),
+           UiIcon::Critical);
+  }
+
+  void NeverAgreed(TransferSeat&, const std::vector<int>& doubtful) override {
+    ended = true;
+    const MessageTable& messages = c_.app_.messages;
+    c_.Say(messages.Message(kMsgReadFailed) + QStringLiteral("\r\n") +
+               messages.Message(kMsgReadNeverSame) + AddressLines(messages, doubtful),
+           UiIcon::Critical);
+  }
+
+  void Read(TransferSeat& seat) override {
+    ended = true;
+    read = true;
+    RadioData& data = seat.Data();
+    data.untitled = true;
+    data.dataFileName = "new.dat";
+    if (compareInto_) {
+      *compareInto_ = data;
+    } else {
+      if (c_.hooks.takeSnapshot) c_.hooks.takeSnapshot();
+      if (c_.hooks.showListByData) c_.hooks.showListByData();
+    }
+    c_.Say(c_.app_.messages.Message(kMsgReadDone));
+    c_.KeepBackup();
+  }
+
+ private:
+  RadioCommands& c_;
+  RadioData* compareInto_;
+};
+
 RadioCommands::RadioCommands(AppContext& app, TransferEngine& engine,
                              std::function<void()> runTransfer)
     : app_(app), engine_(engine), runTransfer_(std::move(runTransfer)) {
-  // What follows the end of a transfer in the window is the command's; the
-  // engine only says what ended.
-  readApplied_ = QObject::connect(&engine_, &TransferEngine::ReadApplied, &engine_, [this] {
-    if (hooks.takeSnapshot) hooks.takeSnapshot();
-    if (hooks.showListByData) hooks.showListByData();
-  });
-  modelInfoRead_ = QObject::connect(&engine_, &TransferEngine::ModelInfoRead, &engine_, [this] {
-    if (hooks.showModelInfo) hooks.showModelInfo();
-  });
+  // The model-information read ends on its own while the window stays usable.
+  infoEnded_ = QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_,
+                                [this](int mode, bool) {
+                                  if (mode == kTransferInfo) InfoReadEnded();
+                                });
 }
 
 RadioCommands::~RadioCommands() {
-  QObject::disconnect(readApplied_);
-  QObject::disconnect(modelInfoRead_);
+  QObject::disconnect(infoEnded_);
 }
 
-bool RadioCommands::OpenPort(int16_t mode) {
-  app_.data.transferMode = mode;
-  if (engine_.OpenCommPort()) return true;
-  app_.data.transferMode = kTransferIdle;
-  return false;
+RadioData& RadioCommands::Data() {
+  return app_.data;
 }
 
-bool RadioCommands::OpenPortAndConfirm(int16_t mode, BuiltinText confirmation) {
-  if (!OpenPort(mode)) return false;
-  if (app_.ui.Show(app_.messages.Builtin(confirmation), UiButtons::OkCancel, UiIcon::Question) ==
-      UiAnswer::Ok)
-    return true;
-  engine_.CloseCommPort();
-  app_.data.transferMode = kTransferIdle;
-  return false;
+void RadioCommands::Say(const QString& text, UiIcon icon) {
+  engine_.TraceShown(text);
+  app_.ui.Show(text, UiButtons::Ok, icon);
 }
 
-bool RadioCommands::RunTransfer() {
-  bool success = false;
-  const QMetaObject::Connection outcome =
-      QObject::connect(&engine_, &TransferEngine::TransferFinished, &engine_,
-                       [&success](int, bool ok) { success = ok; });
+void RadioCommands::SayAll(const std::vector<EndText>& texts) {
+  for (const EndText& t : texts) Say(t.text, t.icon);
+}
+
+void RadioCommands::Start(const TransferRequest& request,
+                          std::function<void(const TransferResult&)> finished) {
+  RadioData& data = app_.data;
+  data.transferMode = request.mode;
+  if (!engine_.OpenCommPort()) {
+    data.transferMode = kTransferIdle;
+    finished(engine_.Result());
+    return;
+  }
+  TransferResult notSent;
+  notSent.mode = request.mode;
+  const bool asks = request.step == JobStep::Read || request.step == JobStep::Write;
+  if (confirm_ && asks) {
+    const BuiltinText confirmation =
+        request.step == JobStep::Read ? BuiltinText::ReadConfirm : BuiltinText::WriteConfirm;
+    if (app_.ui.Show(app_.messages.Builtin(confirmation), UiButtons::OkCancel, UiIcon::Question) !=
+        UiAnswer::Ok) {
+      engine_.CloseCommPort();
+      data.transferMode = kTransferIdle;
+      notSent.end = TransferEnd::Declined;
+      finished(notSent);
+      return;
+    }
+  }
+  if (request.mode == kTransferVerify) {
+    data.image.Clear();
+  } else {
+    ClearCommData(data);
+  }
+  if (request.prepare && !request.prepare(data)) {
+    notSent.end = TransferEnd::NotStarted;
+    finished(notSent);
+    return;
+  }
+  finished(RunTransfer());
+}
+
+const TransferResult& RadioCommands::RunTransfer() {
   if (runTransfer_) {
     runTransfer_();
   } else {
@@ -68,8 +194,14 @@ bool RadioCommands::RunTransfer() {
     QTimer::singleShot(0, &engine_, [this] { engine_.SendProgram(); });
     loop.exec();
   }
-  QObject::disconnect(outcome);
-  return success;
+  return engine_.Result();
+}
+
+void RadioCommands::RunJob(const JobPlan& plan, WindowReport& report, bool confirm) {
+  confirm_ = confirm;
+  RadioJob job(plan, report, [this](JobStep) -> TransferSeat& { return *this; });
+  RunToEnd(job);
+  confirm_ = false;
 }
 
 void RadioCommands::KeepBackup() {
@@ -84,132 +216,31 @@ void RadioCommands::KeepBackup() {
                UiButtons::Ok, UiIcon::Warning);
 }
 
-void RadioCommands::CheckWrite(const RadioImage& written, const std::vector<int>& sent) {
-  RadioData& data = app_.data;
-  const auto notConfirmed = [this] {
-    app_.ui.Show(app_.messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
-                     app_.messages.Message(kMsgVerifyNotRead),
-                 UiButtons::Ok, UiIcon::Critical);
-  };
-  data.transferMode = kTransferVerify;
-  if (!engine_.OpenCommPort()) {
-    data.transferMode = kTransferIdle;
-    notConfirmed();
-    return;
-  }
-  MarkBlocksToCheck(data.blocks, sent);
-  data.image.Clear();
-  const bool readBack = RunTransfer();
-  const RadioImage radio = data.image;
-  // The transfer buffer holds the data written again, as after any write.
-  data.image = written;
-  if (!readBack) {
-    notConfirmed();
-    return;
-  }
-  const std::vector<BlockDifference> differences = CompareWrittenBlocks(written, radio, sent);
-  if (differences.empty()) {
-    app_.ui.Show(app_.messages.Message(kMsgWriteDone) + QStringLiteral("\r\n") +
-                     app_.messages.Message(kMsgVerifyMatches).arg(sent.size()),
-                 UiButtons::Ok);
-    return;
-  }
-  constexpr size_t kListed = 16;
-  QString text = app_.messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
-                 app_.messages.Message(kMsgVerifyDiffers);
-  for (size_t i = 0; i < differences.size() && i < kListed; ++i) {
-    const QString address = QString::number(differences[i].block, 16).toUpper();
-    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
-  }
-  if (differences.size() > kListed) {
-    text += QStringLiteral("\r\n") +
-            app_.messages.Message(kMsgMoreProblems).arg(differences.size() - kListed);
-  }
-  app_.ui.Show(text, UiButtons::Ok, UiIcon::Critical);
-}
-
 void RadioCommands::mnuProRead_Click() {
   if (hooks.saveOldGridData) hooks.saveOldGridData();
   if (hooks.askUnsavedChanges) hooks.askUnsavedChanges();
-  if (!OpenPortAndConfirm(kTransferRead, BuiltinText::ReadConfirm)) return;
-  ClearCommData(app_.data);
-  if (!verifyAfterRead_) {
-    if (RunTransfer()) KeepBackup();
-    return;
-  }
-  engine_.SetReadApplyHeld(true);
-  const bool read = RunTransfer();
-  engine_.SetReadApplyHeld(false);
-  if (!read || !ConfirmRead(app_.data.image)) return;
-  app_.data.transferMode = kTransferRead;
-  engine_.ApplyRead();
-  app_.data.transferMode = kTransferIdle;
-  KeepBackup();
-}
-
-bool RadioCommands::ReadBlocksAgain(const std::vector<int>& addresses) {
-  RadioData& data = app_.data;
-  if (!OpenPort(kTransferVerify)) return false;
-  MarkBlocksToCheck(data.blocks, addresses);
-  data.image.Clear();
-  return RunTransfer();
-}
-
-bool RadioCommands::ConfirmRead(const RadioImage& first) {
-  RadioData& data = app_.data;
-  ReadAgreement agreement(first);
-  // The second reading of every block, then two more for those that differ:
-  // noise that hits the same block three times over is no noise.
-  constexpr int kReadings = 4;
-  for (int round = 1; round < kReadings && !agreement.Doubtful().empty(); ++round) {
-    if (!ReadBlocksAgain(agreement.Doubtful())) {
-      data.image = first;
-      app_.ui.Show(app_.messages.Message(kMsgReadFailed), UiButtons::Ok);
-      return false;
-    }
-    agreement.Add(data.image);
-  }
-  data.image = agreement.Image();
-  const std::vector<int>& doubtful = agreement.Doubtful();
-  if (doubtful.empty()) return true;
-  QString text = app_.messages.Message(kMsgReadFailed) + QStringLiteral("\r\n") +
-                 app_.messages.Message(kMsgReadNeverSame);
-  constexpr size_t kListed = 16;
-  for (size_t i = 0; i < doubtful.size() && i < kListed; ++i) {
-    const QString address = QString::number(doubtful[i], 16).toUpper();
-    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
-  }
-  if (doubtful.size() > kListed) {
-    text += QStringLiteral("\r\n") +
-            app_.messages.Message(kMsgMoreProblems).arg(doubtful.size() - kListed);
-  }
-  app_.ui.Show(text, UiButtons::Ok, UiIcon::Critical);
-  return false;
+  JobPlan plan;
+  plan.goal = JobPlan::Goal::Read;
+  plan.agree = verifyAfterRead_;
+  WindowReport report(*this);
+  RunJob(plan, report, true);
 }
 
 bool RadioCommands::ReadForCompare(RadioData& into) {
   RadioData& data = app_.data;
-  // The engine reads into the document; it is put back whole afterwards, so
+  // The read goes into the document; it is put back whole afterwards, so
   // nothing the user has open changes, saved or not.
   const RadioData kept = data;
-  const RadioCommandHooks keptHooks = hooks;
-  hooks = {};
-  bool read = false;
-  if (OpenPort(kTransferRead)) {
-    ClearCommData(data);
-    read = RunTransfer();
-    if (read) {
-      KeepBackup();
-      into = data;
-    }
-  }
-  hooks = keptHooks;
+  JobPlan plan;
+  plan.goal = JobPlan::Goal::Read;
+  WindowReport report(*this, &into);
+  RunJob(plan, report, false);
   // A password asked for this radio is the one to use with it next time.
   const std::string password = data.password;
   data = kept;
   data.password = password;
   data.transferMode = kTransferIdle;
-  return read;
+  return report.read;
 }
 
 void RadioCommands::MnuProWrite_Click() {
@@ -229,38 +260,34 @@ void RadioCommands::MnuProWrite_Click() {
                          QStringLiteral("\r\n") + app_.messages.Message(kMsgWriteUnlisted);
     if (app_.ui.Show(text, UiButtons::YesNo, UiIcon::Warning) != UiAnswer::Yes) return;
   }
-  if (!OpenPortAndConfirm(kTransferWrite, BuiltinText::WriteConfirm)) return;
-  ClearCommData(app_.data);
-  const EncodeResult encoded = SetCommData(app_.data);
-  if (!encoded.ok) {
-    // Nothing is sent. The port stays open and the mode stays "write" until
-    // the next transfer opens the port and sets its own mode.
-    app_.ui.Show(QString::fromStdString(encoded.error));
-    if (!encoded.values.empty()) {
-      app_.ui.Show(DataProblemsText(app_.messages, kMsgCannotEncodeValue, encoded.values),
-                   UiButtons::Ok, UiIcon::Critical);
-    }
-    return;
-  }
-  const RadioImage written = app_.data.image;
-  const std::vector<int> sent = BlocksToWrite(app_.data.blocks, app_.data.image);
-  // The radio's one-byte acknowledge names no block: after a resend, a
-  // time-out or stray bytes a late or doubled acknowledge may have counted a
-  // block as written that was not. Such a write is read back before it is
-  // called a success, whatever "Verify after write" says; a clean one only
-  // with it.
-  engine_.SetWriteSuccessHeld(verifyAfterWrite_);
-  engine_.SetSuccessHeldAfterTrouble(true);
-  const bool wrote = RunTransfer();
-  engine_.SetWriteSuccessHeld(false);
-  engine_.SetSuccessHeldAfterTrouble(false);
-  if (wrote && (verifyAfterWrite_ || engine_.SawTrouble())) CheckWrite(written, sent);
+  JobPlan plan;
+  plan.goal = JobPlan::Goal::Write;
+  plan.readBack = verifyAfterWrite_;
+  plan.loaded = &app_.data;
+  WindowReport report(*this);
+  RunJob(plan, report, true);
 }
 
 void RadioCommands::ReadRMGDataFromRadio() {
-  if (!OpenPort(kTransferInfo)) return;
+  app_.data.transferMode = kTransferInfo;
+  if (!engine_.OpenCommPort()) {
+    app_.data.transferMode = kTransferIdle;
+    SayAll(TransferFailureTexts(engine_.Result(), app_.messages,
+                                std::string(app_.profile.modelString)));
+    return;
+  }
   ClearCommData(app_.data);
   engine_.SendProgram();
+}
+
+void RadioCommands::InfoReadEnded() {
+  const TransferResult& result = engine_.Result();
+  if (result.Succeeded()) {
+    GetModelInfo(app_.data);
+    if (hooks.showModelInfo) hooks.showModelInfo();
+    return;
+  }
+  SayAll(TransferFailureTexts(result, app_.messages, std::string(app_.profile.modelString)));
 }
 
 }  // namespace kd52l

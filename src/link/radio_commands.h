@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/message_table.h"
+#include "link/radio_job.h"
+#include "link/transfer_result.h"
 #include "model/radio_data.h"
 #include "model/radio_image.h"
 
@@ -45,14 +47,17 @@ struct RadioCommandHooks {
   std::function<void()> showModelInfo;
 };
 
-class RadioCommands {
+// The program's side of the radio job: every transfer runs on the one
+// engine, behind the progress window, on the open document; the job's steps
+// end in the program's message boxes.
+class RadioCommands : public TransferSeat {
  public:
   // `runTransfer` starts a prepared read or write and returns when it has
   // ended: the programs show the modal progress window, which starts the
   // transfer once it is on screen. Without one the transfer is started and
   // waited for in a local event loop.
   RadioCommands(AppContext& app, TransferEngine& engine, std::function<void()> runTransfer = {});
-  ~RadioCommands();
+  ~RadioCommands() override;
   RadioCommands(const RadioCommands&) = delete;
   RadioCommands& operator=(const RadioCommands&) = delete;
 
@@ -66,12 +71,13 @@ class RadioCommands {
   // as Read's. True when the read ended well.
   bool ReadForCompare(RadioData& into);
   // Write the current data to the radio; returns when the transfer has ended
-  // (and, with the check on, once the written blocks were read back).
+  // (and, when they are read back, once the written blocks were compared).
   void MnuProWrite_Click();
 
   // "Verify after write": after a write that ended well, read back every
   // block written and compare. A difference is reported with the blocks'
-  // addresses and the write is not reported as a success.
+  // addresses and the write is not reported as a success. A write that met
+  // trouble on the line is read back whatever this says.
   void SetVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
   bool VerifyAfterWrite() const { return verifyAfterWrite_; }
   // "Verify after Read": the memory is read twice and compared; blocks that
@@ -89,27 +95,29 @@ class RadioCommands {
   // usable while the engine's handlers finish the transfer.
   void ReadRMGDataFromRadio();
 
+  // TransferSeat: the open document, and the engine behind the progress window.
+  RadioData& Data() override;
+  void Start(const TransferRequest& request,
+             std::function<void(const TransferResult&)> finished) override;
+
  private:
-  // The start of a command's transfer: the mode, the port opened (message
-  // 2002 when it cannot be) and, for Read and Write, the user's OK to the
-  // confirmation; a declined one closes the port again. False when the
-  // command stops here.
-  bool OpenPort(int16_t mode);
-  bool OpenPortAndConfirm(int16_t mode, BuiltinText confirmation);
-  // Runs the prepared transfer; true when it ended successfully.
-  bool RunTransfer();
+  class WindowReport;
+  // Runs the job to its end; `confirm`: Read and Write ask their confirmation
+  // once the port is open.
+  void RunJob(const JobPlan& plan, WindowReport& report, bool confirm);
+  // Runs the prepared transfer and returns how it ended.
+  const TransferResult& RunTransfer();
   void KeepBackup();
-  void CheckWrite(const RadioImage& written, const std::vector<int>& sent);
-  // Reads the blocks of the read just made again until each reads the same
-  // twice; false (and the failure said) when one never does.
-  bool ConfirmRead(const RadioImage& first);
-  // Reads `addresses` back into the transfer buffer; false when that read failed.
-  bool ReadBlocksAgain(const std::vector<int>& addresses);
+  // Shows a box and notes it in the transfer log.
+  void Say(const QString& text, UiIcon icon = UiIcon::None);
+  void SayAll(const std::vector<EndText>& texts);
+  void InfoReadEnded();
 
   AppContext& app_;
   TransferEngine& engine_;
   std::function<void()> runTransfer_;
-  QMetaObject::Connection readApplied_, modelInfoRead_;
+  QMetaObject::Connection infoEnded_;
+  bool confirm_ = false;
   bool verifyAfterWrite_ = false;
   bool verifyAfterRead_ = false;
   QString backupFolder_;

@@ -7,6 +7,7 @@
 #include "core/message_table.h"
 #include "core/programming_password.h"
 #include "link/link_messages.h"
+#include "link/radio_frames.h"
 #include "link/serial_link.h"
 #include "link/transfer_trace.h"
 #include "model/band_plan.h"
@@ -16,11 +17,10 @@ namespace kd52l {
 
 namespace {
 
-constexpr char kAck = 0x06;
-constexpr char kResend = 0x0A;
-constexpr int kReadLength = kBlockSize;   // bytes per read request
-constexpr int kWriteLength = kBlockSize;  // bytes per write frame
-constexpr int kBlockReplyLength = kReadLength + 6;
+using frames::kAck;
+using frames::kResend;
+constexpr int kReadLength = frames::kBlockLength;  // bytes per read request
+constexpr int kBlockReplyLength = frames::kBlockReplyLength;
 constexpr int kTries = 3;
 // A radio asks for a block again after a checksum it did not like, and such
 // requests do not use up the block's tries. A radio that asks for ever (a
@@ -28,22 +28,9 @@ constexpr int kTries = 3;
 // the writer for ever: this many requests in a row for the same block count
 // as one unanswered send of it.
 constexpr int kResendRunLimit = 10;
-// The radio family's maker code before the acknowledge of "PROGRAM".
-constexpr char kProgramAck[] = {'K', 'D', kAck};
-
-const QByteArray& ProgramFrame() {
-  static const QByteArray frame("PROGRAM");
-  return frame;
-}
 
 uint8_t At(const QByteArray& bytes, qsizetype i) {
   return static_cast<uint8_t>(bytes.at(i));
-}
-
-uint8_t Checksum(const QByteArray& bytes, qsizetype from, qsizetype to) {
-  unsigned sum = 0;
-  for (qsizetype i = from; i < to; ++i) sum += At(bytes, i);
-  return static_cast<uint8_t>(sum & 0xFF);
 }
 
 QString TransferName(int mode) {
@@ -99,15 +86,6 @@ QString AnswerName(UiAnswer answer) {
   return QString();
 }
 
-QByteArray ReadRequest(int address) {
-  QByteArray frame(4, '\0');
-  frame[0] = 'R';
-  frame[1] = static_cast<char>((address >> 8) & 0xFF);
-  frame[2] = static_cast<char>(address & 0xFF);
-  frame[3] = static_cast<char>(kReadLength);
-  return frame;
-}
-
 }  // namespace
 
 // Holds the receive path off while a question or dialog is open in the middle
@@ -156,6 +134,10 @@ void TransferEngine::Trace(const QString& text) {
   if (trace_) trace_->Event(text);
 }
 
+void TransferEngine::TraceShown(const QString& text) {
+  Trace(QStringLiteral("message \"%1\"").arg(text));
+}
+
 UiAnswer TransferEngine::Ask(const QString& text, UiButtons buttons, UiIcon icon) {
   ModalScope scope(*this);
   const UiAnswer answer = app_.ui.Show(text, buttons, icon);
@@ -169,10 +151,9 @@ UiAnswer TransferEngine::Ask(const QString& text, UiButtons buttons, UiIcon icon
 
 // ---------------------------------------------------------------- port
 
-void TransferEngine::ShowOpenError(const QString& reason) {
-  QString text = app_.messages.Message(kMsgPortCannotOpen);
-  if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
-  Ask(text, UiButtons::Ok);
+void TransferEngine::OpenFailed(const QString& reason) {
+  portReason_ = reason;
+  Trace(QStringLiteral("the port did not open: %1").arg(reason));
 }
 
 bool TransferEngine::OpenPort() {
@@ -181,7 +162,7 @@ bool TransferEngine::OpenPort() {
   QString reason;
   const QString device = deviceForPort_ ? deviceForPort_(app_.comPort) : QString();
   if (link_.Open(device, &reason)) return true;
-  ShowOpenError(reason);
+  OpenFailed(reason);
   return false;
 }
 
@@ -191,6 +172,14 @@ bool TransferEngine::OpenCommPort() {
   linkState_ = LinkState::Idle;
   heardRadio_ = false;
   troubleSeen_ = false;
+  started_ = false;
+  resendsExhausted_ = false;
+  blocksTaken_ = 0;
+  portReason_.clear();
+  refused_ = {};
+  radioHasPassword_ = false;
+  result_ = TransferResult{};
+  result_.mode = Mode();
   ResetRetryCounters();
   app_.FinishPortCheck();
   if (trace_) {
@@ -198,6 +187,8 @@ bool TransferEngine::OpenCommPort() {
                             deviceForPort_ ? deviceForPort_(app_.comPort) : QString());
   }
   if (!OpenPort()) {
+    result_.end = TransferEnd::PortUnavailable;
+    result_.portReason = portReason_;
     if (trace_) trace_->TransferEnded(false);
     return false;
   }
@@ -238,14 +229,15 @@ bool TransferEngine::StartLink(bool resetProgress) {
     const QString device = deviceForPort_ ? deviceForPort_(app_.comPort) : QString();
     Trace(QStringLiteral("opening %1 again").arg(device));
     if (!link_.Open(device, &reason)) {
-      ShowOpenError(reason);
+      OpenFailed(reason);
       // Nothing was sent, so nothing would ever end the transfer: end it here
       // rather than leave the progress window waiting for ever.
-      EndTransfer(false);
+      EndTransfer(TransferEnd::PortUnavailable);
       return false;
     }
   }
-  SendFrame(ProgramFrame(), sizeof kProgramAck);
+  started_ = true;
+  SendFrame(frames::ProgramFrame(), frames::ProgramAnswer().size());
   return true;
 }
 
@@ -258,15 +250,15 @@ void TransferEngine::RestartLink() {
 }
 
 void TransferEngine::SendIdentRequest() {
-  SendFrame(QByteArray(1, '\x02'), 16);
+  SendFrame(frames::IdentRequest(), frames::kIdentReplyLength);
 }
 
 void TransferEngine::SendPasswordRequest() {
-  SendFrame(ReadRequest(kPasswordAddress), kBlockReplyLength);
+  SendFrame(frames::PasswordRequest(), kBlockReplyLength);
 }
 
 void TransferEngine::SendEnd() {
-  SendFrame(QByteArrayLiteral("END"), 1);
+  SendFrame(frames::EndFrame(), 1);
 }
 
 void TransferEngine::EndBlockPhase() {
@@ -292,32 +284,24 @@ void TransferEngine::MSComm1_OnComm() {
   Dispatch(received);
 }
 
-bool TransferEngine::IsBlockReply(const QByteArray& reply, int address) const {
-  const qsizetype n = reply.size();
-  if (n < kBlockReplyLength || At(reply, 0) != 'W') return false;
-  if ((At(reply, 1) << 8 | At(reply, 2)) != address) return false;
-  const int length = At(reply, 3);
-  if (n != length + 6 || At(reply, n - 1) != kAck) return false;
-  return Checksum(reply, 1, 4 + length) == At(reply, 4 + length);
-}
-
 void TransferEngine::Dispatch(const QByteArray& received) {
-  const qsizetype echo = sentFrame_.size();
   // Whatever precedes the reply must be the cable's echo of the request just
   // sent. A late answer to an earlier request, or a stray byte, in front of
   // the echo would shift everything (a write frame's own closing 06 would look
   // like the radio's acknowledge), so such bytes are no usable reply: the
   // time-out resends.
-  if (received.size() < echo || !received.startsWith(sentFrame_)) {
+  const std::optional<QByteArray> afterEcho = frames::AfterEcho(received, sentFrame_);
+  if (!afterEcho) {
     troubleSeen_ = true;
     Trace(QStringLiteral("no usable reply: the bytes do not start with the echo of the request"));
     return;
   }
-  const QByteArray reply = received.mid(echo);
+  const QByteArray& reply = *afterEcho;
   const qsizetype n = reply.size();
 
   if (n == 1 && reply.at(0) == kAck) {
     resendRun_ = 0;
+    if (linkState_ == LinkState::Blocks && Mode() == kTransferWrite) ++blocksTaken_;
     NextStep();
     return;
   }
@@ -331,6 +315,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
         // As if the radio had not answered this send: the block's tries and
         // then the Retry/Cancel question, never an endless exchange.
         resendRun_ = 0;
+        resendsExhausted_ = true;
         Trace(QStringLiteral("%1 requests in a row for the block: counted as one unanswered send")
                   .arg(kResendRunLimit));
         WaitTimer_Timer();
@@ -340,28 +325,41 @@ void TransferEngine::Dispatch(const QByteArray& received) {
     }
     return;
   }
-  if (linkState_ == LinkState::Program && n == sizeof kProgramAck &&
-      reply == QByteArray(kProgramAck, sizeof kProgramAck)) {
+  if (linkState_ == LinkState::Program && reply == frames::ProgramAnswer()) {
     NextStep();
     return;
   }
-  if (linkState_ == LinkState::Ident && n == 16 && At(reply, 0) == 'I' && At(reply, 15) == kAck) {
+  if (linkState_ == LinkState::Ident && frames::IsIdentReply(reply) &&
+      !frames::IdentTextsReadable(reply)) {
+    // A byte no model or version text holds: the line garbled the reply.
+    // It is no answer (the model string stays); the identification's own
+    // resends, then the Retry/Cancel question, ask again.
+    Trace(QStringLiteral("the identification holds bytes no model or version has: dropped"));
+    return;
+  }
+  if (linkState_ == LinkState::Ident && frames::IsIdentReply(reply)) {
     TakeIdentity(reply);
-    if (CheckIdentity()) {
+    WaitTimer->stop();
+    refused_ = CheckIdentity();
+    if (!refused_.Any()) {
       NextStep();
     } else {
-      WaitTimer->stop();
-      EndTransfer(false);
+      Trace(QStringLiteral("the radio is not one this data can go to: %1%2%3")
+                .arg(refused_.model ? QStringLiteral("model ") : QString(),
+                     refused_.version ? QStringLiteral("version ") : QString(),
+                     refused_.band ? QStringLiteral("band") : QString()));
+      EndTransfer(TransferEnd::IdentityRefused);
     }
     return;
   }
-  if (linkState_ == LinkState::Password && IsBlockReply(reply, kPasswordAddress)) {
+  if (linkState_ == LinkState::Password && frames::IsBlockReply(reply, kPasswordAddress)) {
     PasswordStep(reply);
     return;
   }
   if (linkState_ == LinkState::Blocks && Mode() != kTransferWrite &&
-      IsBlockReply(reply, app_.data.blocks.cursor) && At(reply, 3) == kReadLength) {
+      frames::IsBlockReply(reply, app_.data.blocks.cursor) && At(reply, 3) == kReadLength) {
     StoreBlock(reply);
+    ++blocksTaken_;
     NextStep();
     return;
   }
@@ -394,7 +392,7 @@ void TransferEngine::NextStep() {
       }
       break;
     case LinkState::End:
-      EndTransfer(true);
+      EndTransfer(TransferEnd::Finished);
       break;
     default:
       break;
@@ -404,62 +402,40 @@ void TransferEngine::NextStep() {
 // ---------------------------------------------------------------- handshake
 
 void TransferEngine::TakeIdentity(const QByteArray& reply) {
-  std::string model;
-  for (int i = 1; i <= 7; ++i) {
-    const uint8_t b = At(reply, i);
-    if (b == 0x00 || b == 0xFF) break;
-    model.push_back(static_cast<char>(b));
-  }
-  std::string version;
-  for (int i = 9; i <= 12; ++i) {
-    const uint8_t b = At(reply, i);
-    if (b != 0x00 && b != 0xFF) version.push_back(static_cast<char>(b));
-  }
+  const frames::Identification reported = frames::ParseIdentification(reply);
   RadioIdentity& id = app_.data.identity;
-  id.model = model;
-  id.bandVariant = At(reply, 8);
-  id.version = version;
+  id.model = reported.model;
+  id.bandVariant = reported.bandVariant;
+  id.version = reported.version;
   // The reported model names the initial data file of the next New, whether
   // or not the checks below pass.
-  app_.data.modelString = model;
+  app_.data.modelString = reported.model;
+  result_.identified = true;
+  result_.identity = id;
 }
 
-bool TransferEngine::CheckIdentity() {
-  WaitTimer->stop();
+IdentityRefusal TransferEngine::CheckIdentity() const {
   const RadioIdentity& id = app_.data.identity;
-  const std::string edition(app_.profile.modelString);
-  bool ok = true;
-  if (id.model != edition) {
-    Ask(app_.messages.Builtin(BuiltinText::ModelWrong) + QStringLiteral("\r\nPC is ") +
-            QString::fromLatin1(edition) + QStringLiteral("\r\nRadio is ") +
-            QString::fromLatin1(id.model),
-        UiButtons::Ok);
-    ok = false;
+  IdentityRefusal refused;
+  if (id.model != std::string(app_.profile.modelString)) {
+    refused.model = true;
   } else if (id.version != "V100") {
-    Ask(app_.messages.Builtin(BuiltinText::VersionWrong), UiButtons::Ok);
-    ok = false;
+    refused.version = true;
   }
-  if (Mode() == kTransferWrite && id.bandVariant != app_.data.band.variant) {
-    Ask(app_.messages.Builtin(BuiltinText::BandWrong), UiButtons::Ok, UiIcon::Warning);
-    ok = false;
-  }
-  return ok;
+  // Independently of the two above: a write goes only to a radio of the
+  // data's band variant.
+  if (Mode() == kTransferWrite && id.bandVariant != app_.data.band.variant) refused.band = true;
+  return refused;
 }
 
 bool TransferEngine::RadioPasswordMatches(const QByteArray& reply) const {
   return RadioPassword(reply) == QString::fromUtf8(app_.data.password);
 }
 
-QString TransferEngine::RadioPassword(const QByteArray& reply) const {
+QString TransferEngine::RadioPassword(const QByteArray& reply) {
   // Data bytes 12..15 are radio addresses 0x3D4C..0x3D4F; the password ends at
   // the first erased (FF) or empty (00) byte.
-  QByteArray stored;
-  for (int i = 12; i < 16; ++i) {
-    const uint8_t b = At(reply, 4 + i);
-    if (b == 0x00 || b == 0xFF) break;
-    stored.append(static_cast<char>(b));
-  }
-  return CleanPasswordText(QString::fromLatin1(stored));
+  return CleanPasswordText(QString::fromLatin1(frames::PasswordBytes(reply)));
 }
 
 void TransferEngine::PasswordStep(const QByteArray& reply) {
@@ -470,6 +446,7 @@ void TransferEngine::PasswordStep(const QByteArray& reply) {
   }
   WaitTimer->stop();
   Trace(QStringLiteral("the radio's programming password is not the one given: asking for it"));
+  result_.passwordAsked = true;
   bool loaded = false;
   {
     ModalScope scope(*this);
@@ -477,7 +454,7 @@ void TransferEngine::PasswordStep(const QByteArray& reply) {
   }
   // One attempt per transfer: a second wrong password ends it.
   if (!loaded || !RadioPasswordMatches(reply)) {
-    EndTransfer(false);
+    EndTransfer(TransferEnd::PasswordRefused);
     return;
   }
   ResetRetryCounters();
@@ -492,7 +469,7 @@ void TransferEngine::SendReadRequest() {
     EndBlockPhase();
     return;
   }
-  SendFrame(ReadRequest(address), kBlockReplyLength);
+  SendFrame(frames::ReadRequest(address), kBlockReplyLength);
 }
 
 void TransferEngine::StoreBlock(const QByteArray& reply) {
@@ -528,17 +505,10 @@ void TransferEngine::SendWriteBlock() {
     EndBlockPhase();
     return;
   }
-  QByteArray frame(4 + kWriteLength + 2, '\0');
-  frame[0] = 'W';
-  frame[1] = static_cast<char>((address >> 8) & 0xFF);
-  frame[2] = static_cast<char>(address & 0xFF);
-  frame[3] = static_cast<char>(kWriteLength);
-  for (int i = 0; i < kWriteLength; ++i) {
-    frame[4 + i] = address + i < kImageSize ? static_cast<char>(app_.data.image[address + i]) : 0;
-  }
-  frame[4 + kWriteLength] = static_cast<char>(Checksum(frame, 1, 4 + kWriteLength));
-  frame[5 + kWriteLength] = kAck;
-  SendFrame(frame, 1);
+  QByteArray data(frames::kBlockLength, '\0');
+  for (int i = 0; i < frames::kBlockLength && address + i < kImageSize; ++i)
+    data[i] = static_cast<char>(app_.data.image[address + i]);
+  SendFrame(frames::WriteFrame(address, data), 1);
 }
 
 void TransferEngine::UpdateProgress() {
@@ -559,7 +529,7 @@ void TransferEngine::RetryOrCancel(bool reopenPort) {
     ResetRetryCounters();
     RestartLink();
   } else {
-    EndTransfer(false);
+    EndTransfer(TransferEnd::Cancelled);
   }
 }
 
@@ -590,7 +560,7 @@ void TransferEngine::WaitTimer_Timer() {
       if (--tries > 0) {
         Trace(QStringLiteral("resend, try %1 of %2").arg(kTries - tries + 1).arg(kTries));
         if (linkState_ == LinkState::Program) {
-          SendFrame(ProgramFrame(), sizeof kProgramAck);
+          SendFrame(frames::ProgramFrame(), frames::ProgramAnswer().size());
         } else if (linkState_ == LinkState::Ident) {
           SendIdentRequest();
         } else {
@@ -599,7 +569,7 @@ void TransferEngine::WaitTimer_Timer() {
         return;
       }
       if (Mode() == kTransferInfo) {
-        EndTransfer(false);
+        EndTransfer(TransferEnd::NoAnswer);
         return;
       }
       // Before the password step the port is closed and opened again, which
@@ -611,7 +581,7 @@ void TransferEngine::WaitTimer_Timer() {
       BlockMap& blocks = app_.data.blocks;
       const int index = blocks.cursor / kBlockSize;
       if (blocks.cursor < 0 || index >= kBlockCount) {
-        EndTransfer(false);
+        EndTransfer(TransferEnd::NoAnswer);
         return;
       }
       int16_t& tries = blockRetries_.at(static_cast<size_t>(index));
@@ -635,13 +605,13 @@ void TransferEngine::WaitTimer_Timer() {
         blocks.cursor -= kBlockSize;
         RestartLink();
       } else {
-        EndTransfer(false);
+        EndTransfer(TransferEnd::Cancelled);
       }
       return;
     }
     case LinkState::End:
       // A radio that does not acknowledge "END" has still taken everything.
-      EndTransfer(true);
+      EndTransfer(TransferEnd::Finished);
       return;
     default:
       return;
@@ -650,54 +620,27 @@ void TransferEngine::WaitTimer_Timer() {
 
 // ---------------------------------------------------------------- the end
 
-void TransferEngine::ApplyRead() {
-  RadioData& data = app_.data;
-  const QString done = app_.messages.Message(kMsgReadDone);
-  SetBand(data, data.identity.bandVariant);
-  GetCommData(data);
-  data.untitled = true;
-  data.dataFileName = "new.dat";
-  emit ReadApplied();
-  Ask(done, UiButtons::Ok);
-}
-
-void TransferEngine::EndTransfer(bool success) {
+void TransferEngine::EndTransfer(TransferEnd end) {
   const int mode = Mode();
+  const bool success = end == TransferEnd::Finished;
   emit TransferEnding();
   WaitTimer->stop();
   if (link_.IsOpen()) link_.Close();
   // From here on no reply belongs to this transfer any more.
   linkState_ = LinkState::Idle;
-  switch (mode) {
-    case kTransferRead:
-      if (success) {
-        if (!readApplyHeld_) ApplyRead();
-      } else {
-        Ask(app_.messages.Message(kMsgReadFailed), UiButtons::Ok);
-      }
-      break;
-    case kTransferWrite:
-      // With a check to follow, the write is not a success until the radio
-      // has given the blocks back; the command says how it ended.
-      if (!success || !(writeSuccessHeld_ || (successHeldAfterTrouble_ && troubleSeen_))) {
-        Ask(app_.messages.Message(success ? 2005 : 2007), UiButtons::Ok);
-      }
-      break;
-    case kTransferVerify:
-      // The comparison and its message are the write command's.
-      break;
-    case kTransferInfo:
-      if (success) {
-        GetModelInfo(app_.data);
-        emit ModelInfoRead();
-      } else {
-        Ask(app_.messages.Message(kMsgInfoReadFailed), UiButtons::Ok);
-      }
-      break;
-    default:
-      break;
-  }
-  linkState_ = LinkState::Idle;
+  result_.mode = static_cast<int16_t>(mode);
+  result_.end = end;
+  result_.portReason = portReason_;
+  result_.started = started_;
+  result_.heardRadio = heardRadio_;
+  result_.refused = refused_;
+  result_.dataBand = app_.data.band.variant;
+  result_.radioHasPassword = radioHasPassword_;
+  result_.blocksTaken = blocksTaken_;
+  result_.trouble = troubleSeen_;
+  result_.resendsExhausted = resendsExhausted_;
+  result_.stoppedAt = success ? -1 : app_.data.blocks.cursor;
+  result_.image = app_.data.image;
   app_.data.transferMode = kTransferIdle;
   if (trace_) trace_->TransferEnded(success);
   emit TransferFinished(mode, success);

@@ -6,11 +6,13 @@
 // handler checks the reply and advances the link state; the timer resends on
 // silence (three sends per request) and then asks Retry or Cancel.
 //
-// The engine builds no window: it asks through the `Ui` seam, asks for the
-// programming password through a prompt the owner sets, and reports progress
-// and the end of a transfer by signals. The programs connect the password
-// dialog and the progress window; the command line its terminal prompt and
-// progress lines.
+// The engine builds no window and says nothing at the end of a transfer: it
+// ends with a typed result (`Result`) that its owner turns into words. What
+// is asked mid-transfer stays here: the Retry/Cancel question through the
+// `Ui` seam and the programming password through a prompt the owner sets.
+// Progress and the end are signals: the programs connect the password dialog
+// and the progress window; the command line its terminal prompt and progress
+// lines.
 
 #include <QByteArray>
 #include <QObject>
@@ -20,6 +22,7 @@
 #include <functional>
 
 #include "core/ui.h"
+#include "link/transfer_result.h"
 
 class QTimer;
 
@@ -53,26 +56,16 @@ class TransferEngine : public QObject {
   // the document's password. Returns false when the question could not be
   // asked. Without a prompt the password step fails, as after a wrong answer.
   void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
-  // While set, a write that ends well shows no success message: a read-back
-  // check follows and the write command reports the outcome.
-  void SetWriteSuccessHeld(bool held) { writeSuccessHeld_ = held; }
-  // While set, a write that ends well after trouble (SawTrouble) shows no
-  // success message either: the owner reads the blocks back first.
-  void SetSuccessHeldAfterTrouble(bool held) { successHeldAfterTrouble_ = held; }
-  // While set, a read that ends well leaves the bytes in the transfer buffer
-  // and applies nothing: a second read to compare follows, and the read
-  // command calls ApplyRead once the bytes are confirmed.
-  void SetReadApplyHeld(bool held) { readApplyHeld_ = held; }
   // Reports every transfer to `observer` (the transfer log): the bytes both
   // ways, time-outs, resends, questions with their answers and the end.
   // nullptr: nobody.
   void SetTraceObserver(TransferObserver* observer) { trace_ = observer; }
-  // What a successful read does with the transfer buffer: the band, the
-  // records (then ReadApplied), message 2004.
-  void ApplyRead();
+  // What the owner showed at the end of a transfer, for the transfer log.
+  void TraceShown(const QString& text);
 
   // Prepares a transfer for the current transfer mode and opens the port.
-  // Shows message 2002 with the reason and returns false when it cannot.
+  // False when it cannot: `Result` then says why (PortUnavailable, with the
+  // system's reason); nothing is shown.
   bool OpenCommPort();
   // Closes the port (a command the user declined at its confirmation).
   void CloseCommPort();
@@ -92,12 +85,8 @@ class TransferEngine : public QObject {
   // Whether the radio of this transfer holds a programming password (known
   // once the password block has arrived).
   bool RadioHasPassword() const { return radioHasPassword_; }
-  // The block phase of the current (or last) transfer met a resend request, a
-  // time-out or bytes that were no expected reply. The radio's one-byte
-  // acknowledge names no block, so after such trouble a late or doubled
-  // acknowledge may have counted a block as written that was not: only
-  // reading it back tells.
-  bool SawTrouble() const { return troubleSeen_; }
+  // How the last transfer ended (complete once TransferFinished is raised).
+  const TransferResult& Result() const { return result_; }
   QTimer* WaitTimer;
   // Runs WaitTimer's time-out now when the timer is running, as if its period
   // had passed. For drivers that keep a clock of their own (the fault
@@ -110,17 +99,11 @@ class TransferEngine : public QObject {
   // The shown progress of a read or write in percent: 0 when the radio has
   // answered "PROGRAM", then each whole percent the block phase reaches.
   void ProgressChanged(int percent);
-  // The transfer is over and its closing message comes next: a progress
-  // display closes now.
+  // The transfer is over: a progress display closes now.
   void TransferEnding();
-  // Raised at the very end of a transfer, after its closing message.
+  // Raised at the very end of a transfer, the port closed and `Result`
+  // complete; its owner says how it ended.
   void TransferFinished(int transferMode, bool success);
-  // A read's records have just replaced the document's, before message 2004:
-  // its owner makes them the unmodified state and shows them.
-  void ReadApplied();
-  // A model-information read has just been decoded into the document: its
-  // owner shows it.
-  void ModelInfoRead();
 
  private:
   void SendFrame(const QByteArray& bytes, int replyLength);
@@ -129,16 +112,16 @@ class TransferEngine : public QObject {
   void NextStep();
   void WaitTimer_Timer();
   void RetryOrCancel(bool reopenPort);
-  void EndTransfer(bool success);
+  void EndTransfer(TransferEnd end);
   bool StartLink(bool resetProgress);
   void SendIdentRequest();
   void SendPasswordRequest();
   void SendEnd();
   void TakeIdentity(const QByteArray& reply);
-  bool CheckIdentity();
+  IdentityRefusal CheckIdentity() const;
   void PasswordStep(const QByteArray& reply);
   bool RadioPasswordMatches(const QByteArray& reply) const;
-  QString RadioPassword(const QByteArray& reply) const;
+  static QString RadioPassword(const QByteArray& reply);
   void SendReadRequest();
   void NextReadBlock();
   void StoreBlock(const QByteArray& reply);
@@ -146,9 +129,8 @@ class TransferEngine : public QObject {
   void SendWriteBlock();
   void EndBlockPhase();
   void UpdateProgress();
-  bool IsBlockReply(const QByteArray& reply, int address) const;
   bool OpenPort();
-  void ShowOpenError(const QString& reason);
+  void OpenFailed(const QString& reason);
   int Mode() const;
   void Trace(const QString& text);
 
@@ -171,10 +153,13 @@ class TransferEngine : public QObject {
   int16_t shownProgress_ = 0;
   bool radioHasPassword_ = false;
   int modalDepth_ = 0;  // questions and dialogs open while a transfer waits
-  bool writeSuccessHeld_ = false;
-  bool successHeldAfterTrouble_ = false;
-  bool readApplyHeld_ = false;
   bool heardRadio_ = false;
+  bool started_ = false;
+  bool resendsExhausted_ = false;
+  int blocksTaken_ = 0;
+  QString portReason_;
+  IdentityRefusal refused_;
+  TransferResult result_;
   bool troubleSeen_ = false;
   int resendRun_ = 0;  // resend requests in a row for the block last sent
 };

@@ -47,6 +47,13 @@ void MarkReplyToRequest(const QByteArray& request, std::vector<bool>& mask) {
   MarkBlock(address, At(request, 3), request.size() + 4, mask);
 }
 
+// A read request whose block holds the password field.
+bool ReadsPassword(const QByteArray& request) {
+  if (request.size() != 4 || request.at(0) != 'R') return false;
+  const int address = At(request, 1) << 8 | At(request, 2);
+  return address < kPasswordEnd && address + At(request, 3) > kPasswordFirst;
+}
+
 QString Printable(const QByteArray& bytes, const std::vector<bool>& mask, qsizetype from,
                   qsizetype count, bool asText) {
   QString out;
@@ -132,6 +139,14 @@ void TransferTrace::Add(QString line) {
 }
 
 void TransferTrace::Sent(const QByteArray& bytes) {
+  // The echo and the whole reply of a password read: 4 + 22 bytes.
+  const qsizetype answered = lastSent_.size() + kBlockSize + 6;
+  const bool unanswered = receivedSinceSend_.size() < answered;
+  if (ReadsPassword(lastSent_)) {
+    passwordReplyOpen_ = unanswered;
+  } else if (!unanswered) {
+    passwordReplyOpen_ = false;
+  }
   lastSent_ = bytes;
   receivedSinceSend_.clear();
   Add(Stamp() + QStringLiteral("out    ") + BytesText(bytes, PasswordBytes(bytes), 0));
@@ -145,6 +160,7 @@ void TransferTrace::Received(const QByteArray& bytes) {
   std::vector<bool> mask = PasswordBytes(receivedSinceSend_);
   // Behind the cable's echo of the request comes its reply.
   MarkReplyToRequest(lastSent_, mask);
+  if (passwordReplyOpen_) std::fill(mask.begin(), mask.end(), true);
   Add(Stamp() + QStringLiteral("in     ") + BytesText(receivedSinceSend_, mask, from));
 }
 

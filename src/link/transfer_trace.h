@@ -91,6 +91,11 @@ class TransferTrace {
   // found in whole frames, and a reply may arrive in pieces.
   QByteArray lastSent_;
   QByteArray receivedSinceSend_;
+  // A read of the password's block was sent and its reply had not all come
+  // when the next request went out: the rest may still arrive, before or
+  // after that request's echo, where no position names it. Everything
+  // received until a request is answered in full is masked.
+  bool passwordReplyOpen_ = false;
 };
 
 // The head of a log file a user attaches to a bug report: the program and

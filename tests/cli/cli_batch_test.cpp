@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "cli/batch.h"
@@ -226,6 +227,45 @@ TEST(BatchRead, EveryRadioGivesTheDataFileOfASingleRead) {
                             .arg(sims[i]->Device())
                             .arg(BlocksARead(memories[i]).size());
     EXPECT_TRUE(csv.contains(row)) << row.toStdString() << "\n" << csv.toStdString();
+  }
+}
+
+// batch read --verify reads each radio a second time, as read --verify does,
+// and a radio that is read the same twice gives the file a plain read gives.
+TEST(BatchRead, VerifyReadsEveryRadioTwice) {
+  QTemporaryDir dir;
+  std::vector<std::unique_ptr<RadioSim>> sims;
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<RadioSim>(EditionAMemory(), QStringList{}));
+    ASSERT_TRUE(sims.back()->ok());
+  }
+  const QString single = dir.filePath("single.dat");
+  {
+    RadioSim sim(EditionAMemory(), {});
+    ASSERT_TRUE(sim.ok());
+    ASSERT_EQ(RunCli({"read", "--port", sim.Device(), "-o", single}).exitCode, 0);
+  }
+  const QString out = dir.filePath("radios");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const CliRun run =
+      RunCli(QStringList{"batch", "read", "--verify", "-o", out} + PortArguments(sims));
+  ASSERT_EQ(run.exitCode, 0) << Describe(run);
+  for (const auto& sim : sims) {
+    const QString file = QDir(out).filePath(PortFileName(sim->Device()) + ".dat");
+    EXPECT_EQ(ReadBytes(file), ReadBytes(single)) << file.toStdString();
+    const QStringList frames = sim->Frames();
+    EXPECT_EQ(frames.count(QStringLiteral("END")), 2) << frames.join(' ').toStdString();
+    // The second transfer asked again for every block the first one read.
+    std::vector<int> blocks = BlocksARead(EditionAMemory());
+    std::sort(blocks.begin(), blocks.end());
+    std::vector<int> again;
+    for (qsizetype i = frames.indexOf(QStringLiteral("END")) + 1; i < frames.size(); ++i) {
+      const bool passwordRequest = frames[i - 1] == QStringLiteral("ID");
+      if (frames[i].startsWith(QStringLiteral("R ")) && !passwordRequest)
+        again.push_back(frames[i].mid(2).toInt(nullptr, 16));
+    }
+    // (in one pass, in address order)
+    EXPECT_EQ(again, blocks);
   }
 }
 

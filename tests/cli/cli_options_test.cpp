@@ -130,7 +130,7 @@ TEST(CliOptions, MistakesAreRefusedWithAReason) {
       {"batch write a.dat --port x --report r.txt",
        "--report needs a file ending in .csv or .json"},
       {"batch write a.dat --port x --image a.img", "batch write does not take --image"},
-      {"batch read --port x -o d --verify", "batch read does not take --verify"},
+      {"batch read --port x -o d --no-verify", "batch read does not take --no-verify"},
       {"batch read --port x -o d --backup-dir b", "batch read does not take --backup-dir"},
       {"write a.dat --port x --wait", "write does not take --wait"},
       {"write a.dat --port x --json", "write does not take --json"},

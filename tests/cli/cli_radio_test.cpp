@@ -160,6 +160,44 @@ INSTANTIATE_TEST_SUITE_P(DroppedBlockWrites, Verify,
                            return "Dropped" + std::to_string(info.param.ignored);
                          });
 
+// --no-verify leaves out the read-back of a clean write only: the radio's
+// acknowledge names no block, so a write that met trouble on the line (here a
+// resend request, then a block acknowledged but not stored) is read back and
+// fails like a verified one.
+TEST(Verify, AWriteThatMetTroubleIsReadBackEvenWithNoVerify) {
+  QTemporaryDir dir;
+  const QString data = dir.filePath("fleet.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, EditionAMemory(), 0, data));
+  const std::vector<int> written = BlocksAWrite(EditionAMemory());
+  struct Case {
+    QStringList faults;
+    int exitCode;
+    bool readBack;
+  };
+  const Case cases[] = {
+      {{}, 0, false},
+      {{"--resend-requests", "1"}, 0, true},
+      {{"--resend-requests", "2", "--ignore-write-blocks", "1"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faults.join(' ').toStdString());
+    RadioSim sim(BlankMemory(), c.faults);
+    ASSERT_TRUE(sim.ok());
+    const CliRun run = RunCli({"write", "--port", sim.Device(), data, "--no-verify"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << Describe(run);
+    const QStringList frames = sim.Frames();
+    const qsizetype lastWrite =
+        frames.lastIndexOf(QRegularExpression(QStringLiteral("W [0-9A-F]{4}")));
+    ASSERT_GE(lastWrite, 0);
+    EXPECT_EQ(ReadRequests(frames.mid(lastWrite + 1)).size(), c.readBack ? written.size() : 0u);
+    if (c.exitCode != 0) {
+      EXPECT_TRUE(run.err.contains(
+          QStringLiteral("verify failed: 1 of %1 written blocks differ").arg(written.size())))
+          << Describe(run);
+    }
+  }
+}
+
 TEST(Backup, SavesTheRadiosWholeMemoryBeforeTheWrite) {
   const RadioImage before = EveryByteSetMemory();
   QTemporaryDir dir;

@@ -330,6 +330,10 @@ TEST_P(ConnectionCheckLine, TheRightStepFailsWithTheRightAdvice) {
        std::nullopt, CheckStepId::Radio, kMsgCheckWrongModel, kMsgCheckWrongModelAdvice},
       {"another version", [](SimulatedRadioOptions& o) { o.version = "V200"; }, std::nullopt,
        CheckStepId::Radio, kMsgCheckWrongVersion, kMsgCheckWrongVersionAdvice},
+      // Every block reply fails its checksum: a noisy line or a wrong speed,
+      // never a radio that passes with an unknown password.
+      {"every block reply damaged", [](SimulatedRadioOptions& o) { o.badChecksums = 1000; },
+       std::nullopt, CheckStepId::Radio, kMsgCheckBlocksDamaged, kMsgCheckBlocksDamagedAdvice},
   };
   const MessageTable messages(ProgramFolder(), language);
   for (const LineCase& c : cases) {

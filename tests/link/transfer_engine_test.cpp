@@ -293,6 +293,40 @@ TEST(TransferEngineIdentityBoxes, BandBoxCarriesTheExclamationIcon) {
   EXPECT_EQ(rig.ui.shown[1].buttons, UiButtons::Ok);
 }
 
+// A byte no model or version text can hold is a garbled line, not another
+// radio: the identification is asked again and the model string stays; a
+// readable mismatch keeps its described messages (the table above).
+TEST(TransferEngineIdentityBoxes, AGarbledIdentificationIsAskedAgain) {
+  struct Case {
+    const char* name;
+    int offset;  // in the identification reply
+    int byte;
+  } const cases[] = {
+      {"non-ASCII in the model", 2, 0x98},
+      {"a control byte in the model", 3, 0x07},
+      {"non-ASCII in the version", 10, 0xB1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineRig rig;
+    LoadRadio(rig.radio, kEditionA, 0, {{5, 149.1}});
+    auto garbled = std::make_shared<bool>(false);
+    rig.link.SetDeliveryPlan(
+        [garbled, c](const QByteArray& sent, const QByteArray& echo, QByteArray reply) {
+          if (FrameName(sent) == "ID" && !*garbled && reply.size() == 16) {
+            *garbled = true;
+            reply[c.offset] = static_cast<char>(c.byte);
+          }
+          return QList<MemoryLink::Chunk>{{echo + reply, 0}};
+        });
+    rig.commands->mnuProRead_Click();
+    EXPECT_TRUE(*garbled);
+    EXPECT_EQ(rig.Count("ID"), 2);
+    EXPECT_EQ(rig.Texts().back(), "Read finished.");
+    EXPECT_EQ(rig.data().modelString, "KD52L");
+  }
+}
+
 // ------------------------------------------------------------ time-outs
 
 TEST(TransferEngineTimeouts, ASilentRadioGetsThreeProgramFramesPerAttempt) {
@@ -512,7 +546,7 @@ TEST(TransferEngineReplies, ARadioThatAlwaysAsksAgainEndsInRetryOrCancel) {
     // Ten sends per try, three tries per round; nothing else was sent.
     EXPECT_EQ(rig.Count("W 0000"), 30 * static_cast<int>(c.answers.size()));
     EXPECT_EQ(rig.Count("W 0010"), 0);
-    EXPECT_TRUE(rig.engine->SawTrouble());
+    EXPECT_TRUE(rig.engine->Result().trouble);
     EXPECT_FALSE(rig.engine->Busy());
     for (int a = 0; a < kImageSize; ++a) ASSERT_EQ(rig.radio.memory()[a], before[a]) << a;
   }

@@ -295,3 +295,44 @@ TEST(TransferTraceOfAWrite, ShowsTheRadiosRequestsToSendAgain) {
 
 }  // namespace
 }  // namespace kd52l::test
+
+namespace kd52l::test {
+namespace {
+
+// The password block's reply on a slow line: it arrives in two pieces split
+// at every byte, and the second piece comes only after the time-out has sent
+// the request again (or after a third send). Wherever the pieces fall, the
+// password's bytes never show.
+TEST(TransferTracePassword, ARepliesSplitAcrossTimeOutsStaysMasked) {
+  const QByteArray request("R\x3D\x40\x10", 4);
+  QByteArray reply("W\x3D\x40\x10", 4);
+  QByteArray data(16, '\xFF');
+  data.replace(12, 4, "Qz!k");
+  reply += data;
+  unsigned sum = 0;
+  for (qsizetype i = 1; i < reply.size(); ++i) sum += static_cast<uint8_t>(reply[i]);
+  reply.append(static_cast<char>(sum & 0xFF));
+  reply.append('\x06');
+  const QByteArray line = request + reply;  // the echo, then the reply
+  for (int resends = 0; resends <= 2; ++resends) {
+    for (qsizetype split = 1; split < line.size(); ++split) {
+      SCOPED_TRACE(testing::Message() << "split " << split << ", resends " << resends);
+      TransferTrace trace(QStringLiteral("read"), QStringLiteral("/dev/slow"), {});
+      trace.Sent(request);
+      trace.Received(line.left(split));
+      for (int r = 0; r < resends; ++r) trace.Sent(request);
+      // The rest of the first reply, then the answer to the last request
+      // split at the same place.
+      trace.Received(line.mid(split));
+      trace.Received(line.left(split));
+      trace.Received(line.mid(split));
+      trace.Sent(QByteArray("END"));
+      trace.Received(QByteArray("END\x06"));
+      trace.End(true);
+      ExpectNoPassword(trace.Text());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kd52l::test

@@ -10,7 +10,7 @@ const CliCommand& BatchReadCommand() {
       .summary = QStringLiteral("read many radios at once, one per port, into a folder"),
       .usage = QStringLiteral(
           "batch read --port PORT [--port PORT ...] [--all-ports] -o DIR\n"
-          "                            [--report FILE.csv|FILE.json] [--wait]\n"
+          "                            [--verify] [--report FILE.csv|FILE.json] [--wait]\n"
           "                            [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads every radio on the ports given, all at the same time, as the read\n"
@@ -24,6 +24,10 @@ const CliCommand& BatchReadCommand() {
                 OutputOption(QStringLiteral("DIR"),
                              QStringLiteral("the folder for the data files (it must exist)"),
                              FileUse::None),
+                {.names = {QStringLiteral("--verify")},
+                 .help = QStringLiteral("read each radio's memory a second time and compare, as\n"
+                                        "read --verify does; a radio with a block that never\n"
+                                        "reads the same twice fails")},
                 BatchReportOption(),
                 {.names = {QStringLiteral("--wait")},
                  .help = QStringLiteral("read each radio as it is connected, until Ctrl+C")},

@@ -15,7 +15,7 @@ int RunInfo(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   RadioSession session(ProfileOf(o), env.messagesFolder, ui,
                        DeviceForPort(o.port(), env.programFolder), password);
   if (session.Run(kTransferInfo, QString()) != RadioSession::Outcome::Done) return kExitRadio;
-  // The engine decoded the block into the model information record.
+  // The session decoded the block into the model information record.
   if (o.Flag(QStringLiteral("--json"))) {
     PrintJson(env, ModelInfoJson(session.data()));
     return kExitOk;

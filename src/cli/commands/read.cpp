@@ -6,10 +6,11 @@
 #include <cmath>
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
-#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/record_text.h"
+#include "files/snapshot.h"
 #include "link/port_list.h"
+#include "link/radio_job.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 #include "model/edition_profile.h"
@@ -69,19 +70,44 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   const QString device = DeviceForPort(o.port(), env.programFolder);
   // The read is the job a batch read runs on each of its ports.
   struct ReadEnd : JobReport {
+    explicit ReadEnd(CliUi& ui) : ui(ui) {}
+    CliUi& ui;
     bool read = false;
-    void Read(RadioSession&) override { read = true; }
-  } report;
+    QString reason;
+    void Failed(JobStep step, TransferSeat& seat, const TransferResult&, int) override {
+      reason = SessionOf(seat).FailureReason();
+      if (step == JobStep::Agree) {
+        ui.Note(QStringLiteral("verify: the blocks could not be read again"));
+        reason = QStringLiteral("verify: ") + reason;
+      }
+    }
+    void NeverAgreed(TransferSeat&, const std::vector<int>& doubtful) override {
+      QStringList addresses;
+      for (int a : doubtful)
+        addresses << QStringLiteral("0x") +
+                         QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
+      reason = QStringLiteral("verify: %1 block(s) never read the same twice: %2")
+                   .arg(addresses.size())
+                   .arg(addresses.join(QStringLiteral(", ")));
+      ui.Note(reason);
+    }
+    void Read(TransferSeat& seat) override {
+      read = true;
+      TakeSnapshot(seat.Data());
+    }
+  } report(ui);
   JobPlan plan;
   plan.goal = JobPlan::Goal::Read;
-  plan.dataFolder = env.dataFolder;
-  RadioJob job(plan, report, [&] {
-    return std::make_unique<RadioSession>(ProfileOf(o), env.messagesFolder, ui, device, password);
-  });
+  // The block checksum is an 8-bit sum: two changes that cancel pass it.
+  // --verify reads every block again; one that differs is read until two
+  // readings agree, at most four readings in all.
+  plan.agree = o.Flag(QStringLiteral("--verify"));
+  SessionSeats seats(ProfileOf(o), env.messagesFolder, ui, device, password, env.dataFolder);
+  RadioJob job(plan, report, [&](JobStep step) -> TransferSeat& { return seats.For(step); });
   QElapsedTimer clock;
   clock.start();
   RunToEnd(job);
-  RadioSession& session = *job.Session();
+  RadioSession& session = SessionOf(*job.Seat());
   auto result = [&](int status, const QString& reason) {
     if (o.Flag(QStringLiteral("--json"))) {
       PrintJson(env, ReadJson(o, session, status == kExitOk, reason,
@@ -89,42 +115,8 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     }
     return status;
   };
-  if (!report.read) return result(kExitRadio, session.FailureReason());
-  if (o.Flag(QStringLiteral("--verify"))) {
-    // The block checksum is an 8-bit sum: two changes that cancel pass it.
-    // Every block is read again; one that differs is read until two readings
-    // agree, at most four readings in all.
-    ReadAgreement agreement(session.data().image);
-    for (int round = 1; round < 4 && !agreement.Doubtful().empty(); ++round) {
-      const std::vector<int> again = agreement.Doubtful();
-      RadioSession check(ProfileOf(o), env.messagesFolder, ui, device, password);
-      const auto outcome =
-          check.Run(kTransferRead, QStringLiteral("Verify: ") + ReadLabel(), [&check, &again] {
-            MarkBlocksToCheck(check.data().blocks, again);
-            return true;
-          });
-      if (outcome != RadioSession::Outcome::Done) {
-        ui.Note(QStringLiteral("verify: the blocks could not be read again"));
-        return result(kExitRadio, QStringLiteral("verify: ") + check.FailureReason());
-      }
-      agreement.Add(check.data().image);
-    }
-    if (!agreement.Doubtful().empty()) {
-      QStringList addresses;
-      for (int a : agreement.Doubtful())
-        addresses << QStringLiteral("0x") +
-                         QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
-      const QString reason = QStringLiteral("verify: %1 block(s) never read the same twice: %2")
-                                 .arg(addresses.size())
-                                 .arg(addresses.join(QStringLiteral(", ")));
-      ui.Note(reason);
-      return result(kExitRadio, reason);
-    }
-    // The agreed bytes become the data, decoded as the read decoded them.
-    session.data().image = agreement.Image();
-    GetCommData(session.data());
-    ui.Note(QStringLiteral("verified: every block read the same twice"));
-  }
+  if (!report.read) return result(kExitRadio, report.reason);
+  if (plan.agree) ui.Note(QStringLiteral("verified: every block read the same twice"));
   if (!SaveDataFile(session.data(), o.output(), env, ui)) {
     return result(kExitUsage, QStringLiteral("cannot write the data file"));
   }

@@ -2,11 +2,11 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
-#include "cli/radio_job.h"
 #include "cli/radio_session.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "link/port_list.h"
+#include "link/radio_job.h"
 #include "model/band_plan.h"
 #include "model/comm_data.h"
 #include "model/document_compare.h"
@@ -20,13 +20,16 @@ namespace {
 // What a single write says of each step, and its exit status.
 class WriteReport : public JobReport {
  public:
-  WriteReport(const CliOptions& o, CliUi& ui, const CliEnvironment& env,
-              const EditionProfile& profile, const RadioData& loaded)
-      : o_(o), ui_(ui), env_(env), profile_(profile), loaded_(loaded) {}
+  WriteReport(const CliOptions& o, CliUi& ui, const CliEnvironment& env, const RadioData& loaded)
+      : o_(o),
+        ui_(ui),
+        env_(env),
+        loaded_(loaded),
+        verify_(!o.Flag(QStringLiteral("--no-verify"))) {}
 
   int status = kExitOk;
 
-  void Failed(JobStep step, RadioSession&, RadioSession::Outcome outcome, int) override {
+  void Failed(JobStep step, TransferSeat&, const TransferResult& result, int) override {
     switch (step) {
       case JobStep::Look:
         ui_.Note(QStringLiteral("the radio could not be read; nothing was written"));
@@ -37,22 +40,23 @@ class WriteReport : public JobReport {
         status = kExitRadio;
         return;
       case JobStep::Write:
-        status = outcome == RadioSession::Outcome::NotStarted ? kExitUsage : kExitRadio;
+        status = result.end == TransferEnd::NotStarted ? kExitUsage : kExitRadio;
         return;
-      case JobStep::Verify:
+      case JobStep::ReadBack:
         ui_.Note(QStringLiteral("verify: the written blocks could not be read back"));
         status = kExitRadio;
         return;
       case JobStep::Read:
+      case JobStep::Agree:
         status = kExitRadio;
         return;
     }
   }
 
-  bool Compared(JobStep, RadioSession& look, const DocumentComparison& comparison) override {
+  bool Compared(JobStep, TransferSeat& look, const DocumentComparison& comparison) override {
     if (o_.Flag(QStringLiteral("--plan"))) {
       const MessageTable messages(env_.messagesFolder);
-      const QStringList lines = CompareLines(comparison, look.data(), loaded_, messages);
+      const QStringList lines = CompareLines(comparison, look.Data(), loaded_, messages);
       if (env_.out) {
         for (const QString& line : lines) env_.out((line + QLatin1Char('\n')).toUtf8());
       }
@@ -71,9 +75,9 @@ class WriteReport : public JobReport {
     return true;
   }
 
-  bool BackedUp(RadioSession& backup) override {
+  bool BackedUp(TransferSeat& backup) override {
     const QString file = o_.Text(QStringLiteral("--backup"));
-    if (!SaveImage(backup.data().image, file, env_, ui_)) {
+    if (!SaveImage(backup.Data().image, file, env_, ui_)) {
       ui_.Note(QStringLiteral("nothing was written to the radio"));
       status = kExitUsage;
       return false;
@@ -86,26 +90,13 @@ class WriteReport : public JobReport {
     ReportEncodeFailure(encoded, env_, ui_);
   }
 
-  // Say which band each side has when the radio refuses the data's band.
-  void WriteStarting(RadioSession& session) override {
-    const QString bandWrong = Builtin(BuiltinText::BandWrong, 1);
-    RadioData& data = session.data();
-    ui_.onShow = [this, bandWrong, &data](const QString& text) {
-      if (text != bandWrong) return;
-      ui_.Note(
-          QStringLiteral("the radio reports band variant %1 (%2), %3 is for band variant %4 "
-                         "(%5)")
-              .arg(QString::number(data.identity.bandVariant),
-                   QString::fromStdString(BandPlan(profile_).BandString(data.identity.bandVariant)),
-                   o_.input, QString::number(data.band.variant),
-                   QString::fromStdString(data.band.bandString)));
-    };
-  }
-  void WriteEnded() override { ui_.onShow = nullptr; }
-
-  void Written(int blocks, bool verified,
+  void Written(const TransferResult& write, int blocks, bool readBack,
                const std::vector<BlockDifference>& differences) override {
-    if (!verified) return;
+    if (!readBack) return;
+    // Asked for with --no-verify: a write that met trouble is read back all the same.
+    if (!verify_ && write.trouble)
+      ui_.Note(
+          QStringLiteral("the write met trouble on the line: the written blocks are read back"));
     for (const BlockDifference& d : differences) ui_.Note(DescribeDifference(d));
     if (!differences.empty()) {
       ui_.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
@@ -121,8 +112,8 @@ class WriteReport : public JobReport {
   const CliOptions& o_;
   CliUi& ui_;
   const CliEnvironment& env_;
-  const EditionProfile& profile_;
   const RadioData& loaded_;
+  bool verify_;
 };
 
 int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
@@ -140,14 +131,12 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   plan.look = o.Flag(QStringLiteral("--plan")) || o.Flag(QStringLiteral("--if-different"));
   plan.backup = !backup.isEmpty();
   // A script has nobody to look, so the written blocks are read back unless
-  // the user says otherwise.
-  plan.verify = !o.Flag(QStringLiteral("--no-verify"));
+  // the user says otherwise (a write that met trouble on the line always is).
+  plan.readBack = !o.Flag(QStringLiteral("--no-verify"));
   plan.loaded = &loaded;
-  plan.dataFolder = env.dataFolder;
-  WriteReport report(o, ui, env, profile, loaded);
-  RadioJob job(plan, report, [&] {
-    return std::make_unique<RadioSession>(profile, env.messagesFolder, ui, device, password);
-  });
+  WriteReport report(o, ui, env, loaded);
+  SessionSeats seats(profile, env.messagesFolder, ui, device, password, env.dataFolder);
+  RadioJob job(plan, report, [&](JobStep step) -> TransferSeat& { return seats.For(step); });
   RunToEnd(job);
   return report.status;
 }
@@ -184,7 +173,8 @@ const CliCommand& WriteCommand() {
                                         "compare it byte for byte; any difference exits 1 (the\n"
                                         "default)")},
                 {.names = {QStringLiteral("--no-verify")},
-                 .help = QStringLiteral("do not read the written blocks back")},
+                 .help = QStringLiteral("do not read the written blocks back after a clean write\n"
+                                        "(one that met trouble on the line always is)")},
                 {.names = {QStringLiteral("--plan")},
                  .help = QStringLiteral("only read the radio and print what the write would\n"
                                         "change, one line per difference; writes nothing; exits\n"
