@@ -289,7 +289,10 @@ ChannelTable PlaceRepeaters(const RadioData& data, const RepeaterDirectory& dire
     }
   }
   const bool freeNet = IsFreeNetLayout(*data.profile, data.band.variant);
+  // Names stay unique in the whole channel list the user gets.
   std::set<std::string> names;
+  for (int ch = 1; ch < kChannelCount; ++ch)
+    if (scratch.channels[ch].Valid == 1) names.insert(TrimName(scratch.channels[ch].Name));
   int nextFree = 1;
   choice.placed = 0;
   for (size_t k = 0; k < choice.candidates.size(); ++k) {
