@@ -69,12 +69,12 @@ class Columns {
       if (!name.empty() && !at_.count(name)) at_[name] = i;
     }
   }
-  bool Has(std::string_view name) const { return at_.count(std::string(name)) > 0; }
+  bool Has(std::string_view name) const { return at_.find(name) != at_.end(); }
   // The first of `names` the header has, in that row.
   std::string_view Get(const std::vector<std::string>& row,
                        std::initializer_list<std::string_view> names) const {
     for (std::string_view n : names) {
-      const auto it = at_.find(std::string(n));
+      const auto it = at_.find(n);
       if (it == at_.end()) continue;
       return it->second < row.size() ? Trim(row[it->second]) : std::string_view();
     }
@@ -82,7 +82,7 @@ class Columns {
   }
 
  private:
-  std::map<std::string, size_t> at_;
+  std::map<std::string, size_t, std::less<>> at_;
 };
 
 Layout Detect(const Columns& c) {

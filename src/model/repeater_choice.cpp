@@ -426,4 +426,13 @@ TownLookup FindTown(const RepeaterDirectory& directory, std::string_view name) {
   return result;
 }
 
+PlaceLookup FindPlace(const RepeaterDirectory& directory, std::string_view text) {
+  PlaceLookup result;
+  if ((result.point = ParseCoordinates(text))) return result;
+  if ((result.point = LocatorCentre(text))) return result;
+  result.town = FindTown(directory, text);
+  result.point = result.town.point;
+  return result;
+}
+
 }  // namespace kd52l

@@ -131,4 +131,12 @@ struct TownLookup {
 // `name` may end in ", REGION" to choose one of several towns of a name.
 TownLookup FindTown(const RepeaterDirectory& directory, std::string_view name);
 
+// A place as typed: coordinates, a Maidenhead locator, else a town of the
+// directory (the directory is the gazetteer; nothing is looked up elsewhere).
+struct PlaceLookup {
+  std::optional<GeoPoint> point;
+  TownLookup town;  // when the text was taken for a town
+};
+PlaceLookup FindPlace(const RepeaterDirectory& directory, std::string_view text);
+
 }  // namespace kd52l

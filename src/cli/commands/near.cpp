@@ -26,11 +26,9 @@ QString Q(const std::string& text) {
 // a network). Empty with `problem` set when it is none of them.
 std::optional<GeoPoint> ResolvePlace(const QString& text, const RepeaterDirectory& dir,
                                      QString& problem) {
-  const std::string place = text.trimmed().toStdString();
-  if (const auto point = ParseCoordinates(place)) return point;
-  if (const auto centre = LocatorCentre(place)) return centre;
-  const TownLookup town = FindTown(dir, place);
-  if (town.point) return town.point;
+  const PlaceLookup found = FindPlace(dir, text.trimmed().toStdString());
+  if (found.point) return found.point;
+  const TownLookup& town = found.town;
   if (!town.ambiguous.empty()) {
     QStringList names;
     for (const std::string& n : town.ambiguous) names << Q(n);
