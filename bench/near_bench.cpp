@@ -1,15 +1,19 @@
 // Repeaters along a route from a large directory: a 10,000-row CSV export
 // read, filtered for a route of five places and placed into the channels,
 // and the parts of it (read, choose, place; the same directory as JSON).
-// The figure that matters is BM_ReadRouteAndPlace (whole job, one run).
+// The figure that matters is BM_ReadRouteAndPlace (whole job, one run); the
+// window's drawing of 500 candidates is BM_Draw500.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
 #include <cstdio>
 #include <string>
 
 #include "core/repeater_directory_file.h"
+#include "dialogs/frm_repeaters_near.h"
 #include "files/repeater_directory.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
@@ -144,7 +148,23 @@ void BM_Place(benchmark::State& state) {
 }
 BENCHMARK(BM_Place)->Unit(benchmark::kMillisecond);
 
+// The window's drawing: 500 candidates around a route of five places,
+// painted into an image of the drawing's usual size.
+void BM_Draw500(benchmark::State& state) {
+  const RepeaterDirectory dir = ReadRepeaterCsv(WideCsv());
+  const RepeaterRequest request = Route();
+  std::vector<RepeaterDrawing::Point> points;
+  for (size_t i = 0; i < 500; ++i) points.push_back({*dir.entries[i].position, i % 3 != 0});
+  RepeaterDrawing drawing;
+  drawing.resize(360, 420);
+  drawing.SetPicture(request.route, 120, points);
+  QImage image(drawing.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    drawing.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(BM_Draw500)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace kd52l
-
-BENCHMARK_MAIN();

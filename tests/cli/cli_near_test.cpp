@@ -13,6 +13,7 @@
 #include "cli/cli_process.h"
 #include "files/data_file.h"
 #include "model/value_codecs.h"
+#include "support/pdf_text.h"
 
 namespace kd52l::cli::test {
 namespace {
@@ -198,6 +199,32 @@ TEST_F(CliNear, AddedIntoAFilesFreeChannelsWithReceiveOnlyOnRequest) {
   EXPECT_EQ(TrimName(more.channels[2].Name), "W5ABC2");
   EXPECT_EQ(more.channels[3].Valid, d.channels[3].Valid);
   EXPECT_TRUE(into.err.contains("beyond --max 1")) << Describe(into);
+}
+
+// --card: a pocket card of the placed channels, in the language asked for.
+TEST_F(CliNear, APocketCardOfThePlacedChannels) {
+  const QString dir = Write("rptrs.csv", kWide);
+  for (const char* language : {"english", "chinese"}) {
+    SCOPED_TRACE(language);
+    const QString card = Path(language) + QStringLiteral(".pdf");
+    const CliRun run =
+        RunCli({"near", dir, "--at", "35.08,-106.65", "--radius", "100km", "--tone-squelch", "-o",
+                Path("abq.dat"), "--card", card, "--language", language});
+    ASSERT_EQ(run.exitCode, 0) << Describe(run);
+    const QString text = kd52l::test::PdfText(card);
+    for (const char* word : {"W5ABC", "146.940", "-0.600", "100.0 / 100.0", "Albuquerque", "K5XYZ",
+                             "D073N", "Santa Fe", "23.3 km", "35.08,-106.65"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(*language == 'e' ? QStringLiteral("Repeaters Near")
+                                               : QStringLiteral("附近的中继台")))
+        << text.toStdString();
+    EXPECT_EQ(kd52l::test::PdfInfoOf(card).pages, 1);
+  }
+  // The card is an output: it may not be the data file written.
+  const CliRun clash = RunCli(
+      {"near", dir, "--at", "35.08,-106.65", "-o", Path("same.dat"), "--card", Path("same.dat")});
+  EXPECT_EQ(clash.exitCode, 2) << Describe(clash);
+  EXPECT_FALSE(QFile::exists(Path("same.dat")));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <cmath>
 
 #include "cli/cli_commands.h"
@@ -112,6 +115,66 @@ QJsonObject CandidateJson(const RepeaterCandidate& c, const RepeaterEntry& e) {
   for (const std::string& n : c.notes) notes.append(Q(n));
   o[QStringLiteral("notes")] = notes;
   return o;
+}
+
+// --card: the placed channels as a pocket card, drawn by kd52l-pdf (the
+// command line links no GUI library).
+bool WriteCard(const CliOptions& o, const RepeaterDirectory& dir, const RepeaterChoice& choice,
+               const QString& places, CliUi& ui, const CliEnvironment& env) {
+  const QString card = o.Text(QStringLiteral("--card"));
+  const QFileInfo maker(env.pdfMaker);
+  if (!maker.isFile() || !maker.isExecutable()) {
+    ui.Note(
+        QStringLiteral("no card written: %1, which makes the PDF, is missing").arg(env.pdfMaker));
+    return false;
+  }
+  QByteArray rows;
+  for (const RepeaterCandidate& c : choice.candidates) {
+    if (c.fate != RepeaterFate::Placed) continue;
+    const RepeaterEntry& e = dir.entries[c.entry];
+    QString tones = Q(ChosenToneText(c.tx));
+    if (c.rx.type) tones += QStringLiteral(" / ") + Q(ChosenToneText(c.rx));
+    QStringList fields{
+        QString::number(c.channel),
+        Q(c.name),
+        Mhz(*e.output),
+        c.receiveOnly ? QStringLiteral("RX only") : OffsetText(e),
+        tones,
+        Q(e.town),
+        c.distanceKm >= 0 ? QStringLiteral("%1 km").arg(c.distanceKm, 0, 'f', 1) : QString(),
+        c.distanceKm >= 0 ? QStringLiteral("%1° %2")
+                                .arg(std::lround(c.bearing))
+                                .arg(Q(std::string(CompassPoint(c.bearing))))
+                          : QString()};
+    for (QString& f : fields) f.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    rows += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+  }
+  QTemporaryFile file;
+  if (!file.open() || file.write(rows) != rows.size() || !file.flush()) {
+    ui.Note(
+        QStringLiteral("no card written: the card's rows cannot be kept for %1").arg(env.pdfMaker));
+    return false;
+  }
+  QProcess process;
+  process.setProgram(env.pdfMaker);
+  process.setArguments({QStringLiteral("--card"), file.fileName(), QStringLiteral("--title"),
+                        places, QStringLiteral("-o"), card, QStringLiteral("--language"),
+                        o.Text(QStringLiteral("--language"))});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) {
+    ui.Note(QStringLiteral("no card written: %1 does not start (%2)")
+                .arg(env.pdfMaker, process.errorString()));
+    return false;
+  }
+  process.waitForFinished(-1);
+  const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
+  if (!messages.isEmpty()) ui.Lines(messages);
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    ui.Note(QStringLiteral("the card %1 was not written").arg(card));
+    return false;
+  }
+  return true;
 }
 
 int RunNear(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
@@ -269,6 +332,11 @@ int RunNear(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   data.channels = table;
   RepointChannelRefs(data);
   if (!SaveDataFile(data, o.output(), env, ui)) return finish(kExitUsage, false);
+  if (o.values.Has(QStringLiteral("--card"))) {
+    const QString where =
+        request.all ? QStringLiteral("--all") : places.join(QStringLiteral(" - "));
+    if (!WriteCard(o, dir, choice, where, ui, env)) return finish(kExitUsage, true);
+  }
   return finish(kExitOk, true);
 }
 
@@ -284,7 +352,8 @@ const CliCommand& NearCommand() {
           "                       [--radius 50km] [--max N] [--include-closed] "
           "[--include-off-air]\n"
           "                       [--tone-squelch] [--names call|town] [--receive-only-too]\n"
-          "                       [--into BASE.dat | --band N] [--json] [--edition a|b]"),
+          "                       [--into BASE.dat | --band N] [--json] [--card CARD.pdf]\n"
+          "                       [--language english|chinese] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads a repeater directory file (CSV or JSON, its layout told by its columns) and\n"
           "places the repeaters the radio can use within the radius of a place, or of a\n"
@@ -344,6 +413,18 @@ const CliCommand& NearCommand() {
                    .help = QStringLiteral("the band variant of the new data  [1]"),
                    .check = NumberCheck(
                        0, 255, QStringLiteral("--band needs a band variant from 0 to 255"))},
+                  {.names = {QStringLiteral("--card")},
+                   .value = QStringLiteral("CARD.pdf"),
+                   .help = QStringLiteral("also write a pocket card of the channels (kd52l-pdf)"),
+                   .file = FileUse::Output,
+                   .completion = QStringLiteral("files:pdf")},
+                  {.names = {QStringLiteral("--language")},
+                   .value = QStringLiteral("L"),
+                   .help = QStringLiteral("english or chinese: the card's language  [english]"),
+                   .fallback = QStringLiteral("english"),
+                   .check = WordCheck({QStringLiteral("english"), QStringLiteral("chinese")},
+                                      QStringLiteral("--language is english or chinese")),
+                   .completion = QStringLiteral("words:english chinese")},
                   {.names = {QStringLiteral("--json")},
                    .help = QStringLiteral("print the totals and every row with its distance and\n"
                                           "fate as JSON on standard output")},
