@@ -240,7 +240,12 @@ int RunNear(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
       return kExitUsage;
     }
     request.town = at.trimmed().toStdString();
-  } else if (!request.all) {
+  }
+  if (!coordinates)
+    ui.Lines(QStringLiteral("%1 has no coordinates (a directory's answer to a search around a "
+                            "place): its usable rows are taken in file order")
+                 .arg(o.input));
+  if (!request.all && coordinates) {
     for (const QString& p : places) {
       QString problem;
       const auto point = ResolvePlace(p, dir, problem);
