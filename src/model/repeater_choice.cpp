@@ -239,27 +239,8 @@ RepeaterChoice ChooseRepeaters(const RepeaterDirectory& directory, const Repeate
       c.notes.push_back("placed by a 4-character locator only: to about ±" +
                         std::to_string(static_cast<int>(std::lround(LocatorUncertaintyKm(4)))) +
                         " km");
-    // The same repeater listed twice (same frequencies and tone within 1 km;
-    // without coordinates: same call and town) counts once.
-    const auto dup = std::find_if(usable.begin(), usable.end(), [&](const RepeaterCandidate& u) {
-      const RepeaterEntry& o = entries[u.entry];
-      if (!SameMHz(*o.output, *e.output) || !SameMHz(*o.input, *e.input) || !(u.tx == c.tx))
-        return false;
-      if (o.position && e.position) return DistanceKm(*o.position, *e.position) <= 1.0;
-      if (!o.position && !e.position)
-        return Upper(o.call) == Upper(e.call) && Lower(o.town) == Lower(e.town);
-      return false;
-    });
-    if (dup != usable.end()) {
-      c.fate = RepeaterFate::Duplicate;
-      others.push_back(std::move(c));
-      continue;
-    }
     usable.push_back(std::move(c));
   }
-  choice.usable = static_cast<int>(usable.size());
-  for (const RepeaterCandidate& u : usable)
-    choice.coarseLocators += byPlace && entries[u.entry].locatorLength == 4;
   if (byPlace) {
     const bool route = request.route.size() > 1;
     std::stable_sort(usable.begin(), usable.end(),
@@ -268,6 +249,33 @@ RepeaterChoice ChooseRepeaters(const RepeaterDirectory& directory, const Repeate
                        return a.distanceKm < b.distanceKm;
                      });
   }
+  // The same repeater listed twice (same frequencies and tone within 1 km;
+  // without coordinates: same call and town) counts once: the listing that
+  // comes first in the order of placing (the nearer one) stays.
+  std::vector<RepeaterCandidate> kept;
+  kept.reserve(usable.size());
+  for (RepeaterCandidate& c : usable) {
+    const RepeaterEntry& e = entries[c.entry];
+    const bool dup = std::any_of(kept.begin(), kept.end(), [&](const RepeaterCandidate& u) {
+      const RepeaterEntry& o = entries[u.entry];
+      if (!SameMHz(*o.output, *e.output) || !SameMHz(*o.input, *e.input) || !(u.tx == c.tx))
+        return false;
+      if (o.position && e.position) return DistanceKm(*o.position, *e.position) <= 1.0;
+      if (!o.position && !e.position)
+        return Upper(o.call) == Upper(e.call) && Lower(o.town) == Lower(e.town);
+      return false;
+    });
+    if (dup) {
+      c.fate = RepeaterFate::Duplicate;
+      others.push_back(std::move(c));
+    } else {
+      kept.push_back(std::move(c));
+    }
+  }
+  usable = std::move(kept);
+  choice.usable = static_cast<int>(usable.size());
+  for (const RepeaterCandidate& u : usable)
+    choice.coarseLocators += byPlace && entries[u.entry].locatorLength == 4;
   std::stable_sort(
       others.begin(), others.end(),
       [](const RepeaterCandidate& a, const RepeaterCandidate& b) { return a.entry < b.entry; });

@@ -295,17 +295,22 @@ TEST(RepeaterChoice, DuplicatesCountOnceOnlyWithinAKilometre) {
   dir.entries.push_back(Row(7, 146.94, 146.34, "E", std::nullopt, "100.0"));  // with --all
   dir.entries.push_back(Row(8, 146.94, 146.34, "E", std::nullopt, "100.0"));
   dir.entries.back().town = "Town7";
+  // Listed farther first: the nearer listing of the two stays.
+  dir.entries.push_back(Row(9, 147.3, 147.9, "FAR", North(40.6), "88.5"));
+  dir.entries.push_back(Row(10, 147.3, 147.9, "NEAR", North(40), "88.5"));
   const RadioData data = Data(kEditionB, 1);
   RepeaterRequest request;
   request.route = {kAlbuquerque};
   RepeaterChoice choice = ChooseRepeaters(dir, request, data.band, *data.profile);
   EXPECT_EQ(Calls(dir, choice, RepeaterFate::Usable),
-            (std::vector<std::string>{"A", "D", "C", "B"}));
-  EXPECT_EQ(Calls(dir, choice, RepeaterFate::Duplicate), std::vector<std::string>{"A2"});
+            (std::vector<std::string>{"A", "D", "C", "B", "NEAR"}));
+  EXPECT_EQ(Calls(dir, choice, RepeaterFate::Duplicate), (std::vector<std::string>{"A2", "FAR"}));
+  // In file order (no place) the first listing stays.
   request.route.clear();
   request.all = true;
   choice = ChooseRepeaters(dir, request, data.band, *data.profile);
-  EXPECT_EQ(Calls(dir, choice, RepeaterFate::Duplicate), (std::vector<std::string>{"A2", "E"}));
+  EXPECT_EQ(Calls(dir, choice, RepeaterFate::Duplicate),
+            (std::vector<std::string>{"A2", "E", "NEAR"}));
 }
 
 TEST(RepeaterChoice, NamesFitTheRadioAndAreUnique) {
