@@ -33,6 +33,7 @@
 #include "core/radio_backup.h"
 #include "core/record_text.h"
 #include "core/settings_file.h"
+#include "core/settings_keys.h"
 #include "core/ui.h"
 #include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
@@ -50,6 +51,7 @@
 #include "dialogs/frm_pass_word.h"
 #include "dialogs/frm_print_list.h"
 #include "dialogs/frm_progress.h"
+#include "dialogs/frm_repeaters_near.h"
 #include "dialogs/frm_scan.h"
 #include "dialogs/transfer_windows.h"
 #include "editor/channel_grid.h"
@@ -64,6 +66,7 @@
 #include "link/transfer_trace.h"
 #include "model/band_plan.h"
 #include "model/channel_rows.h"
+#include "model/option_record.h"
 #include "print/print_commands.h"
 
 namespace kd52l {
@@ -333,6 +336,8 @@ void FrmMain::BuildMenus() {
                                  &FrmMain::mnuFileBackups_Click});
   mnuFileCompare = add(mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes,
                                  &FrmMain::mnuFileCompare_Click});
+  mnuFileNear =
+      add(mnuFile, {"mnuFileNear", kMsgNearMenu, none, Shown::Yes, &FrmMain::mnuFileNear_Click});
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -890,6 +895,26 @@ void FrmMain::mnuFileBackups_Click() {
     if (compare.CompareWithFile(backup.dataFile, time)) RunCompare(compare);
   });
   dialog.exec();
+}
+
+void FrmMain::mnuFileNear_Click() {
+  SaveOldGridData();
+  FrmRepeatersNear dialog(app_, this);
+  const auto store = OpenUserSettings();
+  dialog.SetLast(store->value(QLatin1String(settings::kNearDirectory)).toString(),
+                 store->value(QLatin1String(settings::kNearPlace)).toString(),
+                 store->value(QLatin1String(settings::kNearRadius)).toString());
+  const int answer = dialog.exec();
+  store->setValue(QLatin1String(settings::kNearDirectory), dialog.File());
+  store->setValue(QLatin1String(settings::kNearPlace), dialog.Place());
+  store->setValue(QLatin1String(settings::kNearRadius), dialog.Radius());
+  if (answer != QDialog::Accepted || !dialog.Result()) return;
+  // One undo step; the options' channel references follow as after a paste.
+  const bool changed = History().Record(StepTitle(kMsgNearStep), [&] {
+    app_.data.channels = *dialog.Result();
+    RepointChannelRefs(app_.data);
+  });
+  if (changed) ShowListByData();
 }
 
 void FrmMain::mnuFileCompare_Click() {

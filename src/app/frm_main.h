@@ -119,6 +119,7 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileExport;             // channel list to CSV
   QAction* mnuFileBackups = nullptr;  // the backups kept after each read
   QAction* mnuFileCompare = nullptr;  // the open data against a file, a backup or the radio
+  QAction* mnuFileNear = nullptr;     // channels of the repeaters near a place or along a route
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -184,6 +185,7 @@ class FrmMain : public QMainWindow {
   void mnuFileExport_Click();
   void mnuFileBackups_Click();
   void mnuFileCompare_Click();
+  void mnuFileNear_Click();
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();

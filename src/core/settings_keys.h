@@ -30,5 +30,9 @@ inline constexpr const char* kVerifyAfterWrite = "program/verifyAfterWrite";
 inline constexpr const char* kVerifyAfterRead = "program/verifyAfterRead";
 // View > "Show Unsaved Changes in Title".
 inline constexpr const char* kShowUnsavedInTitle = "view/showUnsavedChangesInTitle";
+// File > Repeaters Near...: the last directory file, place or route, and radius.
+inline constexpr const char* kNearDirectory = "near/directory";
+inline constexpr const char* kNearPlace = "near/place";
+inline constexpr const char* kNearRadius = "near/radius";
 
 }  // namespace kd52l::settings

@@ -13,6 +13,7 @@
 #include "model/band_plan.h"
 #include "model/channel_edit.h"
 #include "model/option_record.h"
+#include "model/receive_only.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
@@ -571,18 +572,20 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
     if (sign == "split" && offsetText.empty()) return MakeCsvReason(kMsgCsvSplitWithoutOffset);
     if (!offset) return MakeCsvReason(kMsgCsvOffsetNotNumber, {std::string(offsetText)});
     const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
-    // Typed into the grid, a transmit frequency outside the transmit band is
-    // set to the band's nearest limit with a warning; the import does the same.
-    const bool outside = outsideTx(tx);
-    SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
-    const double got = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
-                       : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
-                                         : r.RxFre;
-    if (outside)
-      adjusted(MakeCsvReason(kMsgCsvTransmitToBandEdge,
-                             {MHz(tx), MHz(got), BandText(band.txMin, band.txMax)}));
-    else if (!SameFre(got, tx))
-      adjusted(MakeCsvReason(kMsgCsvTransmitMoved, {MHz(tx), MHz(got)}));
+    if (outsideTx(tx)) {
+      // Typed into the grid, such a value goes to the band's nearest limit;
+      // a list's channel would then transmit where nobody listens. It is
+      // kept for listening, with the list's transmit frequency as its shift.
+      const bool wasOff = r.TxBan == 1;
+      MakeReceiveOnly(scratch, slot, tx);
+      if (!wasOff) out.notes.push_back(MakeCsvReason(kMsgCsvReceiveOnly, {MegahertzText(tx)}));
+    } else {
+      SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
+      const double got = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
+                         : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
+                                           : r.RxFre;
+      if (!SameFre(got, tx)) adjusted(MakeCsvReason(kMsgCsvTransmitMoved, {MHz(tx), MHz(got)}));
+    }
   } else if (!freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
     // A new channel in the grid also keeps its transmit frequency equal to
     // the receive frequency until one of them is edited.

@@ -48,6 +48,7 @@ constexpr CsvReasonTemplate kTemplates[] = {
     {kMsgCsvTransmitOutsideKept,
      "transmit frequency %1 MHz is outside the transmit band %2: kept equal to the receive "
      "frequency, as for a channel made in the grid"},
+    {kMsgCsvReceiveOnly, "transmit %1 MHz is outside the transmit band: receive only"},
 };
 
 }  // namespace

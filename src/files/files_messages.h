@@ -40,5 +40,7 @@ inline constexpr int kMsgCsvReverseOff = 6650;
 inline constexpr int kMsgCsvSquelchOff = 6651;
 // Notes: kept as given, but the user should know.
 inline constexpr int kMsgCsvTransmitOutsideKept = 6652;
+// A transmit frequency the band does not allow: the channel only listens.
+inline constexpr int kMsgCsvReceiveOnly = 7470;
 
 }  // namespace kd52l

@@ -4,11 +4,16 @@
 //
 //   kd52l-pdf FILE.dat -o FILE.pdf [--language english|chinese]
 //             [--edition a|b] [--page a4|letter]
+//   kd52l-pdf --card ROWS.tsv --title TEXT -o CARD.pdf [--language ...] [--page ...]
+//
+// The second form writes the pocket card of kd52l-cli near: the rows (tab-
+// separated, one channel a line) as a table on one page or two.
 //
 // Exit status 0 when the PDF was written, 2 for a usage mistake or a file
 // that cannot be read or written (the numbering of kd52l-cli).
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <clocale>
@@ -22,6 +27,7 @@
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
 #include "print/print_document.h"
+#include "print/repeater_card.h"
 
 using namespace kd52l;
 
@@ -29,6 +35,7 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
+constexpr int kCardTitle = 7472;  // "Repeaters Near"
 
 void Say(const QString& text) {
   const QByteArray bytes = (QStringLiteral("kd52l-pdf: ") + text + QLatin1Char('\n')).toUtf8();
@@ -46,6 +53,40 @@ bool LoadDataFile(RadioData& data, const QString& path) {
   if (result == DataFileResult::Ok) return true;
   Say(DataFileRefusal(result, path, data));
   return false;
+}
+
+// --card: the rows kd52l-cli near hands over, as a card in the language asked for.
+int WriteCard(const ParsedOptions& parsed, const QString& rowsPath) {
+  const QString pdfPath = parsed.values.Text(QStringLiteral("-o"));
+  if (pdfPath.isEmpty()) {
+    Say(QStringLiteral("-o is missing"));
+    return kExitUsage;
+  }
+  QFile rowsFile(rowsPath);
+  if (!rowsFile.open(QIODevice::ReadOnly)) {
+    Say(QStringLiteral("cannot read %1: %2").arg(rowsPath, rowsFile.errorString()));
+    return kExitUsage;
+  }
+  const QList<QStringList> rows = ReadCardRows(rowsFile.readAll());
+  const QString folder =
+      MessagesFolder(FindProgramFolders().folder, QCoreApplication::applicationDirPath());
+  const bool chinese = parsed.values.Text(QStringLiteral("--language")) == QLatin1String("chinese");
+  MessageTable messages(folder, chinese ? 2 : 1);
+  if (!QFileInfo::exists(messages.LanguageFilePath())) {
+    Say(QStringLiteral("the language file %1 is missing").arg(messages.LanguageFilePath()));
+    return kExitUsage;
+  }
+  const bool letter = parsed.values.Text(QStringLiteral("--page")) == QLatin1String("letter");
+  const PdfResult result =
+      WriteRepeaterCard(rows, messages,
+                        messages.Message(kCardTitle) + QStringLiteral(": ") +
+                            parsed.values.Text(QStringLiteral("--title")),
+                        pdfPath, QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+  if (!result.ok) {
+    Say(QStringLiteral("cannot write %1: %2").arg(pdfPath, result.error));
+    return kExitUsage;
+  }
+  return kExitOk;
 }
 
 }  // namespace
@@ -76,6 +117,13 @@ int main(int argc, char** argv) {
        .fallback = QStringLiteral("a"),
        .check = WordCheck({QStringLiteral("a"), QStringLiteral("b")},
                           QStringLiteral("--edition is a or b"))},
+      {.names = {QStringLiteral("--card")},
+       .value = QStringLiteral("ROWS.tsv"),
+       .help = QStringLiteral("write the repeater card of these rows instead of a printout"),
+       .file = FileUse::Input},
+      {.names = {QStringLiteral("--title")},
+       .value = QStringLiteral("TEXT"),
+       .help = QStringLiteral("the card's heading")},
       {.names = {QStringLiteral("--page")},
        .value = QStringLiteral("SIZE"),
        .help = QStringLiteral("a4 or letter  [a4]"),
@@ -102,6 +150,8 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const QStringList files = parsed.files;
+  const QString card = parsed.values.Text(QStringLiteral("--card"));
+  if (!card.isEmpty()) return WriteCard(parsed, card);
   if (files.size() != 1) {
     Say(files.isEmpty() ? QStringLiteral("the data file is missing")
                         : QStringLiteral("one data file only, not \"%1\"").arg(files.at(1)));

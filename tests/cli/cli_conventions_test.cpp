@@ -204,9 +204,9 @@ TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
     const char* words;
   } cases[] = {
       {"kd52l-cli |",
-       "read write info encode decode export import ports print batch diff check help"},
+       "read write info encode decode export import ports print batch diff check near help"},
       {"kd52l-cli --edition b --password 1234 |",
-       "read write info encode decode export import ports print batch diff check help"},
+       "read write info encode decode export import ports print batch diff check near help"},
       {"kd52l-cli --v", "--version"},
       {"kd52l-cli --edition |", "a b"},
       {"kd52l-cli batch |", "write read verify"},
@@ -222,6 +222,7 @@ TEST(CliCompletion, CompletesCommandsOptionsEditionsAndFiles) {
       {"kd52l-cli import fleet.csv --into |", "radios fleet.dat"},
       {"kd52l-cli export fleet.dat -o |", "radios fleet.csv"},
       {"kd52l-cli print fleet.dat --language |", "english chinese"},
+      {"kd52l-cli near fleet.csv --names |", "call town"},
   };
   for (const auto& c : cases) {
     QStringList words = QString::fromUtf8(c.line).split(' ');

@@ -761,6 +761,7 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
     std::vector<std::string> adjustments;
     std::vector<std::string> notes;
     double tx;  // the transmit frequency that lands
+    bool txOff;
   };
   const Case cases[] = {
       // Band 0 of edition B transmits only on 144-145.9975 MHz.
@@ -772,27 +773,50 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
        {},
        {"transmit frequency 146.520000 MHz is outside the transmit band 144.0000-145.9975 MHz: "
         "kept equal to the receive frequency, as for a channel made in the grid"},
-       146.52},
+       146.52,
+       false},
+      // A transmit frequency the band does not allow is never pulled to the
+      // band's edge: the channel only listens and keeps the list's transmit
+      // frequency as its shift.
       {"RepeaterOutsideTransmitBand",
        &kEditionB,
        0,
        "146.96,-,0.6,",
        "",
-       {"transmit frequency 146.360000 -> 145.997500: outside the transmit band "
-        "144.0000-145.9975 MHz, set to its nearest limit as the grid does"},
        {},
-       145.9975},
-      {"SplitFarOutsideTransmitBand",
+       {"transmit 146.360 MHz is outside the transmit band: receive only"},
+       146.36,
+       true},
+      {"SatelliteCrossBandSplit",
        &kEditionB,
        1,
-       "145.5,split,440,",
+       "145.98,split,435.16,",
        "",
-       {"transmit frequency 440.000000 -> 173.997500: outside the transmit band "
-        "136.0000-173.9975 MHz, set to its nearest limit as the grid does"},
        {},
-       173.9975},
-      {"ReceiveOnlyOutsideTransmitBand", &kEditionB, 0, "162.55,off,,", "", {}, {}, 162.55},
-      {"RepeaterInsideTransmitBand", &kEditionB, 0, "145.6,-,0.6,", "", {}, {}, 145.0},
+       {"transmit 435.160 MHz is outside the transmit band: receive only"},
+       435.16,
+       true},
+      {"SplitBelowTheTransmitBand",
+       &kEditionB,
+       4,
+       "145.5,split,143.9975,",
+       "",
+       {},
+       {"transmit 143.9975 MHz is outside the transmit band: receive only"},
+       143.9975,
+       true},
+      // Already receive-only in the list: nothing to say.
+      {"OffWithShiftOutsideTransmitBand",
+       &kEditionB,
+       0,
+       "146.96,off,0.6,",
+       "",
+       {},
+       {},
+       146.96,
+       true},
+      {"ReceiveOnlyOutsideTransmitBand", &kEditionB, 0, "162.55,off,,", "", {}, {}, 162.55, true},
+      {"RepeaterInsideTransmitBand", &kEditionB, 0, "145.6,-,0.6,", "", {}, {}, 145.0, false},
       {"SplitWithoutTransmit",
        &kEditionB,
        1,
@@ -801,11 +825,28 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
        "frequency in the Offset column, which is empty",
        {},
        {},
-       0},
-      {"PowerTheRadioHasNot", &kEditionB, 1, "145.5,,,50W", "", {"power 50W -> 5.0W"}, {}, 145.5},
-      {"PowerBetweenLevels", &kEditionA, 1, "145.5,,,1.0W", "", {"power 1.0W -> 0.5W"}, {}, 145.5},
-      {"PowerItHas", &kEditionB, 1, "145.5,,,2.5W", "", {}, {}, 145.5},
-      {"PowerByName", &kEditionA, 1, "145.5,,,High", "", {}, {}, 145.5},
+       0,
+       false},
+      {"PowerTheRadioHasNot",
+       &kEditionB,
+       1,
+       "145.5,,,50W",
+       "",
+       {"power 50W -> 5.0W"},
+       {},
+       145.5,
+       false},
+      {"PowerBetweenLevels",
+       &kEditionA,
+       1,
+       "145.5,,,1.0W",
+       "",
+       {"power 1.0W -> 0.5W"},
+       {},
+       145.5,
+       false},
+      {"PowerItHas", &kEditionB, 1, "145.5,,,2.5W", "", {}, {}, 145.5, false},
+      {"PowerByName", &kEditionA, 1, "145.5,,,High", "", {}, {}, 145.5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -828,6 +869,7 @@ TEST(ChannelCsv, ValuesTheRadioCannotHoldAsTheyAreSayWhatHappened) {
                       : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                         : r.RxFre;
     EXPECT_EQ(CompareFre(tx, c.tx, 5), 0) << tx;
+    EXPECT_EQ(r.TxBan, c.txOff ? 1 : 0);
   }
 }
 

@@ -7,7 +7,7 @@ const QList<const CliCommand*>& AllCommands() {
       &ReadCommand(),   &WriteCommand(),      &InfoCommand(),      &EncodeCommand(),
       &DecodeCommand(), &ExportCommand(),     &ImportCommand(),    &PortsCommand(),
       &PrintCommand(),  &BatchWriteCommand(), &BatchReadCommand(), &BatchVerifyCommand(),
-      &DiffCommand(),   &CheckCommand(),
+      &DiffCommand(),   &CheckCommand(),      &NearCommand(),
   };
   return commands;
 }

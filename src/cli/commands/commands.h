@@ -20,5 +20,6 @@ const CliCommand& BatchReadCommand();
 const CliCommand& BatchVerifyCommand();
 const CliCommand& DiffCommand();
 const CliCommand& CheckCommand();
+const CliCommand& NearCommand();
 
 }  // namespace kd52l::cli
