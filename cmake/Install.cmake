@@ -80,6 +80,11 @@ add_custom_target(kd52l_changelog ALL
   COMMENT "Writing the changelog" VERBATIM)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/doc/copyright ${KD52L_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kd52l)
+# What Debian's package checker must not count against the package, and why
+# (a check that cannot see the fortified build of programs whose every call
+# is proven safe).
+install(FILES ${CMAKE_SOURCE_DIR}/resources/doc/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kd52l)
 
 # Bash completion of kd52l-cli, where bash-completion looks for it on demand.
 install(FILES ${CMAKE_BINARY_DIR}/completion/kd52l-cli
