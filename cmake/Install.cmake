@@ -1,11 +1,14 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # cmake --install: the programs to bin/, what they read to share/kd52l/, and
 # what makes them at home on a desktop (menu entries, icon, software-centre
-# data, the cable's device rule, the manual page). Nothing of the tests or
-# benchmarks is installed.
+# data, the cable's device rule, the manual pages), with the copyright file
+# and changelog. Nothing of the tests or benchmarks is installed.
 #
 # The installed programs find share/kd52l/ relative to their own folder and
 # keep what they write in a per-user folder (src/core/program_folder.h).
 include(GNUInstallDirs)
+set(KD52L_MAINTAINER "The KD52L developers <kd52l@kd52l.org>")
 set(KD52L_INSTALL_SHARE ${CMAKE_INSTALL_DATADIR}/kd52l)
 
 set(KD52L_INSTALLED_PROGRAMS kd52l-a kd52l-b kd52l-cli radio-sim)
@@ -16,6 +19,19 @@ endif()
 # (Qt's project set-up would give them $ORIGIN/../lib).
 set_target_properties(${KD52L_INSTALLED_PROGRAMS} PROPERTIES INSTALL_RPATH "")
 install(TARGETS ${KD52L_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped installation (`cmake --install --strip`, and the package) also
+# drops the compiler's version notes, as Debian's packages do.
+foreach(program ${KD52L_INSTALLED_PROGRAMS})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+        RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"objcopy could not drop .comment from ${program}\")
+      endif()
+    endif()")
+endforeach()
 
 # The shipped language files: the defaults every user's own copy starts from.
 # (The build folder's settings file is the developer's own and stays there.)
@@ -47,8 +63,28 @@ install(DIRECTORY ${KD52L_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/
 install(FILES ${CMAKE_SOURCE_DIR}/resources/udev/60-kd52l-cable.rules
         DESTINATION lib/udev/rules.d)
 
-install(FILES ${CMAKE_BINARY_DIR}/man/kd52l-cli.1
+# The manual pages, compressed (tools/make-cli-docs, tools/make-man-pages).
+install(FILES ${CMAKE_BINARY_DIR}/man/kd52l-a.1.gz ${CMAKE_BINARY_DIR}/man/kd52l-b.1.gz
+              ${CMAKE_BINARY_DIR}/man/kd52l-cli.1.gz ${CMAKE_BINARY_DIR}/man/kd52l-pdf.1.gz
+              ${CMAKE_BINARY_DIR}/man/radio-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The licences of what is installed (machine-readable) and the changelog,
+# made at build time from the version and the git history's tags.
+set(KD52L_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_target(kd52l_changelog ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DPACKAGE=kd52l "-DMAINTAINER=${KD52L_MAINTAINER}" -DOUT=${KD52L_CHANGELOG}
+          -P ${CMAKE_SOURCE_DIR}/cmake/Changelog.cmake
+  BYPRODUCTS ${KD52L_CHANGELOG}
+  COMMENT "Writing the changelog" VERBATIM)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/doc/copyright ${KD52L_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kd52l)
+# What Debian's package checker must not count against the package, and why
+# (a check that cannot see the fortified build of programs whose every call
+# is proven safe).
+install(FILES ${CMAKE_SOURCE_DIR}/resources/doc/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kd52l)
 
 # Bash completion of kd52l-cli, where bash-completion looks for it on demand.
 install(FILES ${CMAKE_BINARY_DIR}/completion/kd52l-cli

@@ -1,10 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The Debian package (scripts/package, or `cpack -G DEB` in a build folder):
 # everything cmake/Install.cmake installs, under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kd52l)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The KD52L developers")
-set(CPACK_PACKAGE_CONTACT "The KD52L developers <kd52l@kd52l.org>")
+set(CPACK_PACKAGE_CONTACT "${KD52L_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programming software for KD52L and MR-412K hand-held VHF radios")
 set(CPACK_PACKAGE_DESCRIPTION
   "Reads the memory of a hand-held VHF two-way radio through its serial

@@ -26,6 +26,7 @@
 #include "files/data_file.h"
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
+#include "print/pdf_command_line.h"
 #include "print/print_document.h"
 #include "print/repeater_card.h"
 
@@ -99,48 +100,13 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("kd52l-pdf"));
   std::setlocale(LC_NUMERIC, "C");
 
-  const QList<OptionDecl> options{
-      {.names = {QStringLiteral("-o"), QStringLiteral("--output")},
-       .value = QStringLiteral("FILE.pdf"),
-       .help = QStringLiteral("the PDF file to write"),
-       .file = FileUse::Output,
-       .required = true},
-      {.names = {QStringLiteral("--language")},
-       .value = QStringLiteral("LANGUAGE"),
-       .help = QStringLiteral("english or chinese  [english]"),
-       .fallback = QStringLiteral("english"),
-       .check = WordCheck({QStringLiteral("english"), QStringLiteral("chinese")},
-                          QStringLiteral("--language is english or chinese"))},
-      {.names = {QStringLiteral("--edition")},
-       .value = QStringLiteral("EDITION"),
-       .help = QStringLiteral("a or b  [a]"),
-       .fallback = QStringLiteral("a"),
-       .check = WordCheck({QStringLiteral("a"), QStringLiteral("b")},
-                          QStringLiteral("--edition is a or b"))},
-      {.names = {QStringLiteral("--card")},
-       .value = QStringLiteral("ROWS.tsv"),
-       .help = QStringLiteral("write the repeater card of these rows instead of a printout"),
-       .file = FileUse::Input},
-      {.names = {QStringLiteral("--title")},
-       .value = QStringLiteral("TEXT"),
-       .help = QStringLiteral("the card's heading")},
-      {.names = {QStringLiteral("--page")},
-       .value = QStringLiteral("SIZE"),
-       .help = QStringLiteral("a4 or letter  [a4]"),
-       .fallback = QStringLiteral("a4"),
-       .check = WordCheck({QStringLiteral("a4"), QStringLiteral("letter")},
-                          QStringLiteral("--page is a4 or letter"))},
-  };
+  const QList<OptionDecl>& options = PdfOptions();
   const ParsedOptions parsed =
       ParseOptions(QCoreApplication::arguments().mid(1), options, QStringLiteral("kd52l-pdf"));
   if (parsed.help) {
     const QByteArray help =
-        (QStringLiteral("Usage: kd52l-pdf FILE.dat -o FILE.pdf [options]\n\n"
-                        "Writes the printout of a KD52L data file as a PDF file.\n\n"
-                        "Options:\n") +
-         OptionLines(options) +
-         OptionLines(
-             {{.names = {QStringLiteral("--help")}, .help = QStringLiteral("show this text")}}))
+        (QStringLiteral("Usage: kd52l-pdf ") + PdfUsage() + QStringLiteral("\n\n") + PdfSummary() +
+         QStringLiteral("\n\nOptions:\n") + OptionLines(options) + OptionLines({PdfHelpOption()}))
             .toUtf8();
     std::fwrite(help.constData(), 1, static_cast<size_t>(help.size()), stdout);
     return kExitOk;

@@ -29,19 +29,31 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
   run = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
   ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("dpkg-deb -c"));
   const QString contents = run.out;
-  for (const char* file :
-       {"./usr/bin/kd52l-a", "./usr/bin/kd52l-b", "./usr/bin/kd52l-cli", "./usr/bin/radio-sim",
-        "./usr/share/applications/org.kd52l.KD52L_A.desktop",
-        "./usr/share/applications/org.kd52l.KD52L_B.desktop",
-        "./usr/share/metainfo/org.kd52l.KD52L_A.metainfo.xml",
-        "./usr/share/metainfo/org.kd52l.KD52L_B.metainfo.xml",
-        "./usr/share/icons/hicolor/scalable/apps/org.kd52l.KD52L.svg",
-        "./usr/share/icons/hicolor/48x48/apps/org.kd52l.KD52L.png",
-        "./usr/lib/udev/rules.d/60-kd52l-cable.rules", "./usr/share/man/man1/kd52l-cli.1",
-        "./usr/share/bash-completion/completions/kd52l-cli",
-        "./usr/share/kd52l/language/english.ini", "./usr/share/kd52l/language/chinese.ini",
-        "./usr/share/kd52l/Init/KD52L_0.dat", "./usr/share/kd52l/Init/MR-412K_1.dat",
-        "./usr/share/kd52l/StartE.jpg", "./usr/share/kd52l/StartC.jpg"}) {
+  for (const char* file : {"./usr/bin/kd52l-a",
+                           "./usr/bin/kd52l-b",
+                           "./usr/bin/kd52l-cli",
+                           "./usr/bin/radio-sim",
+                           "./usr/share/applications/org.kd52l.KD52L_A.desktop",
+                           "./usr/share/applications/org.kd52l.KD52L_B.desktop",
+                           "./usr/share/metainfo/org.kd52l.KD52L_A.metainfo.xml",
+                           "./usr/share/metainfo/org.kd52l.KD52L_B.metainfo.xml",
+                           "./usr/share/icons/hicolor/scalable/apps/org.kd52l.KD52L.svg",
+                           "./usr/share/icons/hicolor/48x48/apps/org.kd52l.KD52L.png",
+                           "./usr/lib/udev/rules.d/60-kd52l-cable.rules",
+                           "./usr/share/man/man1/kd52l-a.1.gz",
+                           "./usr/share/man/man1/kd52l-b.1.gz",
+                           "./usr/share/man/man1/kd52l-cli.1.gz",
+                           "./usr/share/man/man1/kd52l-pdf.1.gz",
+                           "./usr/share/man/man1/radio-sim.1.gz",
+                           "./usr/share/doc/kd52l/copyright",
+                           "./usr/share/doc/kd52l/changelog.gz",
+                           "./usr/share/bash-completion/completions/kd52l-cli",
+                           "./usr/share/kd52l/language/english.ini",
+                           "./usr/share/kd52l/language/chinese.ini",
+                           "./usr/share/kd52l/Init/KD52L_0.dat",
+                           "./usr/share/kd52l/Init/MR-412K_1.dat",
+                           "./usr/share/kd52l/StartE.jpg",
+                           "./usr/share/kd52l/StartC.jpg"}) {
     EXPECT_TRUE(contents.contains(QLatin1Char(' ') + QString::fromLatin1(file) + QLatin1Char('\n')))
         << file << " is not in the package:\n"
         << contents.toStdString();
@@ -75,6 +87,11 @@ TEST(DebianPackage, HoldsEverythingInstalledAndDependsOnTheQtRuntime) {
                  run.out.contains(QLatin1String("RUNPATH")))
         << program << ":\n"
         << run.out.toStdString();
+    // Stripped as Debian strips: no compiler notes either.
+    run = RunTool(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe(QStringLiteral("readelf -S"));
+    EXPECT_FALSE(run.out.contains(QLatin1String(" .comment "))) << program;
+    EXPECT_FALSE(run.out.contains(QLatin1String(" .symtab "))) << program;
   }
   QTemporaryDir home;
   run = RunTool(tree + QStringLiteral("/usr/bin/kd52l-a"), {QStringLiteral("--version")},

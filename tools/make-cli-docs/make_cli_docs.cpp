@@ -9,28 +9,17 @@
 #include <cstdio>
 
 #include "cli/cli_options.h"
+#include "make-man-pages/roff.h"
 
 using namespace kd52l;
 using namespace kd52l::cli;
 
 namespace {
 
-// Roff: a dash is "\-", a backslash "\e", and a line must not start with a dot.
-QString Roff(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('\\'), QStringLiteral("\\e"))
-      .replace(QLatin1Char('-'), QStringLiteral("\\-"));
-  QStringList lines = out.split(QLatin1Char('\n'));
-  for (QString& line : lines) {
-    if (line.startsWith(QLatin1Char('.')) || line.startsWith(QLatin1Char('\'')))
-      line.prepend(QStringLiteral("\\&"));
-  }
-  return lines.join(QLatin1Char('\n'));
-}
+using roff::Joined;
 
-// Help texts are wrapped for the terminal; the manual page wraps by itself.
-QString Joined(const QString& text) {
-  return text.split(QLatin1Char('\n')).join(QLatin1Char(' '));
+QString Roff(const QString& text) {
+  return roff::Escaped(text);
 }
 
 QString Synopsis() {
