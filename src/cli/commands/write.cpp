@@ -4,6 +4,7 @@
 #include "cli/cli_ui.h"
 #include "cli/radio_job.h"
 #include "cli/radio_session.h"
+#include "cli/stop_note.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "link/port_list.h"
@@ -49,12 +50,16 @@ class WriteReport : public JobReport {
     }
   }
 
-  bool Compared(JobStep, RadioSession& look, const DocumentComparison& comparison) override {
+  bool Compared(JobStep, RadioSession& look, const DocumentComparison&) override {
+    // Against what the radio can hold of the data: a radio that took them
+    // all holds nothing to change.
+    const DocumentComparison comparison = CompareDocuments(look.data(), AsTheRadioHoldsIt(loaded_));
     if (o_.Flag(QStringLiteral("--plan"))) {
       const MessageTable messages(env_.messagesFolder);
       const QStringList lines = CompareLines(comparison, look.data(), loaded_, messages);
       if (env_.out) {
-        for (const QString& line : lines) env_.out((line + QLatin1Char('\n')).toUtf8());
+        for (const QString& line : lines)
+          env_.out((TerminalText(line) + QLatin1Char('\n')).toUtf8());
       }
       ui_.Note(comparison.Equal()
                    ? QStringLiteral("the radio already holds %1; nothing was written").arg(o_.input)
@@ -100,8 +105,27 @@ class WriteReport : public JobReport {
                    o_.input, QString::number(data.band.variant),
                    QString::fromStdString(data.band.bandString)));
     };
+    // Stopped from the radio's first answer on, the user learns what the
+    // radio may hold before the program is gone.
+    QObject::connect(&session.engine(), &TransferEngine::ProgressChanged, &session.engine(),
+                     [this](int percent) { SetStopNote(StoppedWriteText(percent)); });
   }
-  void WriteEnded() override { ui_.onShow = nullptr; }
+
+  QString StoppedWriteText(int percent) const {
+    return percent == 0 ? QStringLiteral(
+                              "stopped as the write of %1 began: the radio may hold part of "
+                              "the new data; write %1 again before using the radio")
+                              .arg(o_.input)
+                        : QStringLiteral(
+                              "stopped during the write of %1: the radio now holds part of the "
+                              "new data and part of what it held; write %1 again before using "
+                              "the radio")
+                              .arg(o_.input);
+  }
+  void WriteEnded() override {
+    ui_.onShow = nullptr;
+    ClearStopNote();
+  }
 
   void Written(int blocks, bool verified,
                const std::vector<BlockDifference>& differences) override {
