@@ -35,6 +35,7 @@
 #include "core/program_version.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
+#include "files/safe_file.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
 #include "model/model_information_record.h"
@@ -138,6 +139,9 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     }
   }
   QApplication application(argc, argv);
+  // Ended by a signal (a session closing), no temporary file of a save
+  // under way stays beside the user's file.
+  StopCleanlyOnSignals();
   QApplication::setStyle(new ProgramStyle);
   StartupMark("application");
   // Listing the system's serial ports walks every terminal device of the

@@ -53,6 +53,9 @@ struct BatchPlan {
   QString backupDir;
   QString outputDir;
   const RadioData* loaded = nullptr;  // the data file to write
+  // The files the command line names: a --wait run's later radios (and
+  // ports) make files no check before the start could name.
+  QList<NamedFile> commandFiles;
 };
 
 class PortJob;
@@ -222,7 +225,8 @@ class PortJob : public JobReport {
 
   bool BackedUp(TransferSeat& s) override {
     const QString file = FileIn(batch_.plan().backupDir, ".img");
-    if (!SaveImage(s.Data().image, file, *batch_.plan().env, ui_)) {
+    if (!FileOfItsOwn("--backup-dir", file) ||
+        !SaveImage(s.Data().image, file, *batch_.plan().env, ui_)) {
       Fail(QStringLiteral("cannot save the backup %1; nothing was written").arg(file));
       return false;
     }
@@ -254,7 +258,7 @@ class PortJob : public JobReport {
     result_.blocks = ReadBlockCount(s.Data().image);
     TakeSnapshot(s.Data());
     const QString file = FileIn(batch_.plan().outputDir, ".dat");
-    if (!SaveDataFile(s.Data(), file, *batch_.plan().env, ui_)) {
+    if (!FileOfItsOwn("-o", file) || !SaveDataFile(s.Data(), file, *batch_.plan().env, ui_)) {
       Fail(QStringLiteral("cannot write the data file %1").arg(file));
       return;
     }
@@ -354,9 +358,15 @@ class PortJob : public JobReport {
   }
 
   QString FileIn(const QString& folder, const char* suffix) const {
-    QString name = PortFileName(port_.device);
-    if (batch_.plan().wait) name += QLatin1Char('-') + QString::number(radioNumber_);
-    return QDir(folder).filePath(name + QLatin1String(suffix));
+    return PortFilePath(folder, port_.device, batch_.plan().wait ? radioNumber_ : 0, suffix);
+  }
+
+  // A --wait run's later radios (and ports) make names the check before the
+  // start could not see.
+  bool FileOfItsOwn(const char* what, const QString& file) {
+    const NamedFile made{QLatin1String(what), file, FileUse::Output};
+    return OutputsOfTheirOwn(batch_.plan().commandFiles + QList<NamedFile>{made},
+                             *batch_.plan().env, ui_);
   }
 
   // --wait: is the radio that was done still there? A model-information read
@@ -547,6 +557,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
     }
   }
 
+  plan.commandFiles = FilesOf(o);
   Batch batch(plan, console, output);
   for (const BatchPort& port : ports) batch.Add(port);
   QTimer watch;

@@ -63,6 +63,38 @@ QString PortFileName(const QString& device) {
   return name;
 }
 
+QString PortFilePath(const QString& folder, const QString& device, int radio, const char* suffix) {
+  QString name = PortFileName(device);
+  if (radio > 0) name += QLatin1Char('-') + QString::number(radio);
+  return QDir(folder).filePath(name + QLatin1String(suffix));
+}
+
+QList<NamedFile> PortOutputFiles(const CliOptions& options, const QString& device, int radio) {
+  QList<NamedFile> files;
+  const QString backupDir = options.Text(QStringLiteral("--backup-dir"));
+  if (!backupDir.isEmpty()) {
+    files << NamedFile{QStringLiteral("--backup-dir"),
+                       PortFilePath(backupDir, device, radio, ".img"), FileUse::Output};
+  }
+  if (options.Is(QStringLiteral("batch read")) && !options.output().isEmpty()) {
+    files << NamedFile{QStringLiteral("-o"), PortFilePath(options.output(), device, radio, ".dat"),
+                       FileUse::Output};
+  }
+  return files;
+}
+
+QList<NamedFile> PortOutputFiles(const CliOptions& options, const QString& programFolder) {
+  QList<NamedFile> files;
+  if (!options.command || !options.command->name.startsWith(QLatin1String("batch "))) return files;
+  const int radio = options.Flag(QStringLiteral("--wait")) ? 1 : 0;
+  for (const BatchPort& port :
+       ResolvePorts(options.Texts(QStringLiteral("--port")),
+                    options.Flag(QStringLiteral("--all-ports")), programFolder)) {
+    files += PortOutputFiles(options, port.device, radio);
+  }
+  return files;
+}
+
 QList<BatchPort> ResolvePorts(const QStringList& ports, bool allPorts, const QString& programFolder,
                               QStringList* unmatched) {
   QList<BatchPort> resolved;

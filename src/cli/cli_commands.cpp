@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/batch.h"
+#include "cli/batch_ports.h"
 #include "cli/cli_trace.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
@@ -88,6 +89,16 @@ bool DataUsable(const RadioData& data, const QString& path, const CliEnvironment
                            "written as they are")
                 .arg(path));
     return true;
+  }
+  if (BandUnknown(data) && std::any_of(refused.begin(), refused.end(), [](const DataProblem& p) {
+        return IsFrequencyField(p.field);
+      })) {
+    ui.Note(QStringLiteral("%1 holds data of band variant %2 (%3), which edition %4 has no band "
+                           "plan for; its frequencies cannot be checked, nothing is written")
+                .arg(path, QString::number(data.band.variant),
+                     QString::fromStdString(data.band.bandString),
+                     QString(QChar::fromLatin1(data.profile->edition))));
+    return false;
   }
   QString text = messages.Message(kMsgDamagedOnWrite);
   for (const DataProblem& p : refused) text += QLatin1Char('\n') + DataProblemLine(messages, p);
@@ -280,23 +291,29 @@ QStringList ModelInfoLines(const RadioData& data, const MessageTable& messages) 
                                messages.LanguageNumber() == 1 ? 1 : 2);
 }
 
+bool OutputsOfTheirOwn(const QList<NamedFile>& files, const CliEnvironment& env, CliUi& ui) {
+  const auto clash = OutputClash(files);
+  if (!clash) return true;
+  const auto& [output, other] = *clash;
+  if (other.use == FileUse::Output) {
+    ui.Note(QStringLiteral("%1 %2 and %3 %4 name the same file; nothing was written")
+                .arg(output.what, output.path, other.what, other.path));
+  } else {
+    ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
+    ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written")
+                .arg(output.path, other.path));
+  }
+  return false;
+}
+
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env) {
   if (!options.command || !options.command->run) return kExitUsage;
   // No command writes over a file it reads or another file it writes (the
   // same file however it is named: links, other spellings); refused before
-  // anything is written.
-  if (const auto clash = OutputClash(FilesOf(options))) {
-    const auto& [output, other] = *clash;
-    if (other.use == FileUse::Output) {
-      ui.Note(QStringLiteral("%1 %2 and %3 %4 name the same file; nothing was written")
-                  .arg(output.what, output.path, other.what, other.path));
-    } else {
-      ui.Lines(MessageTable(env.messagesFolder, 1).Message(kMsgFileIsOwnInput));
-      ui.Note(QStringLiteral("%1 is the same file as %2; nothing was written")
-                  .arg(output.path, other.path));
-    }
+  // anything is written. A batch's files for each port (backups, read
+  // results) count as named.
+  if (!OutputsOfTheirOwn(FilesOf(options) + PortOutputFiles(options, env.programFolder), env, ui))
     return kExitUsage;
-  }
   return RunTraced(options, ui, env, [&options, &ui](const CliEnvironment& traced) {
     return options.command->run(options, ui, traced);
   });

@@ -55,6 +55,10 @@ struct CliEnvironment {
 // Runs the command the options name, once the same-file rule holds.
 int RunCommand(const CliOptions& options, CliUi& ui, const CliEnvironment& env);
 
+// Says which two files of `files` are one file, when any are (an output that
+// is an input or another output); true when every output is a file of its own.
+bool OutputsOfTheirOwn(const QList<NamedFile>& files, const CliEnvironment& env, CliUi& ui);
+
 // The data of a program just started: the records' defaults and the initial
 // data file of the edition's model and start band from `folder`/Init. A read
 // keeps what these hold in the channels that are not in use, so a read or a

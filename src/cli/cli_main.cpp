@@ -17,6 +17,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/cli_ui.h"
+#include "cli/stop_note.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/program_folder.h"
@@ -42,14 +43,13 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
 
 // Ctrl+C in a --wait batch: the signal handler only writes a byte; the
 // event loop reads it and ends the batch in order. A second Ctrl+C ends the
-// program at once, as usual.
+// program at once, as any other command ends (unfinished saves removed).
 int interruptPipe[2] = {-1, -1};
 
 void OnInterrupt(int) {
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = ::write(interruptPipe[1], &byte, 1);
-  ::signal(SIGINT, SIG_DFL);
-  ::signal(SIGTERM, SIG_DFL);
+  StopCleanlyWithNotes();
 }
 
 void CallOnInterrupt(std::function<void()> stop, QObject* owner) {
@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   // Numbers in texts and files always use "." whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
+  // Stopped by a signal, the program leaves no temporary file of a save
+  // behind, ends the PDF maker and says what a write left in the radio.
+  StopCleanlyWithNotes();
 
   CliEnvironment env;
   const ProgramFolders folders = FindProgramFolders();

@@ -26,6 +26,22 @@ void CliUi::BreakProgressLine() {
   lineLength_ = 0;
 }
 
+QString TerminalText(const QString& text, bool keepLineEnds) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    if (!control || (keepLineEnds && u == u'\n') || u == u'\t') {
+      out += c;
+    } else {
+      out += QStringLiteral("\\x") +
+             QStringLiteral("%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0')).toUpper();
+    }
+  }
+  return out;
+}
+
 void CliUi::Lines(const QString& text) {
   if (text.isEmpty()) return;
   BreakProgressLine();
@@ -33,6 +49,7 @@ void CliUi::Lines(const QString& text) {
   // The boxes' texts break lines the Windows way.
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  t = TerminalText(t, true);
   if (!t.endsWith(QLatin1Char('\n'))) t += QLatin1Char('\n');
   Emit(t.toUtf8());
 }

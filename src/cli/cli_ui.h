@@ -25,6 +25,12 @@ namespace kd52l::cli {
 // "Overwrite?" on a box that has only OK).
 QString WithoutWindowPrompts(const QString& text);
 
+// Text for the terminal: a control character (C0, DEL, C1) a name or a
+// reply may hold is shown as "\x1B" instead of reaching the terminal, where
+// it could move the cursor, change colours or clear the screen. Line ends
+// stay when `keepLineEnds`. Data files, images and the grid keep the bytes.
+QString TerminalText(const QString& text, bool keepLineEnds = false);
+
 class CliUi : public Ui {
  public:
   using Sink = std::function<void(const QByteArray&)>;

@@ -75,11 +75,16 @@ QString DataFieldName(const MessageTable& messages, DataField field) {
 }
 
 QString DataProblemLine(const MessageTable& messages, const DataProblem& problem) {
-  const QString value =
+  QString value =
       IsFrequencyField(problem.field)
           ? QString::fromStdString(std::isfinite(problem.value) ? FormatRxFre(problem.value)
                                                                 : std::string("NaN"))
           : QString::number(static_cast<long long>(problem.value));
+  // A printable character of a text the radio cannot show is named as itself.
+  const bool text =
+      problem.field == DataField::ChannelName || problem.field == DataField::OptionPowerOnText;
+  if (text && problem.value >= 0x20 && problem.value < 0x7F)
+    value = QStringLiteral("\"%1\"").arg(QChar(static_cast<char16_t>(problem.value)));
   QString channel;
   const bool scan = problem.field >= DataField::ScanOn && problem.field <= DataField::ScanTxResume;
   if (problem.channel == kOptionsProblem) {

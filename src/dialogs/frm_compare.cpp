@@ -164,6 +164,7 @@ bool FrmCompare::CompareWithFile(const QString& path, const QString& backupTime)
   const QString title = backupTime.isEmpty()
                             ? QFileInfo(path).fileName()
                             : app_.messages.Message(kMsgCompareBackupSide).arg(backupTime);
+  otherIsRadio_ = false;
   CompareWith(std::move(file.data), title);
   return true;
 }
@@ -172,6 +173,7 @@ bool FrmCompare::CompareWithRadio() {
   if (!hooks_.readRadio) return false;
   auto radio = std::make_unique<RadioData>(app_.profile);
   if (!hooks_.readRadio(*radio)) return false;
+  otherIsRadio_ = true;
   CompareWith(std::move(radio), app_.messages.Message(kMsgCompareRadioSide));
   return true;
 }
@@ -205,7 +207,15 @@ void FrmCompare::Fill() {
     if (row < rows_.size()) place = Place{rows_[row].area, rows_[row].index, rows_[row].field};
   }
 
-  comparison_ = other_ ? CompareDocuments(Side(0), Side(1)) : DocumentComparison{};
+  // Against a radio, what it can hold of the open data: names it gives back
+  // in capitals are no difference after a good write.
+  const std::optional<RadioData> held = other_ && otherIsRadio_
+                                            ? std::optional<RadioData>(AsTheRadioHoldsIt(app_.data))
+                                            : std::nullopt;
+  auto compared = [&](int side) -> const RadioData& {
+    return held && side == documentSide_ ? *held : Side(side);
+  };
+  comparison_ = other_ ? CompareDocuments(compared(0), compared(1)) : DocumentComparison{};
   rows_ = other_ ? CompareRows(comparison_, Side(0), Side(1), m) : std::vector<CompareRowText>{};
 
   const QString documentTitle =

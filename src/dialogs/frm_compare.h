@@ -89,6 +89,9 @@ class FrmCompare : public QDialog {
   AppContext& app_;
   Hooks hooks_;
   std::unique_ptr<RadioData> other_;
+  // The other side is what a radio holds: the open data are compared as the
+  // radio can hold them (AsTheRadioHoldsIt).
+  bool otherIsRadio_ = false;
   QString otherTitle_;
   int documentSide_ = 0;
   DocumentComparison comparison_;

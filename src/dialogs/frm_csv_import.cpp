@@ -41,6 +41,7 @@ enum : int {
   kMsgAdjustedNote = 6116,
   kMsgNone = 6118,
   kMsgExported = 6808,
+  kMsgNamesReplaced = 7050,  // %1 the channels
   kMsgDetails = 6810,
   kMsgChannel = 6119,
   kMsgSkipped = 6600,
@@ -101,7 +102,8 @@ void ExportChannelList(AppContext& app) {
   const auto path = app.ui.ChooseSaveFile(m.Message(kMsgExportTitle), m.Message(kMsgFilter),
                                           FolderOf(app.data), base + QStringLiteral(".csv"));
   if (!path || path->isEmpty()) return;
-  const std::string text = ExportChannelCsv(app.data);
+  std::vector<int> replaced;
+  const std::string text = ExportChannelCsv(app.data, &replaced);
   FileFailure failure;
   if (!ReplaceFile(
           path->toLocal8Bit().toStdString(),
@@ -113,8 +115,14 @@ void ExportChannelList(AppContext& app) {
     return;
   }
   // Nothing on the screen changes after an export: say where the list went.
-  app.ui.Show(m.Message(kMsgExported).replace(QLatin1String("%1"), *path), UiButtons::Ok,
-              UiIcon::Information);
+  QString shown = m.Message(kMsgExported).replace(QLatin1String("%1"), *path);
+  if (!replaced.empty()) {
+    QStringList channels;
+    for (int ch : replaced) channels << QString::number(ch);
+    shown += QStringLiteral("\r\n") +
+             m.Message(kMsgNamesReplaced).arg(channels.join(QStringLiteral(", ")));
+  }
+  app.ui.Show(shown, UiButtons::Ok, replaced.empty() ? UiIcon::Information : UiIcon::Warning);
 }
 
 FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import,

@@ -298,7 +298,23 @@ int PowerLevelOfWatts(const EditionProfile& profile, double watts) {
   return best;
 }
 
-std::string ExportChannelCsv(const RadioData& data) {
+namespace {
+
+std::string PrintableName(std::string_view name, bool& replaced) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b >= 0x7F) {
+      c = '?';
+      replaced = true;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ExportChannelCsv(const RadioData& data, std::vector<int>* replaced) {
   const EditionProfile& p = *data.profile;
   std::string out;
   out.reserve(200 * 160);
@@ -335,11 +351,14 @@ std::string ExportChannelCsv(const RadioData& data) {
       tone = "Cross";
       cross = CrossModeOf(tx, rx);
     }
+    bool nameReplaced = false;
+    const std::string name = PrintableName(TrimName(r.Name), nameReplaced);
+    if (nameReplaced && replaced) replaced->push_back(ch);
     const int wn = r.WN;
     const size_t level = static_cast<size_t>(std::clamp<int>(r.Power, 0, 2));
     const std::string fields[] = {
         std::to_string(ch),
-        CsvField((StartsLikeAFormula(TrimName(r.Name)) ? "'" : "") + TrimName(r.Name)),
+        CsvField((StartsLikeAFormula(name) ? "'" : "") + name),
         DecimalText(r.RxFre, 6),
         duplex,
         DecimalText(r.OffsetFre, 6),

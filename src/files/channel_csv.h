@@ -65,8 +65,11 @@ std::string CsvField(std::string_view value);
 
 // ---- Export ----------------------------------------------------------------
 
-// The CSV text of the memory channels in use (CRLF line ends, UTF-8).
-std::string ExportChannelCsv(const RadioData& data);
+// The CSV text of the memory channels in use (CRLF line ends, UTF-8). A name
+// byte no radio shows (a control byte, one beyond ASCII: only a damaged file
+// holds one) would reach a spreadsheet or a terminal as it is; it is written
+// as "?" and its channel added to `replaced` (in channel order), for a note.
+std::string ExportChannelCsv(const RadioData& data, std::vector<int>* replaced = nullptr);
 
 // ---- Import ----------------------------------------------------------------
 

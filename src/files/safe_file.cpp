@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +104,104 @@ std::string FollowDanglingLinks(const std::string& path) {
   return current;
 }
 
+// ---- Unfinished saves and stop signals ---------------------------------------
+//
+// The temporary files being written now, by name, where a signal handler can
+// reach them without allocating or locking: fixed slots, each claimed by an
+// atomic flag. Signals are held back while a slot and its file come and go
+// together, so no file exists unnamed and no name outlives its file.
+
+constexpr int kSaveSlots = 8;
+constexpr size_t kSlotPath = PATH_MAX + 16;
+char saveNames[kSaveSlots][kSlotPath];
+std::atomic<bool> saveUsed[kSaveSlots];
+std::atomic<void (*)(int)> stopBefore{nullptr};
+
+// Holds back the stop signals for its lifetime.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &old_);
+  }
+  ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Makes the temporary file from `temp` (a mkstemp pattern) and names it in a
+// slot; -1 and errno as mkstemp's when it cannot. `slot` is -1 when every
+// slot is taken (the file is made all the same).
+int MakeNamedTemp(std::string& temp, int& slot) {
+  const StopSignalsHeld held;
+  const int fd = ::mkstemp(temp.data());
+  slot = -1;
+  if (fd < 0 || temp.size() >= kSlotPath) return fd;
+  for (int i = 0; i < kSaveSlots; ++i) {
+    bool expected = false;
+    if (saveUsed[i].load()) continue;
+    std::memcpy(saveNames[i], temp.c_str(), temp.size() + 1);
+    if (saveUsed[i].compare_exchange_strong(expected, true)) {
+      slot = i;
+      break;
+    }
+  }
+  return fd;
+}
+
+// Renames (or removes) the temporary file and frees its slot, as one step
+// for the stop signals; a failed rename removes the file. Returns what rename
+// or unlink returned, errno theirs.
+int EndNamedTemp(const std::string& temp, int slot, const std::string* renameTo) {
+  const StopSignalsHeld held;
+  int result = renameTo ? ::rename(temp.c_str(), renameTo->c_str()) : ::unlink(temp.c_str());
+  const int err = errno;
+  if (result != 0 && renameTo) ::unlink(temp.c_str());
+  if (slot >= 0) saveUsed[slot].store(false);
+  errno = err;
+  return result;
+}
+
+void OnStopSignal(int signal) {
+  StopOnSignal(signal);
+}
+
+}  // namespace
+
+void StopOnSignal(int signal) {
+  for (int i = 0; i < kSaveSlots; ++i) {
+    if (saveUsed[i].load()) ::unlink(saveNames[i]);
+  }
+  if (auto before = stopBefore.load()) before(signal);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  ::sigaction(signal, &fallback, nullptr);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signal);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+void StopCleanlyOnSignals(void (*before)(int)) {
+  stopBefore.store(before);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESETHAND;
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
+namespace {
+
 enum class RenameOutcome { Saved, Failed, WriteInPlace };
 
 // The ordinary save: the new contents (`head` then `tail`) go to a temporary
@@ -112,7 +213,8 @@ RenameOutcome WriteTempAndRename(const std::string& path, std::span<const uint8_
                                  std::span<const uint8_t> tail, const struct stat* old,
                                  FileFailure* failure, const WriteFaultHook& fault) {
   std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  int slot = -1;
+  const int fd = MakeNamedTemp(temp, slot);
   if (fd < 0) {
     const int err = errno;
     if (old && (err == EACCES || err == EPERM || err == EROFS)) return RenameOutcome::WriteInPlace;
@@ -121,7 +223,7 @@ RenameOutcome WriteTempAndRename(const std::string& path, std::span<const uint8_
   }
   auto discard = [&] {
     ::close(fd);
-    ::unlink(temp.c_str());
+    EndNamedTemp(temp, slot, nullptr);
   };
   auto fail = [&](const char* what) {
     const int err = errno;
@@ -151,11 +253,11 @@ RenameOutcome WriteTempAndRename(const std::string& path, std::span<const uint8_
   if (::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    EndNamedTemp(temp, slot, nullptr);
     Fail(failure, "cannot close", path, err);
     return RenameOutcome::Failed;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (EndNamedTemp(temp, slot, &path) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     // A sticky folder lets only the owner replace a file.

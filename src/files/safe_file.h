@@ -84,6 +84,18 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> contents, Fil
                  const WriteFaultHook& fault = {},
                  SpaceReservation reservation = SpaceReservation::Allocate);
 
+// A program stopped by SIGINT, SIGTERM or SIGHUP while a save is writing its
+// temporary file would leave "name.XXXXXX" beside the file. After this call
+// those signals first remove the temporary file of every save under way,
+// then call `before` (when set; it must do only what a signal handler may:
+// write(2), kill(2)), then end the program as the signal does by default. A
+// second signal ends it at once. Call again to change `before`.
+void StopCleanlyOnSignals(void (*before)(int signal) = nullptr);
+// What those signals do, for a program that catches one of them itself and
+// still ends on it: removes the unfinished saves, calls `before` and ends.
+// Safe in a signal handler.
+[[noreturn]] void StopOnSignal(int signal);
+
 // True when both paths name the same existing file (after links), so a
 // command does not overwrite its own input.
 bool IsSameFile(const std::string& a, const std::string& b);

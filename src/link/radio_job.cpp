@@ -143,17 +143,23 @@ void RadioJob::AfterRead() {
       End();
       return;
     case JobPlan::Goal::Check:
-      report_.Compared(JobStep::Read, *seat_, CompareDocuments(data, *plan_.loaded));
+      report_.Compared(JobStep::Read, *seat_, CompareWithData(data));
       End();
       return;
     case JobPlan::Goal::Write:
-      if (!report_.Compared(JobStep::Look, *seat_, CompareDocuments(data, *plan_.loaded))) {
+      if (!report_.Compared(JobStep::Look, *seat_, CompareWithData(data))) {
         End();
         return;
       }
       AfterLook();
       return;
   }
+}
+
+// Against what the radio can hold of the data (names and texts as it gives
+// them back): a radio that took them all holds nothing to change.
+DocumentComparison RadioJob::CompareWithData(const RadioData& radio) const {
+  return CompareDocuments(radio, AsTheRadioHoldsIt(*plan_.loaded));
 }
 
 void RadioJob::AfterLook() {
@@ -205,6 +211,7 @@ void RadioJob::StartWrite() {
              return true;
            }},
       [this](const TransferResult& result) {
+        report_.WriteEnded();
         if (report_.Unanswered(*seat_, result)) {
           End();
           return;

@@ -101,8 +101,9 @@ class JobReport {
   virtual bool BackedUp(TransferSeat&) { return false; }
   // The write's encode refused the data (its Failed follows).
   virtual void EncodeFailed(const EncodeResult&) {}
-  // The write's transfer is about to start.
+  // The write's transfer is about to start, and has ended.
   virtual void WriteStarting(TransferSeat&) {}
+  virtual void WriteEnded() {}
   // The end of a write: `readBack` says whether its blocks were read back
   // (`differences` is then what differs). Ends the job.
   virtual void Written(const TransferResult& /*write*/, int /*blocks*/, bool /*readBack*/,
@@ -133,6 +134,7 @@ class RadioJob {
   void StartAgreement();
   void AfterAgreement();
   void AfterLook();
+  DocumentComparison CompareWithData(const RadioData& radio) const;
   void StartBackup();
   void StartWrite();
   void StartReadBack(const TransferResult& write);

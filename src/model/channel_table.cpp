@@ -211,8 +211,11 @@ void GetCommDataByFrequency(RadioData& data) {
     r.Scan = scan;
     const std::span<const uint8_t> in = image.Span(base, kChannelSize);
     const double rx = UnpackFre(in.subspan<0, 4>());
-    if (std::isnan(rx)) {
-      r.Valid = 0;  // never-written or damaged digits: the channel is empty
+    // Never-written or damaged digits: the channel is empty. A VFO of 0 MHz
+    // is how a VFO not in use is written: it reads back as not in use, so
+    // the data read can be written again as they were.
+    if (std::isnan(rx) || (n == 0 && rx == 0)) {
+      r.Valid = 0;
       continue;
     }
     r.RxFre = rx;

@@ -36,6 +36,24 @@ int FirstOddByte(std::string_view text) {
   return -1;
 }
 
+// A printable character the radio has no sign for (lower case, punctuation;
+// a blank inside a name unless `blanksShown`): the radio's memory keeps it,
+// but the radio and a read of it end the text there. The program's own
+// windows never type one. Trailing blanks are padding.
+int FirstUnshownChar(std::string_view text, bool blanksShown) {
+  const std::string trimmed = TrimName(text);
+  for (const char c : trimmed) {
+    const auto b = static_cast<uint8_t>(c);
+    if (NameCharAllowed(b) || (blanksShown && b == ' ')) continue;
+    return b;
+  }
+  return -1;
+}
+
+bool ChannelInUse(const RadioData& data, int channel) {
+  return channel >= 1 && channel < kChannelCount && data.channels[channel].Valid == 1;
+}
+
 // Within [low, high] to the 10 Hz the radio stores.
 bool InBand(double fre, double low, double high) {
   return std::isfinite(fre) && CompareFre(fre, low, 5) >= 0 && CompareFre(fre, high, 5) <= 0;
@@ -57,6 +75,11 @@ std::vector<DataProblem> Warnings(const std::vector<DataProblem>& problems) {
   return found;
 }
 
+bool BandUnknown(const RadioData& data) {
+  const EditionProfile& p = *data.profile;
+  return p.hasUnknownBand && (data.band.variant < 0 || data.band.variant >= p.bandCount);
+}
+
 bool IsFrequencyField(DataField field) {
   return field == DataField::RxFrequency || field == DataField::TxFrequency ||
          field == DataField::Offset;
@@ -67,6 +90,14 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
   for (int n = 0; n < kChannelCount; ++n) {
     std::vector<DataProblem> found = CheckChannel(data, n);
     problems.insert(problems.end(), found.begin(), found.end());
+    const ChannelRecord& r = data.channels[n];
+    // An unused VFO goes to the radio as 0 MHz: the radio keeps it, the
+    // windows never make it.
+    if (n == 0 && r.Valid == 0) problems.push_back({0, DataField::InUse, 0, true});
+    if (r.Valid != 1) continue;
+    const int unshown = FirstOddByte(r.Name) < 0 ? FirstUnshownChar(r.Name, false) : -1;
+    if (unshown >= 0)
+      problems.push_back({n, DataField::ChannelName, static_cast<double>(unshown), true});
   }
   // The function options with a list of their own. A byte of the radio can
   // hold any value 0..255, so a value beyond the list there is a warning; a
@@ -115,6 +146,17 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
   }
   if (const int odd = FirstOddByte(o.PowerOnText); odd >= 0) {
     problems.push_back({kOptionsProblem, DataField::OptionPowerOnText, static_cast<double>(odd)});
+  } else if (const int unshown = FirstUnshownChar(o.PowerOnText, true); unshown >= 0) {
+    problems.push_back(
+        {kOptionsProblem, DataField::OptionPowerOnText, static_cast<double>(unshown), true});
+  }
+  // Within their lists but what the function settings window never sets: no
+  // volume at all, and a memory channel that is not in use (named by its
+  // number).
+  if (o.Volume == 0) problems.push_back({kOptionsProblem, DataField::OptionVolume, 0, true});
+  if (InList(o.MemChannel, kMemoryChannelCount) && !ChannelInUse(data, o.MemChannel + 1)) {
+    problems.push_back({kOptionsProblem, DataField::OptionMemChannel,
+                        static_cast<double>(o.MemChannel + 1), true});
   }
   // The scan settings are bytes as the radio keeps them: each beyond the list
   // of the scan dialog is a warning.
@@ -140,6 +182,23 @@ std::vector<DataProblem> CheckData(const RadioData& data) {
       problems.push_back({kOptionsProblem, setting.field, static_cast<double>(value), true});
     }
   }
+  // The priority channels the priority mode uses (1: the first, 2: the
+  // second, 3: both) must be channels in use; the scan window offers no
+  // other. Unused while the mode is off.
+  const int mode = scan[kPriorityMode];
+  const struct {
+    bool used;
+    DataField field;
+    int at;
+  } priority[] = {
+      {mode == 1 || mode == 3, DataField::ScanPriorityChannel1, kPriorityCh1},
+      {mode == 2 || mode == 3, DataField::ScanPriorityChannel2, kPriorityCh2},
+  };
+  for (const auto& p : priority) {
+    const int channel = scan[static_cast<size_t>(p.at)] + 1;
+    if (p.used && channel <= kMemoryChannelCount && !ChannelInUse(data, channel))
+      problems.push_back({kOptionsProblem, p.field, static_cast<double>(channel), true});
+  }
   return problems;
 }
 
@@ -153,8 +212,9 @@ std::vector<DataProblem> CheckChannel(const RadioData& data, int n) {
   };
   check(r.ChID == n, DataField::ChannelNumber, r.ChID);
   check(InList(r.Valid, 2), DataField::InUse, r.Valid);
-  // The VFO is always sent; a memory channel only when in use.
-  if (n != 0 && r.Valid != 1) return problems;
+  // Only a channel in use reaches the radio: a VFO not in use is sent as
+  // zeros (which CheckData warns of), a memory channel not at all.
+  if (r.Valid != 1) return problems;
   check(InList(r.Scan, 2), DataField::Scan, r.Scan);
   check(InBand(r.RxFre, band.rxMin, band.rxMax), DataField::RxFrequency, r.RxFre);
   const bool offsetOk = std::isfinite(r.OffsetFre) && r.OffsetFre >= 0 && r.OffsetFre < 1000;

@@ -103,6 +103,12 @@ std::vector<DataProblem> CheckData(const RadioData& data);
 // The same check for one record (table index 0..199), for the grid's marks.
 std::vector<DataProblem> CheckChannel(const RadioData& data, int channel);
 
+// Data of a band variant the edition has no band plan for (edition A keeps
+// such a variant as "Unknown Band", with the limits of the band before it):
+// their frequencies are checked against limits that are not theirs, so a
+// refusal of them names the band rather than the frequencies.
+bool BandUnknown(const RadioData& data);
+
 // True for the fields that hold a frequency (the value is in MHz).
 bool IsFrequencyField(DataField field);
 

@@ -129,6 +129,18 @@ bool EncodeForWrite(const RadioData& data, RadioImage& image, BlockMap& blocks) 
   return ok;
 }
 
+RadioData AsTheRadioHoldsIt(const RadioData& data) {
+  RadioData held = data;
+  held.encodeObserver = nullptr;
+  held.image.Clear();
+  held.blocks.ResetBlockMap(kTransferWrite);
+  if (!SetCommData(held).ok) return data;
+  GetCommData(held);
+  held.image = data.image;
+  held.blocks = data.blocks;
+  return held;
+}
+
 namespace {
 
 void CompareBytes(const RadioData& left, const RadioData& right, DocumentComparison& out) {

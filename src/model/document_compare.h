@@ -137,6 +137,17 @@ DocumentComparison CompareDocuments(const RadioData& left, const RadioData& righ
 // derives fields). False when a value does not fit the image.
 bool EncodeForWrite(const RadioData& data, RadioImage& image, BlockMap& blocks);
 
+// What a radio gives back once `data` are written to it: the data passed
+// through the write's encoder and the read's decoder. A radio keeps every
+// byte, but a read ends a name or the power-on text at the first character
+// the radio has no sign for (lower case, a leading blank, punctuation) and
+// takes the 149 MHz service's fixed fields as the encoder sets them. A
+// comparison with what a radio holds compares this rather than `data`
+// themselves, so a good write is not reported as a difference. `data` stay
+// as they are (what is written is never adjusted); data that cannot be
+// encoded are returned unchanged.
+RadioData AsTheRadioHoldsIt(const RadioData& data);
+
 struct TakeResult {
   bool refused = false;  // different editions or bands: nothing taken
   bool changed = false;

@@ -24,6 +24,7 @@
 #include "core/option_table.h"
 #include "core/program_folder.h"
 #include "files/data_file.h"
+#include "files/safe_file.h"
 #include "model/edition_profile.h"
 #include "model/radio_data.h"
 #include "print/pdf_command_line.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("kd52l-pdf"));
   std::setlocale(LC_NUMERIC, "C");
+  // Stopped part-way (kd52l-cli print ends it with itself), no temporary
+  // file of the PDF's save stays behind.
+  StopCleanlyOnSignals();
 
   const QList<OptionDecl>& options = PdfOptions();
   const ParsedOptions parsed =

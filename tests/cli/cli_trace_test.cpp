@@ -121,20 +121,27 @@ TEST(CliTraceBatch, EveryLineCarriesItsPort) {
         << line.toStdString();
 }
 
-// A trace that cannot be written is said plainly; the transfer's own result
-// (and its output) stand, and no half file is left.
-TEST(CliTraceFailure, AnUnwritableTraceKeepsTheCommandsResult) {
+// A trace that cannot be written is found before the first transfer: said
+// plainly, naming the trace and why, and the radio is not touched (a read or
+// write whose trace is then lost helps nobody). No file is left.
+TEST(CliTraceFailure, AnUnwritableTraceIsFoundBeforeTheTransfer) {
   QTemporaryDir dir;
   RadioSim sim(EditionAMemory(), {});
   ASSERT_TRUE(sim.ok());
   const QString missing = dir.filePath("no-such-folder/trace.log");
-  CliRun run = RunCli({"info", "--port", sim.Device(), "--trace", missing});
-  EXPECT_EQ(run.exitCode, 0) << Describe(run);
-  EXPECT_TRUE(run.out.contains(QStringLiteral("KD52L"))) << Describe(run);
+  const QString image = dir.filePath("radio.img");
+  CliRun run = RunCli({"read", "--port", sim.Device(), "-o", dir.filePath("radio.dat"), "--image",
+                       image, "--trace", missing});
+  EXPECT_EQ(run.exitCode, 2) << Describe(run);
   EXPECT_TRUE(run.err.contains(QStringLiteral("kd52l-cli: cannot write the trace ") + missing +
-                               QStringLiteral("; the command's result is not affected")))
+                               QStringLiteral(": its folder does not exist; nothing was done")))
       << Describe(run);
   EXPECT_FALSE(QFileInfo::exists(missing));
+  EXPECT_FALSE(QFileInfo::exists(image));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("radio.dat")));
+  const CliRun folder = RunCli({"info", "--port", sim.Device(), "--trace", dir.path()});
+  EXPECT_EQ(folder.exitCode, 2) << Describe(folder);
+  EXPECT_TRUE(folder.err.contains(QStringLiteral("it is a folder"))) << Describe(folder);
 
   // A folder the user may not write to, as an ordinary user.
   // Nobody but root may write here (and root runs the program as nobody).
@@ -152,12 +159,15 @@ TEST(CliTraceFailure, AnUnwritableTraceKeepsTheCommandsResult) {
   const QString err = QString::fromUtf8(process.readAllStandardError());
   if (process.exitCode() == kd52l::test::kCannotDropPrivileges)
     GTEST_SKIP() << "cannot become nobody here";
-  EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
-  EXPECT_TRUE(out.contains(QStringLiteral("KD52L"))) << out.toStdString();
-  EXPECT_TRUE(err.contains(QStringLiteral("kd52l-cli: cannot write the trace ") + denied))
+  EXPECT_EQ(process.exitCode(), 2) << err.toStdString();
+  EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("kd52l-cli: cannot write the trace ") + denied +
+                           QStringLiteral(": you may not write it")))
       << err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(denied));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  // None of these reached the radio.
+  EXPECT_TRUE(sim.Frames().isEmpty()) << sim.Frames().join(' ').toStdString();
   ::chmod(dir.path().toLocal8Bit().constData(), 0755);
 }
 

@@ -93,5 +93,66 @@ INSTANTIATE_TEST_SUITE_P(
                      "Function settings: time-out timer 300"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged file compared with itself, or with a copy, holds the same data:
+// diff exits 0. Two damaged files that agree in every value shown but differ
+// in bytes cannot be compared by what a write would send: 2 with the cause,
+// never 1 "different".
+TEST(DamagedDiff, TheSameBytesAreTheSameDataAndOtherwiseTheCauseIsNamed) {
+  QTemporaryDir dir;
+  // A value the encoder cannot put into the radio's memory.
+  auto damage = [](RadioData& d) {
+    d.channels[1].Scan = 4;
+    d.channels[150].Valid = 0;
+  };
+  const QString path = dir.filePath("damaged.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, path, damage));
+  const QString copy = dir.filePath("copy.dat");
+  ASSERT_TRUE(QFile::copy(path, copy));
+  // Differs only in a channel not in use, which no comparison shows.
+  const QString hidden = dir.filePath("hidden.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, hidden, [&](RadioData& d) {
+    damage(d);
+    d.channels[150].Name = "OTHER ";
+  }));
+  ASSERT_NE(ReadBytes(path), ReadBytes(hidden));
+
+  for (const QString& other : {path, copy}) {
+    const CliRun run = RunCli({"diff", path, other});
+    EXPECT_EQ(run.exitCode, 0) << Describe(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the same bytes"))) << Describe(run);
+  }
+  const CliRun run = RunCli({"diff", path, hidden});
+  EXPECT_EQ(run.exitCode, 2) << Describe(run);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Channel 1: scan 4"))) << Describe(run);
+  // A value that differs is still a difference.
+  const QString changed = dir.filePath("changed.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 1, changed, [&](RadioData& d) {
+    damage(d);
+    d.channels[2].Name = "OTHER ";
+  }));
+  EXPECT_EQ(RunCli({"diff", path, changed}).exitCode, 1);
+}
+
+// Edition A keeps data of a band variant it does not know, checked against
+// the limits of another band; where such data are refused, the refusal names
+// the band, not each frequency.
+TEST(UnknownBand, EditionARefusesByNamingTheBand) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("band9.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 9, path,
+                              [](RadioData& d) { d.channels[1].RxFre = 300; }));
+  const QStringList commands[] = {
+      {"encode", path, "-o", dir.filePath("out.img")},
+      {"write", "--port", "/dev/null", path},
+  };
+  for (const QStringList& words : commands) {
+    const CliRun run = RunCli(words);
+    EXPECT_EQ(run.exitCode, 2) << Describe(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("band variant 9 (Unknown Band)"))) << Describe(run);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("frequency"))) << Describe(run);
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.img")));
+}
+
 }  // namespace
 }  // namespace kd52l::cli::test

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cli/batch_ports.h"
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
 #include "core/option_table.h"
@@ -164,6 +165,79 @@ TEST(SameFile, ThePdfMakerNeverReplacesItsDataFile) {
   EXPECT_EQ(pdf.exitCode(), 2);
   EXPECT_TRUE(pdf.readAllStandardError().contains("nothing was written"));
   EXPECT_EQ(ReadBytes(data), before);
+}
+
+// The files a batch command makes per port (a backup DIR/PORT.img, a read's
+// DIR/PORT.dat) fall under the same rule as the files named on the command
+// line: a name that is the data file, a link to it, or the trace is refused
+// before any radio is touched.
+TEST(SameFile, BatchRefusesAPerPortFileThatIsAnInputOrAnotherOutput) {
+  enum class Make { DataFileItself, HardLink, SymbolicLink, DotFolder, TraceOverReadResult };
+  const struct {
+    const char* what;
+    Make make;
+  } cases[] = {
+      {"batch write: the backup DIR/PORT.img is the data file", Make::DataFileItself},
+      {"batch write: the backup is a hard link to the data file", Make::HardLink},
+      {"batch write: the backup is a symbolic link to the data file", Make::SymbolicLink},
+      {"batch write PORT.img --backup-dir .", Make::DotFolder},
+      {"batch read -o DIR --trace DIR/PORT.dat", Make::TraceOverReadResult},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RadioSim sim(e2e::EditionAMemory(), {});
+    ASSERT_TRUE(sim.ok());
+    const QString port = PortFileName(sim.Device());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("bk"));
+    const QString fleet = dir.filePath("fleet.dat");
+    ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 0, fleet,
+                                [](RadioData& d) { d.channels[2].Name = "FLEET "; }));
+    const QString backup = dir.filePath("bk/" + port + ".img");
+    QString data = fleet;
+    QString workingDir;
+    QStringList words;
+    switch (c.make) {
+      case Make::DataFileItself:
+        ASSERT_TRUE(QFile::rename(fleet, backup));
+        data = backup;
+        break;
+      case Make::HardLink:
+        ASSERT_EQ(::link(fleet.toLocal8Bit().constData(), backup.toLocal8Bit().constData()), 0);
+        break;
+      case Make::SymbolicLink:
+        ASSERT_EQ(::symlink(fleet.toLocal8Bit().constData(), backup.toLocal8Bit().constData()), 0);
+        break;
+      case Make::DotFolder:
+        data = dir.filePath(port + ".img");
+        ASSERT_TRUE(QFile::rename(fleet, data));
+        workingDir = dir.path();
+        words = QStringList{"batch",        "write", port + ".img", "--port", sim.Device(),
+                            "--backup-dir", "."};
+        break;
+      case Make::TraceOverReadResult:
+        data = dir.filePath("bk/" + port + ".dat");
+        ASSERT_TRUE(QFile::rename(fleet, data));
+        words = QStringList{"batch",   "read", "--port", sim.Device(), "-o", dir.filePath("bk"),
+                            "--trace", data};
+        break;
+    }
+    if (words.isEmpty()) {
+      words = QStringList{"batch",        "write",           data, "--port", sim.Device(),
+                          "--backup-dir", dir.filePath("bk")};
+    }
+    const QByteArray before = ReadBytes(data);
+    const CliRun run = RunCli(words, QString(), workingDir);
+    EXPECT_EQ(run.exitCode, 2) << Describe(run);
+    EXPECT_TRUE(run.err.contains(port)) << Describe(run);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was written"))) << Describe(run);
+    EXPECT_EQ(ReadBytes(data), before);
+    if (c.make == Make::SymbolicLink) {
+      EXPECT_TRUE(QFileInfo(backup).isSymLink());
+    }
+    // Found before the first transfer: the radio heard nothing.
+    EXPECT_TRUE(sim.Frames().isEmpty()) << sim.Frames().join(' ').toStdString();
+  }
 }
 
 }  // namespace

@@ -156,5 +156,59 @@ TEST(EndToEnd, CompareWithRadioListsWhatChangedInTheRadioAndTakesAsOneStep) {
   EXPECT_TRUE(ran) << "the Compare window did not open";
 }
 
+// The radio was written from the open data, whose names and power-on text
+// hold characters the radio has no sign for: the radio gives them back as it
+// can, and Compare finds nothing to change.
+TEST(EndToEnd, CompareWithRadioAfterAWriteOfUnshownCharactersFindsNoDifference) {
+  PtyRadio radio(SimulatedRadio::OptionsFor(kEditionB));
+  radio.radio.memory() = FullEditionBMemory();
+  std::string error;
+  ASSERT_TRUE(radio.Start(&error)) << error;
+  ProgramUnderTest program(kEditionB, radio.Device(), 3000);
+  RadioData& data = program.app->data;
+  FrmMain main(*program.app);
+  main.show();
+  main.findChild<QAction*>(QStringLiteral("mnuProRead"))->trigger();
+  ASSERT_EQ(program.ui.Texts().last(), program.app->messages.Message(2004))
+      << program.ui.Texts().join(" | ").toStdString();
+
+  // A data file made elsewhere: lower case, a leading blank, punctuation.
+  data.channels[2].Name = "abc   ";
+  data.channels[3].Name = " AB   ";
+  data.channels[4].Name = "A.B   ";
+  data.header.Option.PowerOnText = "Hi!   ";
+  // ...written to the radio: its bytes as the write's encoder makes them.
+  RadioData written = data;
+  written.image.Clear();
+  written.blocks.ResetBlockMap(kTransferWrite);
+  ASSERT_TRUE(SetCommData(written).ok);
+  {
+    const auto lock = radio.Lock();
+    for (int a = 0; a < kImageSize; ++a)
+      if (written.blocks.marks[static_cast<size_t>(a / kBlockSize)] != 0)
+        radio.radio.memory()[a] = written.image[a];
+  }
+
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<FrmCompare*>(QApplication::activeModalWidget());
+    if (!w) return;
+    ran = true;
+    struct Closer {
+      FrmCompare* w;
+      ~Closer() { w->CommandClose->click(); }
+    } closer{w};
+    w->CommandRadio->click();
+    ASSERT_TRUE(w->Other()) << program.ui.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(w->Comparison().Equal());
+    EXPECT_TRUE(w->Comparison().channels.empty());
+    EXPECT_FALSE(w->Comparison().powerOnTextDiffers);
+    // The open data keep their own names.
+    EXPECT_EQ(data.channels[2].Name, "abc   ");
+  });
+  main.findChild<QAction*>(QStringLiteral("mnuFileCompare"))->trigger();
+  EXPECT_TRUE(ran) << "the Compare window did not open";
+}
+
 }  // namespace
 }  // namespace kd52l::e2e

@@ -175,9 +175,14 @@ TEST(ChannelCsv, ANameStartingLikeAFormulaIsExportedAsTextAndImportedWithoutTheM
     const char* imported;  // the record's name after the import
   };
   const Case cases[] = {
-      {"=A1   ", "'=A1", "A1    "},   {"+1    ", "'+1", "1     "},
-      {"@SUM  ", "'@SUM", "SUM   "},  {"\tTAB  ", "'\tTAB", "TAB   "},
-      {"\rCR   ", "'\rCR", "CR    "}, {"-12   ", "-12", "-12   "},
+      {"=A1   ", "'=A1", "A1    "},
+      {"+1    ", "'+1", "1     "},
+      {"@SUM  ", "'@SUM", "SUM   "},
+      // A control byte (only a damaged file holds one) is written as "?",
+      // which no spreadsheet takes for a formula either.
+      {"\tTAB  ", "?TAB", "TAB   "},
+      {"\rCR   ", "?CR", "CR    "},
+      {"-12   ", "-12", "-12   "},
       {"AB-1  ", "AB-1", "AB-1  "},
   };
   RadioData d = DataOf(kEditionB, 1);

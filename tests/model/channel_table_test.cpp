@@ -383,11 +383,10 @@ TEST(ChannelDecoding, FieldsFromTheImage) {
   EXPECT_EQ(r.RepLock, 2);
   EXPECT_EQ(r.Name, "CH-3  ");
   EXPECT_EQ(r.Spare[1], 0x5A);  // untouched
-  // The VFO is always in use and in scan; here its slot is all zero.
-  EXPECT_EQ(data.channels[0].Valid, 1);
-  EXPECT_EQ(data.channels[0].Scan, 1);
-  EXPECT_EQ(data.channels[0].RxFre, 0);
-  EXPECT_EQ(data.channels[0].Name, "      ");
+  // Here the VFO's slot is all zero: 0 MHz is how a VFO not in use is
+  // written, and it reads back as not in use (so it is written the same way
+  // again).
+  EXPECT_EQ(data.channels[0].Valid, 0);
   EXPECT_EQ(data.channels[1].Valid, 0);
 }
 

@@ -150,12 +150,17 @@ TEST(DataCheck, AChannelNotInUseIsNotSentSoOnlyItsNumberAndFlagCount) {
   r.RxCtcss = 200;
   r.Power = 9;
   EXPECT_TRUE(CheckData(data).empty());
-  // The VFO is always sent, in use or not.
+  // A VFO not in use goes to the radio as zeros (0 MHz), whatever its
+  // fields hold: only that is said, as a warning.
   data.channels[0].Valid = 0;
   data.channels[0].Power = 9;
   const auto problems = CheckData(data);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], (DataProblem{0, DataField::Power, 9}));
+  EXPECT_EQ(problems[0], (DataProblem{0, DataField::InUse, 0, true}));
+  // In use, its fields count as any channel's.
+  data.channels[0].Valid = 1;
+  ASSERT_EQ(CheckData(data).size(), 1u);
+  EXPECT_EQ(CheckData(data)[0], (DataProblem{0, DataField::Power, 9}));
 }
 
 TEST(DataCheck, ProblemsComeInChannelOrderAcrossTheTable) {
@@ -284,7 +289,8 @@ TEST(DataCheck, TheListsLastEntriesAndPaddedNamesAreSound) {
   OptionRecord& o = data.header.Option;
   o.MicGain = 16;
   o.Volume = 30;
-  o.MemChannel = 198;
+  o.MemChannel = 198;  // channel 199, in use
+  SetChannelDefaults(data, 199, 150.0);
   o.PowerOnText = "HELLO ";
   o.ScanSettings[kScanOn] = 1;
   o.ScanSettings[kPriorityMode] = 3;

@@ -379,5 +379,30 @@ TEST(DocumentCompare, TakingFollowsTheRowRules) {
   EXPECT_EQ(left.channels[3].ChID, 3);
 }
 
+// What a radio holds of data it was written: names and the power-on text as
+// a read gives them back, the data themselves untouched; taken once more
+// through the radio, nothing changes.
+TEST(DocumentCompare, AsTheRadioHoldsItIsTheDataAfterAWriteAndARead) {
+  RadioData data = Filled(kEditionA, 1, 6);
+  data.channels[1].Name = "abc   ";
+  data.channels[2].Name = " AB   ";
+  data.channels[3].Name = "A.B-1 ";
+  data.channels[4].Name = "OK-1  ";
+  data.header.Option.PowerOnText = "Hi 2  ";
+  const RadioData before = data;
+  const RadioData held = AsTheRadioHoldsIt(data);
+  EXPECT_EQ(data.channels[1].Name, before.channels[1].Name);
+  EXPECT_EQ(data.header.Option.PowerOnText, before.header.Option.PowerOnText);
+  const struct {
+    int channel;
+    const char* name;
+  } names[] = {{1, "      "}, {2, "      "}, {3, "A     "}, {4, "OK-1  "}};
+  for (const auto& n : names) EXPECT_EQ(held.channels[n.channel].Name, n.name) << n.channel;
+  EXPECT_EQ(TrimName(held.header.Option.PowerOnText), "H");
+  EXPECT_EQ(WrittenImage(AsTheRadioHoldsIt(held)), WrittenImage(held));
+  EXPECT_FALSE(CompareDocuments(held, data).Equal());
+  EXPECT_TRUE(CompareDocuments(held, AsTheRadioHoldsIt(held)).Equal());
+}
+
 }  // namespace
 }  // namespace kd52l

@@ -4,8 +4,11 @@
 #include "cli/cli_ui.h"
 #include "cli/commands/commands.h"
 #include "core/compare_texts.h"
+#include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "files/compare_file.h"
+#include "files/safe_file.h"
+#include "model/data_check.h"
 
 namespace kd52l::cli {
 
@@ -36,6 +39,38 @@ std::unique_ptr<RadioData> LoadToCompare(const CliOptions& o, const QString& pat
   return nullptr;
 }
 
+// Every value shown agrees, but a side holds values no write can send, so
+// what a write would send cannot be compared. Two files of the same bytes
+// hold the same data (0); otherwise the comparison is not known, and the
+// cause is named (2): never "different" for what may be one file.
+int DamagedAlike(const CliOptions& o, const RadioData& left, const RadioData& right,
+                 const CliEnvironment& env, CliUi& ui) {
+  FileFailure failure;
+  const auto a = ReadWholeFile(LocalPath(o.input), &failure);
+  const auto b = ReadWholeFile(LocalPath(o.secondInput), &failure);
+  if (a && b && *a == *b) {
+    ui.Note(QStringLiteral("%1 and %2 hold the same bytes (values in them cannot be written to "
+                           "the radio)")
+                .arg(o.input, o.secondInput));
+    return kExitOk;
+  }
+  const MessageTable messages(env.messagesFolder, 1);
+  for (const auto& [data, path] :
+       {std::pair<const RadioData&, const QString&>{left, o.input},
+        std::pair<const RadioData&, const QString&>{right, o.secondInput}}) {
+    const std::vector<DataProblem> refused = Refusals(CheckData(data));
+    if (refused.empty()) continue;
+    ui.Note(QStringLiteral("%1 holds values that cannot be written to the radio (%2): what a write "
+                           "of each would send cannot be compared")
+                .arg(path, DataProblemLine(messages, refused.front())));
+    return kExitUsage;
+  }
+  ui.Note(QStringLiteral("%1 or %2 holds values that cannot be written to the radio: what a write "
+                         "of each would send cannot be compared")
+              .arg(o.input, o.secondInput));
+  return kExitUsage;
+}
+
 int RunDiff(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   const std::unique_ptr<RadioData> left = LoadToCompare(o, o.input, env, ui);
   if (!left) return kExitUsage;
@@ -43,11 +78,15 @@ int RunDiff(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (!right) return kExitUsage;
   const MessageTable messages(env.messagesFolder);
   const DocumentComparison comparison = CompareDocuments(*left, *right);
+  if (comparison.encodeFailed && comparison.mismatch == CompareMismatch::None &&
+      comparison.Items().empty()) {
+    return DamagedAlike(o, *left, *right, env, ui);
+  }
   if (o.Flag(QStringLiteral("--json"))) {
     PrintJson(env, CompareJson(comparison, *left, *right, messages));
   } else if (env.out) {
     for (const QString& line : CompareLines(comparison, *left, *right, messages))
-      env.out((line + QLatin1Char('\n')).toUtf8());
+      env.out((TerminalText(line) + QLatin1Char('\n')).toUtf8());
   }
   return comparison.Equal() ? kExitOk : kExitDifferent;
 }

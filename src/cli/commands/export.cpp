@@ -42,7 +42,8 @@ int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (!InputReadable(o.input, ui)) return kExitUsage;
   if (!LoadDataFile(data, o.input, env, ui)) return kExitUsage;
   if (!OutputPlaceUsable(o.output(), ui)) return kExitUsage;
-  const std::string text = ExportChannelCsv(data);
+  std::vector<int> replaced;
+  const std::string text = ExportChannelCsv(data, &replaced);
   FileFailure failure;
   if (!ReplaceFile(
           LocalPath(o.output()),
@@ -51,6 +52,13 @@ int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     ReportFileFailure(failure, env, ui);
     ui.Note(QStringLiteral("cannot write the CSV file %1").arg(o.output()));
     return kExitUsage;
+  }
+  if (!replaced.empty()) {
+    QStringList channels;
+    for (int ch : replaced) channels << QString::number(ch);
+    ui.Note(QStringLiteral("warning: the names of channel(s) %1 hold control bytes or bytes "
+                           "beyond ASCII; %2 holds \"?\" in their place")
+                .arg(channels.join(QStringLiteral(", ")), o.output()));
   }
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
+#include "cli/stop_note.h"
 
 namespace kd52l::cli {
 
@@ -29,7 +30,10 @@ int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
                 .arg(env.pdfMaker, process.errorString()));
     return kExitUsage;
   }
+  // Stopped, the command ends the maker too: it would write the PDF after.
+  SetChildToStop(process.processId());
   process.waitForFinished(-1);
+  SetChildToStop(0);
   const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
   if (!messages.isEmpty()) ui.Lines(messages);
   if (process.exitStatus() != QProcess::NormalExit) {

@@ -3,6 +3,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "cli/stop_note.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "link/port_list.h"
@@ -58,7 +59,8 @@ class WriteReport : public JobReport {
       const MessageTable messages(env_.messagesFolder);
       const QStringList lines = CompareLines(comparison, look.Data(), loaded_, messages);
       if (env_.out) {
-        for (const QString& line : lines) env_.out((line + QLatin1Char('\n')).toUtf8());
+        for (const QString& line : lines)
+          env_.out((TerminalText(line) + QLatin1Char('\n')).toUtf8());
       }
       ui_.Note(comparison.Equal()
                    ? QStringLiteral("the radio already holds %1; nothing was written").arg(o_.input)
@@ -89,6 +91,27 @@ class WriteReport : public JobReport {
   void EncodeFailed(const EncodeResult& encoded) override {
     ReportEncodeFailure(encoded, env_, ui_);
   }
+
+  // Stopped from the radio's first answer on, the user learns what the
+  // radio may hold before the program is gone.
+  void WriteStarting(TransferSeat& seat) override {
+    TransferEngine& engine = SessionOf(seat).engine();
+    QObject::connect(&engine, &TransferEngine::ProgressChanged, &engine,
+                     [this](int percent) { SetStopNote(StoppedWriteText(percent)); });
+  }
+
+  QString StoppedWriteText(int percent) const {
+    return percent == 0 ? QStringLiteral(
+                              "stopped as the write of %1 began: the radio may hold part of "
+                              "the new data; write %1 again before using the radio")
+                              .arg(o_.input)
+                        : QStringLiteral(
+                              "stopped during the write of %1: the radio now holds part of the "
+                              "new data and part of what it held; write %1 again before using "
+                              "the radio")
+                              .arg(o_.input);
+  }
+  void WriteEnded() override { ClearStopNote(); }
 
   void Written(const TransferResult& write, int blocks, bool readBack,
                const std::vector<BlockDifference>& differences) override {
