@@ -32,6 +32,7 @@
 #include "core/file_commands.h"
 #include "core/radio_backup.h"
 #include "core/record_text.h"
+#include "core/recovery_copy.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
 #include "dialogs/accessibility.h"
@@ -108,7 +109,8 @@ const ToolbarItem kToolbar[] = {
 
 }  // namespace
 
-FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+FrmMain::FrmMain(AppContext& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), recoveryPath_(kd52l::RecoveryCopyPath(app.profile)) {
   setObjectName("frmMain");
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The toolbar and status bar are the window's own: no context menu may hide
@@ -630,6 +632,36 @@ void FrmMain::Form_Unload() {
     SaveWindowPosition(*store, {PixelsToTwips(g.x(), dpi), PixelsToTwips(g.y(), dpi),
                                 PixelsToTwips(g.width(), dpi), PixelsToTwips(g.height(), dpi)});
   }
+  // Closing does not ask about unsaved changes: they are kept, without a
+  // word, for the next start to offer back. Nothing is kept when nothing
+  // was changed.
+  if (!recoveryPath_.isEmpty()) WriteRecoveryCopy(app_.data, recoveryPath_);
+}
+
+bool FrmMain::OfferRecoveryCopy() {
+  if (recoveryPath_.isEmpty()) return false;
+  const std::optional<QDateTime> written = RecoveryCopyTime(recoveryPath_);
+  if (!written) return false;
+  const QString when =
+      LanguageLocale(app_.messages.LanguageNumber()).toString(*written, QLocale::ShortFormat);
+  const UiAnswer answer = app_.ui.Show(app_.messages.Message(kMsgRestoreUnsaved).arg(when),
+                                       UiButtons::YesNo, UiIcon::Question);
+  bool restored = false;
+  if (answer == UiAnswer::Yes) {
+    SaveOldGridData();
+    replacingDocument_ = true;
+    restored = RestoreRecoveryCopy(app_.data, recoveryPath_);
+    if (restored) {
+      History().Clear();
+      ShowListByData();
+    }
+    replacingDocument_ = false;
+  }
+  // Offered once: the copy goes whatever the answer, unless the program is
+  // being ended while it asks (the desktop logging out): then nothing was
+  // decided and the copy stays for the next start.
+  if (!unloaded_) RemoveRecoveryCopy(recoveryPath_);
+  return restored;
 }
 
 void FrmMain::showEvent(QShowEvent* event) {

@@ -95,6 +95,14 @@ class FrmMain : public QMainWindow {
   // The document's undo history.
   DocumentHistory& History() const { return *history_; }
 
+  // Where the unsaved document is kept at exit (the per-user folder unless
+  // set otherwise), and the offer to restore a copy left by the last run:
+  // asked once, the copy is gone afterwards whatever the answer. True when
+  // the document was restored.
+  void SetRecoveryCopyPath(const QString& path) { recoveryPath_ = path; }
+  const QString& RecoveryCopyPath() const { return recoveryPath_; }
+  bool OfferRecoveryCopy();
+
   // ---- Controls ----------------------------------------------------------------
   QWidget* clientArea;
   QLabel* Image1;
@@ -247,6 +255,7 @@ class FrmMain : public QMainWindow {
 
   AppContext& app_;
   bool unloaded_ = false;
+  QString recoveryPath_;
   // The caption as the last full refresh made it.
   QString describedCaption_;
   // The frame the window was given at load; the window manager's frame is
