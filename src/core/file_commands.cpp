@@ -115,14 +115,19 @@ void FileCommands::mnuFileOpen_Click() {
 
 bool FileCommands::OpenFile(const QString& path) {
   FileFailure failure;
+  // A refused file never becomes the document's name: Save would write this
+  // edition's data over the other edition's file.
+  const std::string openName = app_.data.dataFileName;
   switch (OpenDataFile(app_.data, ToModel(path), &failure)) {
     case DataFileResult::Ok:
       Opened();
       return true;
     case DataFileResult::ModelError:
+      app_.data.dataFileName = openName;
       app_.ui.Show(QStringLiteral("File Model Error"));
       break;
     case DataFileResult::VersionError:
+      app_.data.dataFileName = openName;
       app_.ui.Show(QStringLiteral("File Versuion Error"));
       break;
     case DataFileResult::FileError:
