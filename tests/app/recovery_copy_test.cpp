@@ -3,9 +3,9 @@
 // next start. Also when the desktop ends the program with SIGTERM.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -196,8 +196,7 @@ class EndedProgram {
     program.start(QStringLiteral(KD52L_BIN_DIR "/kd52l-a"), {});
     ASSERT_TRUE(program.waitForStarted(kGenerousMs));
     QDeadlineTimer deadline(kGenerousMs);
-    while (!log.contains(line) && !deadline.hasExpired() &&
-           program.state() == QProcess::Running) {
+    while (!log.contains(line) && !deadline.hasExpired() && program.state() == QProcess::Running) {
       program.waitForReadyRead(100);
       log += program.readAll();
     }
