@@ -127,6 +127,9 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileExport;             // channel list to CSV
   QAction* mnuFileBackups = nullptr;  // the backups kept after each read
   QAction* mnuFileCompare = nullptr;  // the open data against a file, a backup or the radio
+  // File > Recent Files: the entry and its menu of the files last opened or saved.
+  QAction* mnuFileRecent = nullptr;
+  QMenu* mnuFileRecentMenu = nullptr;
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -192,6 +195,11 @@ class FrmMain : public QMainWindow {
   void mnuFileExport_Click();
   void mnuFileBackups_Click();
   void mnuFileCompare_Click();
+  // Refills File > Recent Files from the per-user store.
+  void FillRecentFiles();
+  // Opens a file of the list as Open does; one that is gone leaves the list
+  // with a note.
+  void OpenRecentFile(const QString& path);
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();
@@ -226,6 +234,7 @@ class FrmMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -262,6 +271,9 @@ class FrmMain : public QMainWindow {
   // known only once the window shows, then the inside is fitted to it.
   QRect loadedFrame_;
   bool frameFitted_ = false;
+  // The decorations the inside was sized for at load (the last run's).
+  QSize assumedDecoration_{0, 0};
+  void FitInsideToFrame();
   // Set while New, Open or Initialize runs: the data they load replace the
   // document, and its undo history goes with it.
   bool replacingDocument_ = false;

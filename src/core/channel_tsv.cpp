@@ -482,7 +482,8 @@ QString TsvPasteSummary(const MessageTable& messages, const ChannelGridTexts& te
     }
     return QString();
   };
-  QString out = messages.Message(kMsgPasteRowsPasted).arg(result.pasted);
+  QString out = messages.Message(result.pasted == 1 ? kMsgPasteOneRowPasted : kMsgPasteRowsPasted)
+                    .arg(result.pasted);
   // What of the text as a whole was left out comes first: it explains the rest.
   QStringList whole;
   if (!result.headingLeftOut.isEmpty())

@@ -34,6 +34,7 @@ enum TsvPasteMessage : int {
   kMsgPasteNoteNoChannel = 6914,
   kMsgPasteMore = 6915,
   kMsgPasteNotTaken = 6916,
+  kMsgPasteOneRowPasted = 7743,  // 6906 for one row
 };
 
 // Messages of the header line and of the rows a paste cannot map.

@@ -120,6 +120,7 @@ bool FileCommands::OpenFile(const QString& path) {
   const std::string openName = app_.data.dataFileName;
   switch (OpenDataFile(app_.data, ToModel(path), &failure)) {
     case DataFileResult::Ok:
+      if (hooks_.fileUsed) hooks_.fileUsed(path);
       Opened();
       return true;
     case DataFileResult::ModelError:
@@ -150,7 +151,14 @@ void FileCommands::WriteAndReport() {
   FileFailure failure;
   if (WriteDataFile(app_.data, {}, &failure) != DataFileResult::Ok) {
     app_.ui.Show(FileErrorText(app_.messages, failure));
+  } else if (hooks_.fileUsed) {
+    hooks_.fileUsed(FromModel(app_.data.dataFileName));
   }
+}
+
+bool FileCommands::OpenRecent(const QString& path) {
+  if (!KeepOrDropChanges()) return false;
+  return OpenFile(path);
 }
 
 void FileCommands::mnuFileSave_Click() {

@@ -111,7 +111,8 @@ void ChannelRowCommands::PasteText() {
     return;
   }
   TsvPasteResult result;
-  history_.Record(StepTitle(6527, QString::number(rows.size())),
+  // "Paste 1 row of text": the singular has its own text.
+  history_.Record(StepTitle(rows.size() == 1 ? 7744 : 6527, QString::number(rows.size())),
                   [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows, languages); });
   view_.ShowChannels(result.channels);
   if (result.channels.size() > 1) view_.SelectChannels(result.channels);

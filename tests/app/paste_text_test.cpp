@@ -73,7 +73,7 @@ TEST_F(PasteText, RowsOfTheOtherEditionLandInTheirColumns) {
   EXPECT_EQ(TrimName(rec(4).Name), "RPT1") << "a cell landed in another column";
   EXPECT_EQ(Cell(4, kColName), QStringLiteral("RPT1"));
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_TRUE(ui.shown[0].text.startsWith(Msg(kMsgPasteRowsPasted).arg(1)));
+  EXPECT_TRUE(ui.shown[0].text.startsWith(Msg(kMsgPasteOneRowPasted).arg(1)));
   EXPECT_TRUE(ui.shown[0].text.contains(Msg(kMsgPasteColumnsNotInBand).section("%1", 0, 0)))
       << ui.shown[0].text.toStdString();
 

@@ -20,7 +20,7 @@ class FileCommandsTest : public ::testing::Test {
     NewData(app.data, KD52L_BIN_DIR);
   }
   FileCommandHooks Hooks() {
-    return {[this] { ++commits; }, [this] { ++refreshes; }};
+    return {[this] { ++commits; }, [this] { ++refreshes; }, {}};
   }
   void Modify() { app.data.channels[20].Valid = 1; }
   QString Temp(const char* name) { return dir.filePath(name); }
