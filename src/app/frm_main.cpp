@@ -5,10 +5,13 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -31,7 +34,9 @@
 #include "core/factory_test.h"
 #include "core/file_commands.h"
 #include "core/radio_backup.h"
+#include "core/recent_files.h"
 #include "core/record_text.h"
+#include "core/recovery_copy.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
 #include "core/ui.h"
@@ -111,7 +116,8 @@ const ToolbarItem kToolbar[] = {
 
 }  // namespace
 
-FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+FrmMain::FrmMain(AppContext& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), recoveryPath_(kd52l::RecoveryCopyPath(app.profile)) {
   setObjectName("frmMain");
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The toolbar and status bar are the window's own: no context menu may hide
@@ -148,6 +154,7 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
   BuildStatusBar();
   StartupMark("toolbar and status bar");
   WireCommands();
+  FillRecentFiles();
   EnableChannelCommands(false);
   // Menus, dialogs and file dialogs give the focus back where it was.
   focusKeeper_ = new FocusKeeper(this, MSFlexGrid1);
@@ -160,6 +167,12 @@ FrmMain::FrmMain(AppContext& app, QWidget* parent) : QMainWindow(parent), app_(a
 void FrmMain::WireCommands() {
   FileCommandHooks fileHooks;
   fileHooks.commitGridEdit = [this] { SaveOldGridData(); };
+  fileHooks.fileUsed = [this](const QString& path) {
+    auto store = OpenUserSettings();
+    SaveRecentFiles(*store, app_.profile.edition,
+                    AddRecentFile(LoadRecentFiles(*store, app_.profile.edition), path));
+    FillRecentFiles();
+  };
   fileHooks.showListByData = [this] {
     if (replacingDocument_) History().Clear();
     ShowListByData();
@@ -338,6 +351,14 @@ void FrmMain::BuildMenus() {
                                  &FrmMain::mnuFileCompare_Click});
   mnuFileNear =
       add(mnuFile, {"mnuFileNear", kMsgNearMenu, none, Shown::Yes, &FrmMain::mnuFileNear_Click});
+  {
+    // The data files last opened or saved; filled each time it opens.
+    mnuFileRecentMenu = new QMenu(QString::number(kMsgRecentFilesMenu), this);
+    mnuFileRecentMenu->setObjectName(QStringLiteral("mnuFileRecentMenu"));
+    mnuFileRecent = mnuFile->addMenu(mnuFileRecentMenu);
+    mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
+    connect(mnuFileRecentMenu, &QMenu::aboutToShow, this, &FrmMain::FillRecentFiles);
+  }
   {
     // Printing: each command commits the open grid edit first.
     add(mnuFile, {"mnuFilePrintBar", 0, none, Shown::Yes, nullptr});
@@ -601,9 +622,13 @@ void FrmMain::Form_Load() {
                            TwipsToPixels(pos.width, dpi), TwipsToPixels(pos.height, dpi)),
                      areas);
   loadedFrame_ = placement.normal;
-  // move() places the frame; the size is corrected for the frame once shown.
+  // move() places the frame; resize() sizes the inside, which is the frame
+  // less the window manager's decorations. Those are known only once the
+  // window is framed: the last run's are assumed, and the inside is fitted
+  // again when the real ones arrive (FitInsideToFrame).
+  assumedDecoration_ = LoadFrameDecoration(*store);
   move(placement.normal.topLeft());
-  resize(placement.normal.size());
+  resize(placement.normal.size() - assumedDecoration_);
   if (placement.maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
   MSFlexGrid1->InitGridSetup();
@@ -630,31 +655,76 @@ void FrmMain::Form_Unload() {
     // The frame as the user sees it; a maximized window stores its screen's
     // area, which the next start maximizes again.
     const double dpi = screen() ? screen()->logicalDotsPerInchX() : 96.0;
-    const QRect g = isMaximized() && screen() ? screen()->availableGeometry() : frameGeometry();
+    QRect g = isMaximized() && screen() ? screen()->availableGeometry() : frameGeometry();
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    // Closed before the window manager framed it: the frame is the inside
+    // with the decorations it was sized for.
+    if (!isMaximized() && decoration.width() <= 0 && decoration.height() <= 0)
+      g.setSize(geometry().size() + assumedDecoration_);
     auto store = OpenUserSettings();
     SaveWindowPosition(*store, {PixelsToTwips(g.x(), dpi), PixelsToTwips(g.y(), dpi),
                                 PixelsToTwips(g.width(), dpi), PixelsToTwips(g.height(), dpi)});
+    // The decorations of this window manager, for the next start's first size.
+    if (!isMaximized() && frameFitted_) SaveFrameDecoration(*store, decoration);
   }
+  // Closing does not ask about unsaved changes: they are kept, without a
+  // word, for the next start to offer back. Nothing is kept when nothing
+  // was changed.
+  if (!recoveryPath_.isEmpty()) WriteRecoveryCopy(app_.data, recoveryPath_);
+}
+
+bool FrmMain::OfferRecoveryCopy() {
+  if (recoveryPath_.isEmpty()) return false;
+  const std::optional<QDateTime> written = RecoveryCopyTime(recoveryPath_);
+  if (!written) return false;
+  const QString when =
+      LanguageLocale(app_.messages.LanguageNumber()).toString(*written, QLocale::ShortFormat);
+  const UiAnswer answer = app_.ui.Show(app_.messages.Message(kMsgRestoreUnsaved).arg(when),
+                                       UiButtons::YesNo, UiIcon::Question);
+  bool restored = false;
+  if (answer == UiAnswer::Yes) {
+    SaveOldGridData();
+    replacingDocument_ = true;
+    restored = RestoreRecoveryCopy(app_.data, recoveryPath_);
+    if (restored) {
+      History().Clear();
+      ShowListByData();
+    }
+    replacingDocument_ = false;
+  }
+  // Offered once: the copy goes whatever the answer, unless the program is
+  // being ended while it asks (the desktop logging out): then nothing was
+  // decided and the copy stays for the next start.
+  if (!unloaded_) RemoveRecoveryCopy(recoveryPath_);
+  return restored;
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (frameFitted_) return;
+  // Without a window manager nothing else may follow the first show.
+  QTimer::singleShot(0, this, [this] { FitInsideToFrame(); });
+}
+
+void FrmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitInsideToFrame();
+}
+
+void FrmMain::FitInsideToFrame() {
+  // The frame the user saw last time is the size to keep: the inside is that
+  // frame less the decorations, once the window manager has put them on (a
+  // move or resize follows its framing). Until then the frame reads as the
+  // inside. Fitted once; a size the user (or a caller) gave since stands.
+  if (frameFitted_ || !isVisible() || isMaximized() || isMinimized()) return;
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  // Not framed (yet, or there is no window manager).
+  if (decoration.width() <= 0 && decoration.height() <= 0) return;
   frameFitted_ = true;
-  // The window manager adds its frame when the window first shows: shrink the
-  // inside so the whole frame has the stored size and stays on the screen.
-  QTimer::singleShot(0, this, [this] {
-    if (isMaximized() || isMinimized()) return;
-    const QRect frame = frameGeometry();
-    const QRect inside = geometry();
-    // Sized again since the load (by a caller): that size stands.
-    if (inside.size() != loadedFrame_.size()) return;
-    const int extraW = frame.width() - inside.width();
-    const int extraH = frame.height() - inside.height();
-    if (extraW <= 0 && extraH <= 0) return;
-    resize(loadedFrame_.width() - extraW, loadedFrame_.height() - extraH);
-    move(loadedFrame_.topLeft());
-  });
+  qCInfo(lcStartup) << "main window framed; decorations" << decoration;
+  if (decoration == assumedDecoration_) return;
+  if (geometry().size() != loadedFrame_.size() - assumedDecoration_) return;
+  resize(loadedFrame_.size() - decoration);
+  move(loadedFrame_.topLeft());
 }
 
 // ---- Language, caption, refresh ---------------------------------------------
@@ -821,6 +891,7 @@ void FrmMain::SizeControls() {
 void FrmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Form_Resize();
+  FitInsideToFrame();
 }
 
 void FrmMain::Form_Resize() {
@@ -915,6 +986,41 @@ void FrmMain::mnuFileNear_Click() {
     RepointChannelRefs(app_.data);
   });
   if (changed) ShowListByData();
+}
+
+void FrmMain::FillRecentFiles() {
+  mnuFileRecentMenu->clear();
+  auto store = OpenUserSettings();
+  const QStringList files = LoadRecentFiles(*store, app_.profile.edition);
+  int n = 0;
+  for (const QString& path : files) {
+    ++n;
+    // "&1 /home/user/site1.dat": the number is the access key.
+    QAction* a = mnuFileRecentMenu->addAction(
+        (n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n)) +
+        QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    a->setObjectName(QStringLiteral("mnuFileRecent%1").arg(n));
+    a->setData(path);
+    connect(a, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+  }
+  mnuFileRecent->setEnabled(!files.isEmpty());
+}
+
+void FrmMain::OpenRecentFile(const QString& path) {
+  SaveOldGridData();
+  if (!QFileInfo(path).isFile()) {
+    // Moved or deleted since: it leaves the list, and the user is told.
+    auto store = OpenUserSettings();
+    SaveRecentFiles(*store, app_.profile.edition,
+                    RemoveRecentFile(LoadRecentFiles(*store, app_.profile.edition), path));
+    FillRecentFiles();
+    app_.ui.Show(app_.messages.Message(kMsgRecentFileGone).arg(QDir::toNativeSeparators(path)),
+                 UiButtons::Ok, UiIcon::Information);
+    return;
+  }
+  replacingDocument_ = true;
+  files_->OpenRecent(path);
+  replacingDocument_ = false;
 }
 
 void FrmMain::mnuFileCompare_Click() {

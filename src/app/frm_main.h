@@ -95,6 +95,14 @@ class FrmMain : public QMainWindow {
   // The document's undo history.
   DocumentHistory& History() const { return *history_; }
 
+  // Where the unsaved document is kept at exit (the per-user folder unless
+  // set otherwise), and the offer to restore a copy left by the last run:
+  // asked once, the copy is gone afterwards whatever the answer. True when
+  // the document was restored.
+  void SetRecoveryCopyPath(const QString& path) { recoveryPath_ = path; }
+  const QString& RecoveryCopyPath() const { return recoveryPath_; }
+  bool OfferRecoveryCopy();
+
   // ---- Controls ----------------------------------------------------------------
   QWidget* clientArea;
   QLabel* Image1;
@@ -120,6 +128,9 @@ class FrmMain : public QMainWindow {
   QAction* mnuFileBackups = nullptr;  // the backups kept after each read
   QAction* mnuFileCompare = nullptr;  // the open data against a file, a backup or the radio
   QAction* mnuFileNear = nullptr;     // channels of the repeaters near a place or along a route
+  // File > Recent Files: the entry and its menu of the files last opened or saved.
+  QAction* mnuFileRecent = nullptr;
+  QMenu* mnuFileRecentMenu = nullptr;
   QAction* mnuFileBar0;
   QAction* mnuFilePrint;
   QAction* mnuFileBar1;
@@ -186,6 +197,11 @@ class FrmMain : public QMainWindow {
   void mnuFileBackups_Click();
   void mnuFileCompare_Click();
   void mnuFileNear_Click();
+  // Refills File > Recent Files from the per-user store.
+  void FillRecentFiles();
+  // Opens a file of the list as Open does; one that is gone leaves the list
+  // with a note.
+  void OpenRecentFile(const QString& path);
   void mnuFilePrint_Click();
   void mnuFileExit_Click();
   void MnuModelInfo_Click();
@@ -220,6 +236,7 @@ class FrmMain : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -249,12 +266,16 @@ class FrmMain : public QMainWindow {
 
   AppContext& app_;
   bool unloaded_ = false;
+  QString recoveryPath_;
   // The caption as the last full refresh made it.
   QString describedCaption_;
   // The frame the window was given at load; the window manager's frame is
   // known only once the window shows, then the inside is fitted to it.
   QRect loadedFrame_;
   bool frameFitted_ = false;
+  // The decorations the inside was sized for at load (the last run's).
+  QSize assumedDecoration_{0, 0};
+  void FitInsideToFrame();
   // Set while New, Open or Initialize runs: the data they load replace the
   // document, and its undo history goes with it.
   bool replacingDocument_ = false;

@@ -27,12 +27,14 @@
 #include "app/qt_translations.h"
 #include "app/qt_ui.h"
 #include "app/startup_clock.h"
+#include "app/termination_signal.h"
 #include "core/app_context.h"
 #include "core/factory_test.h"
 #include "core/file_commands.h"
 #include "core/file_problem_texts.h"
 #include "core/program_folder.h"
 #include "core/program_version.h"
+#include "core/recovery_copy.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
 #include "files/safe_file.h"
@@ -294,7 +296,21 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     // A data file given on the command line (the desktop's "Open with").
     if (!dataFile.isEmpty() && main->Files().OpenFile(dataFile))
       qCInfo(lcStartup).noquote() << "data file opened:" << dataFile;
+    // Changes the last run did not save: offered back once the window shows.
+    QTimer::singleShot(0, main.get(), [&main] {
+      if (RecoveryCopyTime(main->RecoveryCopyPath()))
+        qCInfo(lcStartup).noquote()
+            << "offering the unsaved changes of the last run:" << main->RecoveryCopyPath();
+      main->OfferRecoveryCopy();
+    });
   };
+  // Ended by the desktop (log-out): the window closes as if the user had
+  // closed it, which keeps its place and the unsaved document.
+  TerminationSignal termination;
+  QObject::connect(&termination, &TerminationSignal::Received, [&main] {
+    if (main) main->close();
+    QApplication::quit();
+  });
   std::unique_ptr<FrmSplash> splash;
   if (profile.hasSplash) {
     settlePort();

@@ -39,6 +39,21 @@ TwipsRect LoadWindowPosition(QSettings& store, const TwipsRect& screen) {
   return r;
 }
 
+QSize LoadFrameDecoration(QSettings& store) {
+  const QSize d = store.value(QLatin1String(settings::kFrameDecoration)).toSize();
+  // Anything but a few dozen pixels is no window frame.
+  if (!d.isValid() || d.width() > 200 || d.height() > 200) return QSize(0, 0);
+  return d;
+}
+
+void SaveFrameDecoration(QSettings& store, const QSize& decoration) {
+  if (decoration.width() <= 0 && decoration.height() <= 0)
+    store.remove(QLatin1String(settings::kFrameDecoration));
+  else
+    store.setValue(QLatin1String(settings::kFrameDecoration), decoration);
+  store.sync();
+}
+
 void SaveWindowPosition(QSettings& store, const TwipsRect& p) {
   store.beginGroup(QLatin1String(settings::kWindowGroup));
   store.setValue(QLatin1String(settings::kMainLeft), QString::number(std::lround(p.left)));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QSettings>
+#include <QSize>
 #include <memory>
 
 namespace kd52l {
@@ -20,6 +21,12 @@ double PixelsToTwips(double pixels, double dpi);
 int TwipsToPixels(double twips, double dpi);
 
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// The window manager's decorations around the inside of the window (the
+// frame's size less the inside's), as the last run met them; 0 x 0 when none
+// were known. Kept beside the position, in pixels.
+QSize LoadFrameDecoration(QSettings& store);
+void SaveFrameDecoration(QSettings& store, const QSize& decoration);
 
 // Missing values default to 0, 0 and the screen's size.
 TwipsRect LoadWindowPosition(QSettings& store, const TwipsRect& screen);

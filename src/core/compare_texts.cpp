@@ -250,7 +250,12 @@ QString CompareSummary(const DocumentComparison& cmp, const RadioData& left, con
   if (count == 0 && !cmp.sameBytes)
     return m.Message(kMsgCompareHiddenBytes).arg(BlockList(cmp.differingBlocks));
   if (count == 0) return m.Message(kMsgCompareSame);
-  return m.Message(kMsgCompareDifferences).arg(count).arg(cmp.differingBlocks.size());
+  // "1 difference", "1 block": English counts in the singular too.
+  const size_t blocks = cmp.differingBlocks.size();
+  const int text = count == 1
+                       ? (blocks == 1 ? kMsgCompareOneDifferenceOneBlock : kMsgCompareOneDifference)
+                       : (blocks == 1 ? kMsgCompareOneBlock : kMsgCompareDifferences);
+  return m.Message(text).arg(count).arg(blocks);
 }
 
 namespace {

@@ -42,10 +42,13 @@ enum CompareMessage : int {
   kMsgCompareChannel = 6722,  // "Channel %1"
   kMsgCompareNotInUse = 6723,
   kMsgCompareSame = 6724,
-  kMsgCompareDifferences = 6725,  // %1 differences, %2 blocks a write would change
-  kMsgCompareEditions = 6726,     // %1, %2 the two editions
-  kMsgCompareBands = 6727,        // %1, %2 the two band strings
-  kMsgCompareHiddenBytes = 6728,  // %1 the blocks
+  kMsgCompareDifferences = 6725,            // %1 differences, %2 blocks a write would change
+  kMsgCompareOneDifference = 7740,          // ... for 1 difference
+  kMsgCompareOneBlock = 7741,               // ... for 1 block
+  kMsgCompareOneDifferenceOneBlock = 7742,  // ... for both
+  kMsgCompareEditions = 6726,               // %1, %2 the two editions
+  kMsgCompareBands = 6727,                  // %1, %2 the two band strings
+  kMsgCompareHiddenBytes = 6728,            // %1 the blocks
   kMsgCompareDamaged = 6729,
   kMsgCompareTakeStep = 6730,     // the undo step's name
   kMsgCompareFileRefused = 6731,  // %1 the file, the reason on the next line

@@ -115,14 +115,20 @@ void FileCommands::mnuFileOpen_Click() {
 
 bool FileCommands::OpenFile(const QString& path) {
   FileFailure failure;
+  // A refused file never becomes the document's name: Save would write this
+  // edition's data over the other edition's file.
+  const std::string openName = app_.data.dataFileName;
   switch (OpenDataFile(app_.data, ToModel(path), &failure)) {
     case DataFileResult::Ok:
+      if (hooks_.fileUsed) hooks_.fileUsed(path);
       Opened();
       return true;
     case DataFileResult::ModelError:
+      app_.data.dataFileName = openName;
       app_.ui.Show(QStringLiteral("File Model Error"));
       break;
     case DataFileResult::VersionError:
+      app_.data.dataFileName = openName;
       app_.ui.Show(QStringLiteral("File Versuion Error"));
       break;
     case DataFileResult::FileError:
@@ -145,7 +151,14 @@ void FileCommands::WriteAndReport() {
   FileFailure failure;
   if (WriteDataFile(app_.data, {}, &failure) != DataFileResult::Ok) {
     app_.ui.Show(FileErrorText(app_.messages, failure));
+  } else if (hooks_.fileUsed) {
+    hooks_.fileUsed(FromModel(app_.data.dataFileName));
   }
+}
+
+bool FileCommands::OpenRecent(const QString& path) {
+  if (!KeepOrDropChanges()) return false;
+  return OpenFile(path);
 }
 
 void FileCommands::mnuFileSave_Click() {

@@ -14,6 +14,8 @@ struct FileCommandHooks {
   std::function<void()> commitGridEdit;
   // The full refresh of the grid and caption after the data changed as a whole.
   std::function<void()> showListByData;
+  // A data file was opened or saved under `path` (File > Recent Files).
+  std::function<void(const QString& path)> fileUsed;
 };
 
 class FileCommands {
@@ -27,6 +29,9 @@ class FileCommands {
   // given on the command line, e.g. by the desktop's "Open with"). True
   // when the data now come from the file.
   bool OpenFile(const QString& path);
+  // File > Recent Files: the question about unsaved changes as Open asks it
+  // (Cancel opens nothing), then the file as Open opens it.
+  bool OpenRecent(const QString& path);
   // Opens a backup of a read (File > Backups...): the question about unsaved
   // changes as Open asks it (Cancel opens nothing), then the file as Open
   // does. The data then stand as right after that read, untitled, so Save

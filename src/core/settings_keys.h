@@ -25,9 +25,15 @@ inline constexpr const char* kMainLeft = "MainLeft";
 inline constexpr const char* kMainTop = "MainTop";
 inline constexpr const char* kMainWidth = "MainWidth";
 inline constexpr const char* kMainHeight = "MainHeight";
+// The window manager's decorations the last run met (pixels), so the next
+// start sizes the inside of the window for the stored frame at once.
+inline constexpr const char* kFrameDecoration = "window/frameDecoration";
 // Program > "Verify after Write" / "Verify after Read".
 inline constexpr const char* kVerifyAfterWrite = "program/verifyAfterWrite";
 inline constexpr const char* kVerifyAfterRead = "program/verifyAfterRead";
+// File > "Recent Files": the data files last opened or saved, newest first;
+// the key ends in the edition's letter ("file/recentFilesA").
+inline constexpr const char* kRecentFiles = "file/recentFiles";
 // View > "Show Unsaved Changes in Title".
 inline constexpr const char* kShowUnsavedInTitle = "view/showUnsavedChangesInTitle";
 // File > Repeaters Near...: the last directory file, place or route, and radius.

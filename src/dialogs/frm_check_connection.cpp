@@ -1,13 +1,20 @@
 #include "dialogs/frm_check_connection.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/compare_texts.h"
 #include "core/message_table.h"
@@ -32,6 +39,76 @@ QColor MarkColour(CheckState state) {
   }
   return QColor(0x60, 0x60, 0x60);
 }
+
+// The lines under a step's title (what was found, what to do) hang under the
+// title's text: a line that wraps keeps that indent, in either language. A
+// step keeps its colour when selected, so a failed step stays red.
+class StepDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int kTitleRole = Qt::UserRole + 1;
+  static constexpr int kLinesRole = Qt::UserRole + 2;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    // A light tint marks the selection, on which the step's colour reads.
+    const QColor base = opt.palette.color(QPalette::Base);
+    const QColor mark = opt.palette.color(QPalette::Highlight);
+    const QColor tint((base.red() * 3 + mark.red()) / 4, (base.green() * 3 + mark.green()) / 4,
+                      (base.blue() * 3 + mark.blue()) / 4);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+      opt.palette.setColor(g, QPalette::Highlight, tint);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    QTextDocument doc;
+    Fill(doc, index, opt, opt.rect.width());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = opt.palette;
+    // The step's own colour, selected or not.
+    const QVariant colour = index.data(Qt::ForegroundRole);
+    context.palette.setColor(QPalette::Text, colour.isValid() ? colour.value<QBrush>().color()
+                                                              : opt.palette.color(QPalette::Text));
+    painter->save();
+    painter->translate(opt.rect.topLeft());
+    painter->setClipRect(QRect(QPoint(0, 0), opt.rect.size()));
+    doc.documentLayout()->draw(painter, context);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const int width = opt.widget ? opt.widget->width() - 24 : 560;
+    QTextDocument doc;
+    Fill(doc, index, opt, width);
+    return QSize(width, static_cast<int>(std::ceil(doc.size().height())));
+  }
+
+ private:
+  static void Fill(QTextDocument& doc, const QModelIndex& index, const QStyleOptionViewItem& opt,
+                   int width) {
+    doc.setDefaultFont(opt.font);
+    doc.setDocumentMargin(2);
+    doc.setTextWidth(width);
+    const QString title = index.data(kTitleRole).toString();
+    const QStringList lines = index.data(kLinesRole).toStringList();
+    QTextCursor cursor(&doc);
+    cursor.insertText(title);
+    // The indent is the width of the mark and its spaces, so the lines
+    // below start where the title's words start.
+    const qreal indent = QFontMetricsF(opt.font).horizontalAdvance(title.left(3));
+    for (const QString& line : lines) {
+      QTextBlockFormat format;
+      format.setLeftMargin(indent);
+      cursor.insertBlock(format);
+      cursor.insertText(line);
+    }
+  }
+};
 
 }  // namespace
 
@@ -60,6 +137,10 @@ FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionC
   ListSteps->setAccessibleName(
       PlainCaption(messages.Message(kMsgCheckConnectionMenu)).remove(QChar(0x2026)));
   ListSteps->setSpacing(3);
+  ListSteps->setItemDelegate(new StepDelegate(ListSteps));
+  // Rows are as high as their wrapped text at the list's width.
+  ListSteps->setResizeMode(QListView::Adjust);
+  ListSteps->setUniformItemSizes(false);
   for (int i = 0; i < check_->Steps().size(); ++i) {
     auto* item = new QListWidgetItem(ListSteps);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -135,6 +216,12 @@ void FrmCheckConnection::ShowStep(int index) {
   if (!step.found.isEmpty()) text += QStringLiteral("\n      ") + step.found;
   if (!step.advice.isEmpty()) text += QStringLiteral("\n      ") + step.advice;
   item->setText(text);
+  item->setData(StepDelegate::kTitleRole,
+                CheckMark(step.state) + QStringLiteral("  ") + step.title);
+  QStringList lines;
+  for (const QString& line : {step.found, step.advice})
+    if (!line.isEmpty()) lines << line;
+  item->setData(StepDelegate::kLinesRole, lines);
   item->setForeground(MarkColour(step.state));
   // A screen reader says the state in words, not the mark.
   item->setData(Qt::AccessibleTextRole, step.title + QStringLiteral(": ") +

@@ -10,11 +10,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "core/app_context.h"
 #include "core/csv_reason_text.h"
 #include "core/message_table.h"
 #include "core/ui.h"
+#include "files/files_messages.h"
 #include "files/safe_file.h"
 #include "model/band_plan.h"
 
@@ -51,12 +53,58 @@ enum : int {
   kMsgFromZero = 6604,
   kMsgBetterBand = 6605,
   kMsgCancel = 102,
+  kMsgFills = 7711,
+  // kMsgNoPlace with the count in the singular or the plural.
+  kMsgNoPlaceOne = 7745,
+  kMsgNoPlaceMany = 7746,
+  kMsgReasonCount = 7712,
+  // The short name of each refusal (6620..6638): 7720..7738.
+  kMsgReasonShortFirst = 7720,
 };
 
 QString ChannelList(const std::vector<int>& channels, const QString& none) {
   if (channels.empty()) return none;
   QStringList parts;
   for (int ch : channels) parts << QString::number(ch);
+  return parts.join(QStringLiteral(", "));
+}
+
+// Channel numbers as runs: "7–199", "3, 5–9".
+QString ChannelRanges(std::vector<int> channels, const QString& none) {
+  if (channels.empty()) return none;
+  std::sort(channels.begin(), channels.end());
+  QStringList parts;
+  for (size_t i = 0; i < channels.size();) {
+    size_t j = i;
+    while (j + 1 < channels.size() && channels[j + 1] == channels[j] + 1) ++j;
+    parts << (j == i ? QString::number(channels[i])
+                     : QString::number(channels[i]) + QChar(0x2013) + QString::number(channels[j]));
+    i = j + 1;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+// The refusals by reason, most frequent first: "433 outside the band, 31
+// found no free channel".
+QString RefusalsByReason(const ChannelImportPlan& plan, const MessageTable& m) {
+  std::map<int, int> counts;  // message -> rows
+  std::map<int, QString> firstText;
+  for (const ImportRowResult& r : plan.results) {
+    if (r.outcome != ImportOutcome::Refused) continue;
+    const int message = r.noPlace ? kMsgCsvNoFreeChannel : r.reason.message;
+    if (counts[message]++ == 0) firstText[message] = CsvReasonText(m, r.reason);
+  }
+  std::vector<std::pair<int, int>> order(counts.begin(), counts.end());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  QStringList parts;
+  for (const auto& [message, rows] : order) {
+    QString name;
+    if (message >= kMsgCsvModeNotFm && message <= kMsgCsvNoFreeChannel)
+      name = m.Message(kMsgReasonShortFirst + message - kMsgCsvModeNotFm);
+    if (name.isEmpty()) name = firstText[message];
+    parts << m.Message(kMsgReasonCount).arg(QString::number(rows), name);
+  }
   return parts.join(QStringLiteral(", "));
 }
 
@@ -162,6 +210,10 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   label(LabelRefused, "LabelRefused");
   label(LabelSkipped, "LabelSkipped");
   label(LabelReplaced, "LabelReplaced");
+  label(LabelRefusedReasons, "LabelRefusedReasons");
+  LabelRefusedReasons->setWordWrap(false);
+  label(LabelFills, "LabelFills");
+  LabelFills->setWordWrap(true);
   LabelReplaced->setWordWrap(true);
   label(LabelNotice, "LabelNotice");
   LabelNotice->setWordWrap(true);
@@ -169,8 +221,10 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   counts->addRow(messages.Message(kMsgAccepted), LabelAccepted);
   counts->addRow(messages.Message(kMsgAdjusted), LabelAdjusted);
   counts->addRow(messages.Message(kMsgRefused), LabelRefused);
+  counts->addRow(QString(), LabelRefusedReasons);
   counts->addRow(messages.Message(kMsgSkipped), LabelSkipped);
   counts->addRow(messages.Message(kMsgReplaced), LabelReplaced);
+  counts->addRow(messages.Message(kMsgFills), LabelFills);
 
   auto* placement = new QGroupBox(messages.Message(kMsgPlacement), this);
   placement->setObjectName("FramePlacement");
@@ -229,6 +283,13 @@ void FrmCsvImport::ShowPlan() {
   LabelRefused->setText(QString::number(plan.refused));
   LabelSkipped->setText(QString::number(plan.skipped));
   LabelReplaced->setText(ChannelList(plan.replacedChannels, none));
+  const QString reasons = RefusalsByReason(plan, messages_);
+  LabelRefusedReasons->setText(reasons);
+  LabelRefusedReasons->setVisible(!reasons.isEmpty());
+  std::vector<int> filled;
+  for (int ch : plan.placedChannels)
+    if (ch > 0) filled.push_back(ch);
+  LabelFills->setText(ChannelRanges(filled, none));
   CommandApply->setEnabled(plan.changes());
 
   QStringList notices;
@@ -253,7 +314,9 @@ void FrmCsvImport::ShowPlan() {
       // the same: the first one says it for all.
       if (r.noPlace) {
         if (r.line == plan.firstUnplacedLine)
-          add(r.line, messages_.Message(kMsgNoPlace).arg(plan.unplaced.size()));
+          add(r.line,
+              messages_.Message(plan.unplaced.size() == 1 ? kMsgNoPlaceOne : kMsgNoPlaceMany)
+                  .arg(plan.unplaced.size()));
         continue;
       }
       QString text = CsvReasonText(messages_, r.reason);

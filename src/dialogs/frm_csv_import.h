@@ -48,6 +48,9 @@ class FrmCsvImport : public QDialog {
   QLabel* LabelRefused = nullptr;
   QLabel* LabelSkipped = nullptr;
   QLabel* LabelReplaced = nullptr;
+  // The refusals counted by reason; the channels the rows will fill.
+  QLabel* LabelRefusedReasons = nullptr;
+  QLabel* LabelFills = nullptr;
   QLabel* LabelNotice = nullptr;  // a list numbered from 0; a band that takes more rows
   QPlainTextEdit* TextDetails = nullptr;
   QPushButton* CommandApply = nullptr;

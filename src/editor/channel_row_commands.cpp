@@ -1,7 +1,9 @@
 #include "editor/channel_row_commands.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include "core/app_context.h"
 #include "core/channel_grid_texts.h"
@@ -18,9 +20,31 @@ ChannelRowCommands::ChannelRowCommands(AppContext& app, DocumentHistory& history
                                        const ChannelGridTexts& texts, ChannelRowView& view)
     : app_(app), history_(history), texts_(texts), view_(view) {}
 
+namespace {
+
+// Marks the rows this program put on the system clipboard: after New or a
+// band change Paste must not bring them back through the text.
+const QString kOwnRowsFormat = QStringLiteral("application/x-kd52l-channel-rows");
+
+QByteArray OwnRowsMark() {
+  return QByteArray::number(QCoreApplication::applicationPid());
+}
+
+bool ClipboardHoldsOwnRows() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+  return mime && mime->hasFormat(kOwnRowsFormat) && mime->data(kOwnRowsFormat) == OwnRowsMark();
+}
+
+}  // namespace
+
 void ChannelRowCommands::PublishRows(const std::vector<int>& channels) {
-  if (QClipboard* clipboard = QGuiApplication::clipboard())
-    clipboard->setText(ChannelRowsTsv(app_.data, texts_, channels));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
+  auto* mime = new QMimeData;
+  mime->setText(ChannelRowsTsv(app_.data, texts_, channels));
+  mime->setData(kOwnRowsFormat, OwnRowsMark());
+  clipboard->setMimeData(mime);
 }
 
 void ChannelRowCommands::Run(RowCommand command) {
@@ -47,9 +71,13 @@ void ChannelRowCommands::Run(RowCommand command) {
       // program put on the clipboard (rows from a spreadsheet). Text copied
       // later in another program is pasted with PasteText.
       if (!data.clipboardFilled || data.clipboard.empty()) {
+        // The program's own rows never come back this way: after New or a
+        // band change Paste does nothing.
+        if (ClipboardHoldsOwnRows()) return;
         const QClipboard* clipboard = QGuiApplication::clipboard();
         const QString text = clipboard ? clipboard->text() : QString();
-        if (!text.isEmpty() && !ParseTsv(text).empty()) PasteText();
+        if (!text.isEmpty() && !ParseTsv(text, GridTextsOfAllLanguages(app_.folder)).empty())
+          PasteText();
         return;
       }
       const size_t rows = data.clipboard.size();
@@ -76,18 +104,21 @@ void ChannelRowCommands::PasteText() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   const QString text = clipboard ? clipboard->text() : QString();
   const QString title = app_.messages.Message(kMsgPasteTitle);
-  const std::vector<QStringList> rows = ParseTsv(text);
+  const std::vector<ChannelGridTexts> languages = GridTextsOfAllLanguages(app_.folder);
+  const ChannelText rows = ParseTsv(text, languages);
   if (rows.empty()) {
     app_.ui.Show(app_.messages.Message(kMsgPasteNoRows), UiButtons::Ok, UiIcon::Information, title);
     return;
   }
   TsvPasteResult result;
-  history_.Record(StepTitle(6527, QString::number(rows.size())),
-                  [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows); });
+  // "Paste 1 row of text": the singular has its own text.
+  history_.Record(StepTitle(rows.size() == 1 ? 7744 : 6527, QString::number(rows.size())),
+                  [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows, languages); });
   view_.ShowChannels(result.channels);
   if (result.channels.size() > 1) view_.SelectChannels(result.channels);
   // One summary of the whole paste instead of a message per value.
-  const bool clean = result.notes.empty();
+  const bool clean = result.notes.empty() && result.columnsNotInBand.isEmpty() &&
+                     result.columnsUnknown.isEmpty() && result.headingLeftOut.isEmpty();
   app_.ui.Show(TsvPasteSummary(app_.messages, texts_, result), UiButtons::Ok,
                clean ? UiIcon::Information : UiIcon::Warning, title);
 }

@@ -1,10 +1,13 @@
 #include "print/print_commands.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include "core/app_context.h"
 #include "core/ui.h"
@@ -60,6 +63,15 @@ void PrintCommands::PrintPreview() {
                    [this](QPrinter* target) {
                      PrintRadioData({app_.data, app_.messages}, *target);
                    });
+  // Qt's preview opens small with the whole landscape page in it, too small
+  // to read: most of the screen, the page as wide as the view.
+  const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    dialog.resize(area.width() * 9 / 10, area.height() * 9 / 10);
+  }
+  if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+    view->setZoomMode(QPrintPreviewWidget::FitToWidth);
   dialog.exec();
 }
 

@@ -66,15 +66,20 @@ TEST_F(MultiRow, CopyPasteSeveralRowsIsOneStepAndPutsTextOnTheClipboard) {
   grid()->SetCurrentCell(2 + 1, kColRxFre);
   ShiftDown(2);
   Action("MnuCHCopy")->trigger();
-  // Tab-separated, in the grid's column order, texts as the grid shows them.
+  // Tab-separated, in the grid's column order, texts as the grid shows them,
+  // under a header line with the grid's captions.
   const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
-  ASSERT_GE(lines.size(), 3);
-  const QStringList cells = lines[0].split(QLatin1Char('\t'));
+  ASSERT_GE(lines.size(), 4);
+  const QStringList header = lines[0].split(QLatin1Char('\t'));
+  ASSERT_EQ(header.size(), 13);
+  EXPECT_EQ(header[0], grid()->Texts().headers[kColRxFre]);
+  EXPECT_EQ(header[11], grid()->Texts().headers[kColTxTone].simplified());
+  const QStringList cells = lines[1].split(QLatin1Char('\t'));
   ASSERT_EQ(cells.size(), 13);
   EXPECT_EQ(cells[0], Cell(2, kColRxFre));
   EXPECT_EQ(cells[2], QStringLiteral("C2"));
   EXPECT_EQ(cells[4], Cell(2, kColPower));
-  EXPECT_EQ(lines[2].split(QLatin1Char('\t'))[2], QStringLiteral("C4"));
+  EXPECT_EQ(lines[3].split(QLatin1Char('\t'))[2], QStringLiteral("C4"));
 
   const int steps = Stack()->count();
   grid()->SetCurrentCell(20 + 1, kColRxFre);

@@ -1,8 +1,11 @@
 // Pictures for the documentation of what a new user meets first, in both
 // languages: a message box and the file dialog with Qt's own texts in the
 // program's language, and the summary of a paste of rows from another
-// program. Written only with KD52L_SCREENSHOT_DIR set, as
-// message-box-<en|zh>.png, file-dialog-<en|zh>.png, paste-summary-<en|zh>.png.
+// program (rows of a spreadsheet, and rows of another program whose header
+// line names columns this grid does not have), and the offer of the changes
+// the last run did not save. Written only with KD52L_SCREENSHOT_DIR set, as
+// message-box-<en|zh>.png, file-dialog-<en|zh>.png, paste-summary-<en|zh>.png,
+// paste-by-header-<en|zh>.png, restore-unsaved-<en|zh>.png.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +23,7 @@
 #include "app/qt_ui.h"
 #include "core/app_context.h"
 #include "core/channel_grid_texts.h"
+#include "core/recovery_copy.h"
 #include "editor/channel_grid.h"
 #include "support/dialog_closer.h"
 
@@ -70,6 +75,33 @@ TEST(NewUserScreenshots, MessageBoxFileDialogAndPasteSummary) {
       test::DialogCloser closer(shoot("paste-summary-" + suffix + ".png"));
       main.findChild<QAction*>(QStringLiteral("MnuCHPasteText"))->trigger();
       EXPECT_EQ(closer.shown, 1);
+    }
+    {
+      // Rows by a header line: a column this grid does not know, values as
+      // channel lists write them, a row with cells beyond the header, and a
+      // short row over a channel in use.
+      const ChannelGridTexts& t = main.MSFlexGrid1->Texts();
+      QGuiApplication::clipboard()->setText(
+          t.headers[1] + "\t" + t.headers[3] + "\t" + t.headers[5] + "\tComment\n" +
+          "146,52\tCALL\tMid\tcalling\n145.5\tHOME\t2W\n147.0\tX\tLow\ta\tb\n");
+      main.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+      QApplication::processEvents();
+      main.MSFlexGrid1->setFocus(Qt::MouseFocusReason);
+      main.MSFlexGrid1->SetCurrentCell(1, 1);
+      test::DialogCloser closer(shoot("paste-by-header-" + suffix + ".png"));
+      main.findChild<QAction*>(QStringLiteral("MnuCHPasteText"))->trigger();
+      EXPECT_EQ(closer.shown, 1);
+    }
+    {
+      QTemporaryDir folder;
+      const QString copy = folder.filePath("unsaved.dat");
+      ASSERT_TRUE(WriteRecoveryCopy(app.data, copy));  // the pastes above are unsaved
+      main.SetRecoveryCopyPath(copy);
+      test::DialogCloser closer(shoot("restore-unsaved-" + suffix + ".png"));
+      main.OfferRecoveryCopy();
+      EXPECT_EQ(closer.shown, 1);
+      main.SetRecoveryCopyPath(QString());
     }
   }
   ApplyQtTranslations(1);

@@ -67,6 +67,12 @@ TEST_F(PrintCommandsTest, PreviewOpensWithThePagesInEitherLanguage) {
       ASSERT_NE(view, nullptr);
       pages = view->pageCount();
       EXPECT_EQ(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+      // Opened at a readable size: most of the screen, the page as wide as
+      // the view (its own default is a small window with the whole page).
+      const QRect screen = preview->screen()->availableGeometry();
+      EXPECT_GE(preview->width(), screen.width() * 3 / 4);
+      EXPECT_GE(preview->height(), screen.height() * 3 / 4);
+      EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
       // The menu caption without its access key and ellipsis.
       EXPECT_EQ(preview->windowTitle(),
                 QString::fromUtf8(language == 1 ? "Print Preview" : "打印预览"));

@@ -31,10 +31,12 @@ TEST(MainWindowPosition, SavedAtCloseRestoredAtLoadKeptWhenMinimized) {
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
   QRect frame;
   {
+    // The inside is the stored frame less the decorations the last run met.
+    const QSize decoration = LoadFrameDecoration(*OpenUserSettings());
     FrmMain main(app);
     // Restored from the store, in pixels of this screen.
-    EXPECT_EQ(main.geometry().width(), TwipsToPixels(9000, dpi));
-    EXPECT_EQ(main.geometry().height(), TwipsToPixels(6000, dpi));
+    EXPECT_EQ(main.geometry().width() + decoration.width(), TwipsToPixels(9000, dpi));
+    EXPECT_EQ(main.geometry().height() + decoration.height(), TwipsToPixels(6000, dpi));
     EXPECT_EQ(main.pos(), QPoint(TwipsToPixels(1500, dpi), TwipsToPixels(1200, dpi)));
     main.show();
     main.setGeometry(40, 50, 900, 600);

@@ -15,6 +15,7 @@
 
 #include "cli_process.h"
 #include "support/e2e_radio_memory.h"
+#include "support/reachable_copy.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
@@ -119,7 +120,11 @@ TEST(CliCheck, APortThisUserMayNotOpenNamesItsGroupAndTheCommand) {
   process.setChildProcessModifier([] {
     if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
-  process.start(BinFile("kd52l-cli"), {"check", "--port", device, "--json"});
+  // Run from copies the other user can reach, wherever the build tree lies.
+  const ::kd52l::test::ReachableCopy programs(
+      QStringLiteral(KD52L_BIN_DIR), {QStringLiteral("kd52l-cli"), QStringLiteral("language")});
+  ASSERT_TRUE(programs.ok());
+  process.start(programs.Path("kd52l-cli"), {"check", "--port", device, "--json"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   ::close(master);
   if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges)

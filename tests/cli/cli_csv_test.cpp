@@ -19,6 +19,7 @@
 #include "cli/cli_process.h"
 #include "files/data_file.h"
 #include "model/value_codecs.h"
+#include "support/reachable_copy.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
@@ -271,7 +272,12 @@ TEST_F(CliCsv, ExportOfAnInputThatCannotBeReadSaysSoOnce) {
   process.setChildProcessModifier([] {
     if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
-  process.start(BinFile("kd52l-cli"), {"export", Path("private.dat"), "-o", "/tmp/never.csv"});
+  // Run from copies the other user can reach, wherever the build tree lies.
+  const ::kd52l::test::ReachableCopy programs(
+      QStringLiteral(KD52L_BIN_DIR), {QStringLiteral("kd52l-cli"), QStringLiteral("language")});
+  ASSERT_TRUE(programs.ok());
+  process.start(programs.Path("kd52l-cli"),
+                {"export", Path("private.dat"), "-o", "/tmp/never.csv"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString err = QString::fromUtf8(process.readAllStandardError());
   if (process.exitCode() == ::kd52l::test::kCannotDropPrivileges)

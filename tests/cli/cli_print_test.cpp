@@ -17,6 +17,7 @@
 #include "core/message_table.h"
 #include "files/data_file.h"
 #include "support/pdf_text.h"
+#include "support/reachable_copy.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
@@ -106,7 +107,12 @@ TEST_F(CliPrint, AFileTheUserMayNotReplaceStaysAsItWas) {
   process.setChildProcessModifier([] {
     if (!::kd52l::test::DropToNobody()) ::_exit(::kd52l::test::kCannotDropPrivileges);
   });
-  process.start(BinFile("kd52l-cli"),
+  // Run from copies the other user can reach, wherever the build tree lies.
+  const ::kd52l::test::ReachableCopy programs(
+      QStringLiteral(KD52L_BIN_DIR),
+      {QStringLiteral("kd52l-cli"), QStringLiteral("kd52l-pdf"), QStringLiteral("language")});
+  ASSERT_TRUE(programs.ok());
+  process.start(programs.Path("kd52l-cli"),
                 {"print", Path("fleet.dat"), "-o", Path("fleet.pdf"), "--edition", "b"});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -14,6 +14,7 @@
 
 #include "cli/cli_fixtures.h"
 #include "cli/cli_process.h"
+#include "support/reachable_copy.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
@@ -153,7 +154,11 @@ TEST(CliTraceFailure, AnUnwritableTraceIsFoundBeforeTheTransfer) {
   process.setChildProcessModifier([] {
     if (!kd52l::test::DropToNobody()) ::_exit(kd52l::test::kCannotDropPrivileges);
   });
-  process.start(BinFile("kd52l-cli"), {"info", "--port", sim.Device(), "--trace", denied});
+  // Run from copies the other user can reach, wherever the build tree lies.
+  const ::kd52l::test::ReachableCopy programs(
+      QStringLiteral(KD52L_BIN_DIR), {QStringLiteral("kd52l-cli"), QStringLiteral("language")});
+  ASSERT_TRUE(programs.ok());
+  process.start(programs.Path("kd52l-cli"), {"info", "--port", sim.Device(), "--trace", denied});
   ASSERT_TRUE(process.waitForFinished(kGenerousMs));
   const QString out = QString::fromUtf8(process.readAllStandardOutput());
   const QString err = QString::fromUtf8(process.readAllStandardError());

@@ -20,7 +20,7 @@ class FileCommandsTest : public ::testing::Test {
     NewData(app.data, KD52L_BIN_DIR);
   }
   FileCommandHooks Hooks() {
-    return {[this] { ++commits; }, [this] { ++refreshes; }};
+    return {[this] { ++commits; }, [this] { ++refreshes; }, {}};
   }
   void Modify() { app.data.channels[20].Valid = 1; }
   QString Temp(const char* name) { return dir.filePath(name); }
@@ -142,20 +142,69 @@ TEST_F(FileCommandsTest, SaveOnUntitledAsksForANameThenTheOverwriteQuestion) {
   EXPECT_EQ(refreshes, 0);  // saving does not redraw
 }
 
-TEST_F(FileCommandsTest, WrongModelFileBecomesTheSaveTarget) {
-  RadioData b(kEditionB);
-  b.dataFileName = Temp("b.dat").toStdString();
-  ASSERT_EQ(WriteDataFile(b), DataFileResult::Ok);
-  app.data.untitled = false;
-  app.data.dataFileName = Temp("mine.dat").toStdString();
-  ui.files = {Temp("b.dat")};
-  commands.mnuFileOpen_Click();
-  EXPECT_EQ(ui.Texts(), QStringList{"File Model Error"});
-  ui.answers = {UiAnswer::Ok};
-  commands.mnuFileSave_Click();
-  EXPECT_EQ(ui.shown.back().text, "\"b.dat\"file will be Overwrite,Continue?");
-  RadioData check(kEditionA);
-  EXPECT_EQ(OpenDataFile(check, Temp("b.dat").toStdString()), DataFileResult::Ok);
+// The other edition's file is refused with the described message, and the
+// document stays the one that was open: its name stays the data file name,
+// so Save never writes this edition's data over the refused file.
+TEST_F(FileCommandsTest, RefusedFileOfTheOtherEditionIsNeverTheSaveTarget) {
+  struct Case {
+    const char* name;
+    bool otherModel;  // else: another format version
+    const char* message;
+  };
+  for (const Case& c : {Case{"other-model", true, "File Model Error"},
+                        Case{"other-version", false, "File Versuion Error"}}) {
+    SCOPED_TRACE(c.name);
+    RadioData other(c.otherModel ? kEditionB : kEditionA);
+    other.dataFileName = Temp("refused.dat").toStdString();
+    ASSERT_EQ(WriteDataFile(other), DataFileResult::Ok);
+    if (!c.otherModel) {
+      QFile f(Temp("refused.dat"));
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      f.seek(10);  // the version text of the header, after model and band
+      f.write("V999");
+    }
+    QFile refused(Temp("refused.dat"));
+    ASSERT_TRUE(refused.open(QIODevice::ReadOnly));
+    const QByteArray refusedBytes = refused.readAll();
+    refused.close();
+
+    // A document with a file of its own.
+    app.data.untitled = false;
+    app.data.dataFileName = Temp("mine.dat").toStdString();
+    Modify();
+    const ChannelTable records = app.data.channels;
+    const ChannelTable saved = app.data.savedChannels;
+    ui.shown.clear();
+    ui.answers = {UiAnswer::No};  // the unsaved changes: not now
+    ui.files = {Temp("refused.dat")};
+    commands.mnuFileOpen_Click();
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().text, c.message);
+    EXPECT_EQ(app.data.dataFileName, Temp("mine.dat").toStdString());
+    EXPECT_FALSE(app.data.untitled);
+    // Everything else of the refusal as before: the records, the saved
+    // channels, and the saved header a copy of the current one.
+    EXPECT_TRUE(app.data.channels == records);
+    EXPECT_TRUE(app.data.savedChannels == saved);
+    EXPECT_EQ(app.data.savedHeader.Band, app.data.header.Band);
+    EXPECT_EQ(refreshes, 0);
+
+    ui.answers = {UiAnswer::Ok};
+    commands.mnuFileSave_Click();
+    EXPECT_EQ(ui.shown.back().text, "\"mine.dat\"file will be Overwrite,Continue?");
+    ASSERT_TRUE(refused.open(QIODevice::ReadOnly));
+    EXPECT_EQ(refused.readAll(), refusedBytes) << "the refused file was written";
+    refused.close();
+
+    // Untitled data: Save As offers the document's own name, not the refused file's.
+    app.data.untitled = true;
+    app.data.dataFileName = "new.dat";
+    ui.files = {Temp("refused.dat")};
+    ui.answers = {UiAnswer::No};
+    commands.mnuFileOpen_Click();
+    EXPECT_EQ(app.data.dataFileName, "new.dat");
+    EXPECT_TRUE(app.data.untitled);
+  }
 }
 
 // A data file has no checksum: a damaged one still opens, so it can be mended

@@ -3,6 +3,8 @@
 // the line is tried, and Cancel or Escape stops the check.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -75,6 +77,44 @@ TEST_F(CheckConnectionWindowTest, ShowsEveryStepWithItsMarkAndLines) {
     EXPECT_TRUE(window.CommandAgain->isEnabled());
     EXPECT_FALSE(window.BarBusy->isVisible());
     EXPECT_FALSE(window.ListSteps->item(6)->data(Qt::AccessibleTextRole).toString().isEmpty());
+    endpoint_->Stop();
+  }
+}
+
+// The failed step, selected, is still drawn in its red; the lines under a
+// title, wrapped or not, start where the title's words start, in both
+// languages.
+TEST_F(CheckConnectionWindowTest, AFailedStepStaysRedWhenSelectedAndWrappedLinesKeepTheIndent) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionA, -1, language);
+    StartRadio(true);
+    FrmCheckConnection window(app->messages, Setup());
+    window.resize(300, 600);  // narrow: the advice wraps
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WaitForEnd(window);
+    window.ListSteps->setCurrentRow(6);
+    ASSERT_TRUE(window.ListSteps->item(6)->isSelected());
+    QApplication::processEvents();
+    const QRect row = window.ListSteps->visualItemRect(window.ListSteps->item(6));
+    const QImage image = window.ListSteps->viewport()->grab(row).toImage();
+    const QFontMetrics metrics(window.ListSteps->font());
+    const int indent = metrics.horizontalAdvance(window.ListSteps->item(6)->text().left(3));
+    int red = 0;
+    int leftmostBelowTitle = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        const bool isRed = c.red() > 120 && c.green() < 90 && c.blue() < 90;
+        red += isRed ? 1 : 0;
+        if (isRed && y > metrics.height() + 4) leftmostBelowTitle = std::min(leftmostBelowTitle, x);
+      }
+    }
+    EXPECT_GT(red, 50) << "the selected failed step is not drawn in red";
+    // Three lines or more: the advice wrapped at this width.
+    EXPECT_GE(row.height(), 4 * metrics.height()) << row.height();
+    EXPECT_GE(leftmostBelowTitle, indent) << "a line under the title starts left of its words";
     endpoint_->Stop();
   }
 }

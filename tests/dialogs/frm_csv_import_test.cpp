@@ -152,7 +152,7 @@ TEST_F(CsvImportTest, PublishedListsSayWhatEachPlacementLeavesOutAndWhy) {
   EXPECT_EQ(dlg.LabelAccepted->text(), "196");  // channels 1 to 3 are in use
   EXPECT_EQ(dlg.LabelRefused->text(), "7");
   details = dlg.TextDetails->toPlainText();
-  EXPECT_EQ(details, "line 199: " + Msg(6602).arg(7)) << details.toStdString();
+  EXPECT_EQ(details, "line 199: " + Msg(7746).arg(7)) << details.toStdString();
   EXPECT_EQ(dlg.Plan().placedChannels.front(), 4);
   EXPECT_EQ(dlg.Plan().placedChannels[3], 7);
 
@@ -160,6 +160,42 @@ TEST_F(CsvImportTest, PublishedListsSayWhatEachPlacementLeavesOutAndWhy) {
   if (!dir.isEmpty()) {
     dlg.OptionReplace->setChecked(true);
     EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-published.png"));
+  }
+}
+
+// The refusals are counted by reason at the top, most frequent first, and
+// the channels the rows will fill are named as runs, in both languages.
+TEST_F(CsvImportTest, RefusalsByReasonAndTheChannelsAnAppendFills) {
+  std::string text = "Location,Name,Frequency\r\n";
+  for (int i = 0; i < 5; ++i) text += ",UHF,433.5\r\n";  // outside the band
+  for (int i = 0; i < 200; ++i) text += ",R,146.6\r\n";
+  text += ",AIR,abc";  // no final line end
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    app->messages.SetLanguageNumber(language);
+    const ChannelCsvImport import = ReadChannelCsv(text, data());
+    FrmCsvImport dlg(data(), import, path_, app->messages);
+    dlg.OptionAppend->setChecked(true);
+    // Channels 1 to 3 are in use: 4..199 take 196 rows, 4 find no free channel.
+    EXPECT_EQ(dlg.LabelAccepted->text(), "196");
+    EXPECT_EQ(dlg.LabelRefused->text(), "10");
+    const QString count = Msg(7712);
+    EXPECT_EQ(dlg.LabelRefusedReasons->text(),
+              QStringList(
+                  {count.arg("5", Msg(7724)), count.arg("4", Msg(7738)), count.arg("1", Msg(7722))})
+                  .join(", "));
+    EXPECT_EQ(dlg.LabelFills->text(), QStringLiteral("4\u2013199"));
+    // At their locations there are none: rows without one fill nothing.
+    dlg.OptionReplace->setChecked(true);
+    EXPECT_FALSE(dlg.LabelRefusedReasons->text().contains(Msg(7738)));
+    dlg.OptionAppend->setChecked(true);
+    const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+      dlg.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+      EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-reasons-" +
+                                  (language == 1 ? "en" : "zh") + ".png"));
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "files/data_file.h"
 #include "files/snapshot.h"
 #include "support/e2e_radio_memory.h"
+#include "support/reachable_copy.h"
 #include "support/transfer_engine_fixture.h"
 #include "support/unprivileged.h"
 
@@ -136,7 +138,12 @@ TEST(ReadBackup, AFolderThatCannotTakeTheBackupIsSaidOnceAndTheReadKeepsItsData)
   ASSERT_TRUE(QDir().mkpath(locked));
   ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
   ::chmod(QFile::encodeName(locked).constData(), geteuid() == 0 ? 0755 : 0555);
-  const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+  // The unprivileged user runs a copy of this program it can reach,
+  // wherever the build tree lies.
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  const ReachableCopy copy(program.absolutePath(), {program.fileName()});
+  ASSERT_TRUE(copy.ok());
+  const QByteArray self = QFile::encodeName(copy.Path(program.fileName()));
   const QByteArray folder = QFile::encodeName(locked + "/backups");
   const pid_t child = fork();
   ASSERT_NE(child, -1);

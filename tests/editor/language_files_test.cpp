@@ -281,6 +281,24 @@ TEST(LanguageFiles, HaveTheSameMessageNumbers) {
   EXPECT_EQ(english.Keys("MSG"), chinese.Keys("MSG"));
 }
 
+// The program's own Chinese texts (the messages it added, from 6000 on) call
+// the radio what the described texts call it, 对讲机 as in "从对讲机读取数据", and
+// the programming cable by one name.
+TEST(LanguageFiles, ChineseTextsUseOneTermForTheRadioAndOneForTheCable) {
+  const LanguageFile& chinese = File("chinese.ini");
+  ASSERT_TRUE(chinese.Loaded());
+  std::vector<int> otherRadio, otherCable;
+  for (const std::string& key : chinese.Keys("OTHER")) {
+    const int n = std::atoi(key.c_str());
+    if (n < 6000) continue;
+    const std::string text = chinese.Text("OTHER", n);
+    if (text.find("电台") != std::string::npos) otherRadio.push_back(n);
+    if (text.find("数据线") != std::string::npos) otherCable.push_back(n);
+  }
+  EXPECT_TRUE(otherRadio.empty()) << "电台 in " << ::testing::PrintToString(otherRadio);
+  EXPECT_TRUE(otherCable.empty()) << "数据线 in " << ::testing::PrintToString(otherCable);
+}
+
 // Lists that the grid shows by position: a channel's stored value picks the
 // text at that position, so the texts must stand in this order.
 TEST(LanguageFiles, PositionalListsReadInTheirStoredOrder) {
