@@ -57,6 +57,7 @@ const std::vector<std::pair<const char*, std::vector<Entry>>>& MenuTree() {
         {"mnuFileBackups", 6410, "", true, true},
         {"mnuFileCompare", 6700, "", true, true},
         {"mnuFileNear", 7471, "", true, true},
+        {"mnuFileRecent", 1009, "", true, true},
         {"mnuFilePrintBar", 0, "", true, true},
         {"mnuFilePrintPreview", 6200, "", true, true},
         {"mnuFilePrintDocument", 6201, "Ctrl+P", true, true},

@@ -29,9 +29,9 @@ TEST(PluralTexts, OneDifferenceOneBlockAndOneRowAreSingular) {
   ASSERT_EQ(two.Items().size(), 2u);
   const size_t blocks = two.differingBlocks.size();
   EXPECT_EQ(CompareSummary(two, left, right, english),
-            blocks == 1 ? QStringLiteral("2 differences; a write would change 1 block.")
-                        : QStringLiteral("2 differences; a write would change %1 blocks.")
-                              .arg(blocks));
+            blocks == 1
+                ? QStringLiteral("2 differences; a write would change 1 block.")
+                : QStringLiteral("2 differences; a write would change %1 blocks.").arg(blocks));
 
   ChannelGridTexts texts;
   texts.LoadLanguage(english);
