@@ -49,7 +49,7 @@ bool IsBlockReply(const QByteArray& reply, int address);
 bool IsIdentReply(const QByteArray& reply);
 
 struct Identification {
-  std::string model;    // up to the first 00 or FF
+  std::string model;  // up to the first 00 or FF
   uint8_t bandVariant = 0;
   std::string version;  // 00 and FF skipped wherever they stand
 };

@@ -80,16 +80,17 @@ void RadioJob::StartRead() {
   const JobStep step = plan_.goal == JobPlan::Goal::Write ? JobStep::Look : JobStep::Read;
   seat_ = &seatFor_(step);
   readSeat_ = seat_;
-  seat_->Start({.step = step, .mode = kTransferRead, .prepare = {}}, [this, step](const TransferResult& result) {
-    if (!Heard(result, step)) return;
-    if (plan_.agree) {
-      agreement_ = std::make_unique<Agreement>(result.image);
-      readings_ = 1;
-      StartAgreement();
-      return;
-    }
-    AfterRead();
-  });
+  seat_->Start({.step = step, .mode = kTransferRead, .prepare = {}},
+               [this, step](const TransferResult& result) {
+                 if (!Heard(result, step)) return;
+                 if (plan_.agree) {
+                   agreement_ = std::make_unique<Agreement>(result.image);
+                   readings_ = 1;
+                   StartAgreement();
+                   return;
+                 }
+                 AfterRead();
+               });
 }
 
 void RadioJob::StartAgreement() {
@@ -194,48 +195,47 @@ void RadioJob::StartWrite() {
   RadioData& data = seat_->Data();
   if (&data != plan_.loaded) data = *plan_.loaded;
   report_.WriteStarting(*seat_);
-  seat_->Start(
-      {.step = JobStep::Write,
-       .mode = kTransferWrite,
-       .prepare =
-           [this](RadioData& data) {
-             // Opening the port has reset the block map for a write and the
-             // image is cleared.
-             const EncodeResult encoded = SetCommData(data);
-             if (!encoded.ok) {
-               report_.EncodeFailed(encoded);
-               return false;
-             }
-             written_ = data.image;
-             sent_ = BlocksToWrite(data.blocks, data.image);
-             return true;
-           }},
-      [this](const TransferResult& result) {
-        report_.WriteEnded();
-        if (report_.Unanswered(*seat_, result)) {
-          End();
-          return;
-        }
-        report_.Answered(*seat_, result);
-        if (!result.Succeeded()) {
-          // The blocks before the one the radio stopped at were taken.
-          const auto at = std::find(sent_.begin(), sent_.end(), result.stoppedAt);
-          const int taken = at == sent_.end() ? 0 : static_cast<int>(at - sent_.begin());
-          report_.Failed(JobStep::Write, *seat_, result, taken);
-          End();
-          return;
-        }
-        // The radio's one-byte acknowledge names no block: after a resend, a
-        // time-out or stray bytes a late or doubled acknowledge may have
-        // counted a block as written that was not. Such a write is read back
-        // before it is called a success, whatever the plan says.
-        if (plan_.readBack || result.trouble) {
-          StartReadBack(result);
-        } else {
-          report_.Written(result, static_cast<int>(sent_.size()), false, {});
-          End();
-        }
-      });
+  seat_->Start({.step = JobStep::Write,
+                .mode = kTransferWrite,
+                .prepare =
+                    [this](RadioData& data) {
+                      // Opening the port has reset the block map for a write and the
+                      // image is cleared.
+                      const EncodeResult encoded = SetCommData(data);
+                      if (!encoded.ok) {
+                        report_.EncodeFailed(encoded);
+                        return false;
+                      }
+                      written_ = data.image;
+                      sent_ = BlocksToWrite(data.blocks, data.image);
+                      return true;
+                    }},
+               [this](const TransferResult& result) {
+                 report_.WriteEnded();
+                 if (report_.Unanswered(*seat_, result)) {
+                   End();
+                   return;
+                 }
+                 report_.Answered(*seat_, result);
+                 if (!result.Succeeded()) {
+                   // The blocks before the one the radio stopped at were taken.
+                   const auto at = std::find(sent_.begin(), sent_.end(), result.stoppedAt);
+                   const int taken = at == sent_.end() ? 0 : static_cast<int>(at - sent_.begin());
+                   report_.Failed(JobStep::Write, *seat_, result, taken);
+                   End();
+                   return;
+                 }
+                 // The radio's one-byte acknowledge names no block: after a resend, a
+                 // time-out or stray bytes a late or doubled acknowledge may have
+                 // counted a block as written that was not. Such a write is read back
+                 // before it is called a success, whatever the plan says.
+                 if (plan_.readBack || result.trouble) {
+                   StartReadBack(result);
+                 } else {
+                   report_.Written(result, static_cast<int>(sent_.size()), false, {});
+                   End();
+                 }
+               });
 }
 
 void RadioJob::StartReadBack(const TransferResult& write) {

@@ -30,8 +30,8 @@ struct EncodeResult;
 struct BlockDifference;
 
 enum class JobStep {
-  Look,      // write: what the radio holds now, read as Read reads it
-  Backup,    // write: the whole memory before the write
+  Look,    // write: what the radio holds now, read as Read reads it
+  Backup,  // write: the whole memory before the write
   Write,
   ReadBack,  // write: the written blocks read back and compared
   Read,      // read, and the read of a check

@@ -82,7 +82,6 @@ struct EndText {
 // or unencodable transfer or the read-back of a write (its own words follow).
 // `edition` is the program's model string.
 std::vector<EndText> TransferFailureTexts(const TransferResult& result,
-                                          const MessageTable& messages,
-                                          const std::string& edition);
+                                          const MessageTable& messages, const std::string& edition);
 
 }  // namespace kd52l

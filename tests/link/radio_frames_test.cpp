@@ -64,13 +64,16 @@ TEST(RadioFrames, TheEchoMustComeFirst) {
   EXPECT_EQ(AfterEcho(QByteArray("END\x06"), "END"), QByteArray("\x06"));
   EXPECT_EQ(AfterEcho(QByteArray("END"), "END"), QByteArray());
   // A stray byte in front shifts everything: no reply.
-  EXPECT_FALSE(AfterEcho(QByteArray("\x06" "END"), "END").has_value());
+  EXPECT_FALSE(AfterEcho(QByteArray("\x06"
+                                    "END"),
+                         "END")
+                   .has_value());
   EXPECT_FALSE(AfterEcho(QByteArray("EN"), "END").has_value());
 }
 
 TEST(RadioFrames, IdentificationAndPasswordFields) {
-  QByteArray ident = Bytes({'I', 'K', 'D', '5', '2', 'L', 0xFF, 0xFF, 2, 'V', '1', 0xFF, '0',
-                            0x33, 0x44, kAck});
+  QByteArray ident =
+      Bytes({'I', 'K', 'D', '5', '2', 'L', 0xFF, 0xFF, 2, 'V', '1', 0xFF, '0', 0x33, 0x44, kAck});
   ASSERT_TRUE(IsIdentReply(ident));
   const Identification id = ParseIdentification(ident);
   EXPECT_EQ(id.model, "KD52L");
