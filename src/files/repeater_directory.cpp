@@ -7,28 +7,15 @@
 #include <map>
 
 #include "files/channel_csv.h"
+#include "model/ascii_text.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 std::optional<double> Number(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   if (text.empty()) return std::nullopt;
   const auto value = ParseDecimal(text);
   if (!value || !std::isfinite(*value)) return std::nullopt;
@@ -51,8 +38,8 @@ std::optional<GeoPoint> Position(std::string_view lat, std::string_view lon) {
 }
 
 std::string Join(std::string_view a, std::string_view b) {
-  a = Trim(a);
-  b = Trim(b);
+  a = TrimBlanks(a);
+  b = TrimBlanks(b);
   if (a.empty()) return std::string(b);
   if (b.empty()) return std::string(a);
   return std::string(a) + ", " + std::string(b);
@@ -65,7 +52,7 @@ class Columns {
  public:
   explicit Columns(const std::vector<std::string>& header) {
     for (size_t i = 0; i < header.size(); ++i) {
-      const std::string name = Lower(Trim(header[i]));
+      const std::string name = LowerAscii(TrimBlanks(header[i]));
       if (!name.empty() && !at_.count(name)) at_[name] = i;
     }
   }
@@ -76,7 +63,7 @@ class Columns {
     for (std::string_view n : names) {
       const auto it = at_.find(n);
       if (it == at_.end()) continue;
-      return it->second < row.size() ? Trim(row[it->second]) : std::string_view();
+      return it->second < row.size() ? TrimBlanks(row[it->second]) : std::string_view();
     }
     return {};
   }
@@ -116,7 +103,7 @@ std::string_view LayoutName(Layout layout) {
 
 void ReadDirectoryRow(const Columns& c, const std::vector<std::string>& row, RepeaterEntry& e) {
   e.output = Frequency(c.Get(row, {"output freq"}));
-  const std::string offset = Lower(c.Get(row, {"offset"}));
+  const std::string offset = LowerAscii(c.Get(row, {"offset"}));
   const auto input = Frequency(c.Get(row, {"input freq"}));
   // "x" simplex; "s" split (the input holds the transmit frequency); "+"/"-".
   if (offset == "x")
@@ -156,7 +143,7 @@ void ReadUkRow(const Columns& c, const std::vector<std::string>& row, RepeaterEn
   const std::string_view status = c.Get(row, {"status"});
   if (!status.empty()) e.onAir = OnAirStatus(status);
   if (c.Has("analg")) {
-    e.analog = Trim(c.Get(row, {"analg"})) == "1";
+    e.analog = TrimBlanks(c.Get(row, {"analg"})) == "1";
     e.mode = e.analog ? "analog" : "digital";
   } else if (c.Has("modes")) {
     // Mode letters: A is analog FM.
@@ -167,7 +154,7 @@ void ReadUkRow(const Columns& c, const std::vector<std::string>& row, RepeaterEn
 
 void ReadMemoryRow(const Columns& c, const std::vector<std::string>& row, RepeaterEntry& e) {
   e.output = Frequency(c.Get(row, {"frequency"}));
-  const std::string dup = Lower(c.Get(row, {"dup"}));
+  const std::string dup = LowerAscii(c.Get(row, {"dup"}));
   const auto offset = Number(c.Get(row, {"offset"}));
   if (e.output) {
     if (dup == "dup+" && offset)
@@ -177,23 +164,23 @@ void ReadMemoryRow(const Columns& c, const std::vector<std::string>& row, Repeat
     else if (dup.empty() || dup == "off")
       e.input = e.output;
   }
-  const std::string tone = Lower(c.Get(row, {"tone"}));
+  const std::string tone = LowerAscii(c.Get(row, {"tone"}));
   const std::string_view value = c.Get(row, {"repeater tone"});
   if (tone == "tone" || tone == "tsql") e.uplinkTone = value;
   if (tone == "tsql") e.downlinkTone = value;
   e.call = c.Get(row, {"repeater call sign"});
   e.town = c.Get(row, {"name"});
   e.region = Join(c.Get(row, {"sub name"}), c.Get(row, {"group name"}));
-  if (Lower(c.Get(row, {"position"})) != "none")
+  if (LowerAscii(c.Get(row, {"position"})) != "none")
     e.position = Position(c.Get(row, {"latitude"}), c.Get(row, {"longitude"}));
   e.mode = c.Get(row, {"mode"});
-  const std::string mode = Lower(e.mode);
+  const std::string mode = LowerAscii(e.mode);
   if (!mode.empty()) e.analog = mode == "fm" || mode == "nfm" || mode == "fm-n" || mode == "am";
 }
 
 void ReadChannelRow(const Columns& c, const std::vector<std::string>& row, RepeaterEntry& e) {
   e.output = Frequency(c.Get(row, {"frequency"}));
-  const std::string duplex = Lower(c.Get(row, {"duplex"}));
+  const std::string duplex = LowerAscii(c.Get(row, {"duplex"}));
   const auto offset = Number(c.Get(row, {"offset"}));
   if (e.output) {
     if (duplex == "+" && offset)
@@ -205,7 +192,7 @@ void ReadChannelRow(const Columns& c, const std::vector<std::string>& row, Repea
     else if (duplex.empty())
       e.input = e.output;
   }
-  const std::string tone = Lower(c.Get(row, {"tone"}));
+  const std::string tone = LowerAscii(c.Get(row, {"tone"}));
   const std::string polarity(c.Get(row, {"dtcspolarity"}));
   auto dcs = [&](std::string_view code, size_t side) {
     const char p = polarity.size() > side ? polarity[side] : 'N';
@@ -224,7 +211,7 @@ void ReadChannelRow(const Columns& c, const std::vector<std::string>& row, Repea
     e.uplinkTone = dcs(code, 0);
     e.downlinkTone = dcs(rxCode, 1);
   } else if (tone == "cross") {
-    const std::string cross = Lower(c.Get(row, {"crossmode"}));
+    const std::string cross = LowerAscii(c.Get(row, {"crossmode"}));
     const size_t arrow = cross.find("->");
     const std::string tx = arrow == std::string::npos ? "tone" : cross.substr(0, arrow);
     const std::string rx = arrow == std::string::npos ? "tone" : cross.substr(arrow + 2);
@@ -237,7 +224,7 @@ void ReadChannelRow(const Columns& c, const std::vector<std::string>& row, Repea
   e.town = c.Get(row, {"comment"});
   e.position = Position(c.Get(row, {"latitude"}), c.Get(row, {"longitude"}));
   e.mode = c.Get(row, {"mode"});
-  const std::string mode = Lower(e.mode);
+  const std::string mode = LowerAscii(e.mode);
   if (!mode.empty()) e.analog = mode == "fm" || mode == "nfm";
 }
 
@@ -245,7 +232,7 @@ std::string HeaderNames(const std::vector<std::string>& header) {
   std::string out;
   size_t shown = 0;
   for (const std::string& field : header) {
-    const std::string_view name = Trim(field);
+    const std::string_view name = TrimBlanks(field);
     if (name.empty()) continue;
     if (shown == 12) {
       out += ", ...";
@@ -260,18 +247,18 @@ std::string HeaderNames(const std::vector<std::string>& header) {
 }  // namespace
 
 bool OnAirStatus(std::string_view text) {
-  const std::string t = Lower(Trim(text));
+  const std::string t = LowerAscii(TrimBlanks(text));
   return !(t == "off-air" || t == "off air" || t == "offair" || t == "not operational" ||
            t == "closed down" || t == "false" || t == "no" || t == "0");
 }
 
 bool OpenUse(std::string_view text) {
-  const std::string t = Lower(Trim(text));
+  const std::string t = LowerAscii(TrimBlanks(text));
   return !(t == "closed" || t == "private" || t == "false" || t == "no" || t == "0");
 }
 
 bool AnalogMode(std::string_view text) {
-  const std::string t = Lower(Trim(text));
+  const std::string t = LowerAscii(TrimBlanks(text));
   if (t.empty()) return true;
   return t.find("analog") != std::string::npos || t.find("fm") != std::string::npos;
 }
@@ -306,7 +293,7 @@ RepeaterDirectory ReadRepeaterCsv(std::string_view text) {
   for (size_t k = 1; k < csv.records.size(); ++k) {
     const CsvRecord& rec = csv.records[k];
     if (std::all_of(rec.fields.begin(), rec.fields.end(),
-                    [](const std::string& f) { return Trim(f).empty(); }))
+                    [](const std::string& f) { return TrimBlanks(f).empty(); }))
       continue;
     RepeaterEntry e;
     e.line = rec.line;

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "model/ascii_text.h"
 #include "model/value_codecs.h"
 
 namespace kd52l {
@@ -13,13 +14,6 @@ namespace kd52l {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
-
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 char UpperChar(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -46,19 +40,19 @@ double BearingRadians(GeoPoint from, GeoPoint to) {
 }  // namespace
 
 std::optional<GeoPoint> ParseCoordinates(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   size_t cut = text.find(',');
   if (cut == std::string_view::npos) cut = text.find_first_of(" \t");
   if (cut == std::string_view::npos) return std::nullopt;
-  const auto lat = ParseDecimal(Trim(text.substr(0, cut)));
-  const auto lon = ParseDecimal(Trim(text.substr(cut + 1)));
+  const auto lat = ParseDecimal(TrimBlanks(text.substr(0, cut)));
+  const auto lon = ParseDecimal(TrimBlanks(text.substr(cut + 1)));
   if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon)) return std::nullopt;
   if (std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return std::nullopt;
   return GeoPoint{*lat, *lon};
 }
 
 std::optional<GeoPoint> LocatorCentre(std::string_view locator) {
-  locator = Trim(locator);
+  locator = TrimBlanks(locator);
   const size_t n = locator.size();
   if (n != 4 && n != 6 && n != 8) return std::nullopt;
   double lon = -180, lat = -90;
@@ -161,7 +155,7 @@ RoutePosition PositionOnRoute(const std::vector<GeoPoint>& route, GeoPoint point
 }
 
 std::optional<double> ParseRadiusKm(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   std::string lower(text);
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -176,7 +170,7 @@ std::optional<double> ParseRadiusKm(std::string_view text) {
     number.remove_suffix(2);
     factor = kKmPerMile;
   }
-  const auto value = ParseDecimal(Trim(number));
+  const auto value = ParseDecimal(TrimBlanks(number));
   if (!value || !std::isfinite(*value) || *value <= 0) return std::nullopt;
   return *value * factor;
 }

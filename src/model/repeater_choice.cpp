@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "model/ascii_text.h"
 #include "model/channel_edit.h"
 #include "model/receive_only.h"
 #include "model/value_codecs.h"
@@ -12,27 +13,6 @@
 namespace kd52l {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // Same frequency to the kHz: directories write 146.94, 146.940 or 146.9400.
 bool SameMHz(double a, double b) {
@@ -42,7 +22,7 @@ bool SameMHz(double a, double b) {
 // The name as the radio can show it: capitals, digits and "-", at most six.
 std::string RadioName(std::string_view text) {
   std::string out;
-  for (char c : Upper(text)) {
+  for (char c : UpperAscii(text)) {
     if (out.size() == static_cast<size_t>(kNameLength)) break;
     if (NameCharAllowed(static_cast<uint8_t>(c))) out.push_back(c);
   }
@@ -96,8 +76,8 @@ ChosenTone SnapTone(std::string_view text, std::string* note) {
   auto say = [&](std::string text) {
     if (note) *note = std::move(text);
   };
-  const std::string_view given = Trim(text);
-  std::string t = Upper(given);
+  const std::string_view given = TrimBlanks(text);
+  std::string t = UpperAscii(given);
   if (t.empty() || t == "NONE" || t == "OFF") return tone;
   if (t == "CSQ") {
     say("carrier squelch (CSQ): no tone");
@@ -128,7 +108,7 @@ ChosenTone SnapTone(std::string_view text, std::string* note) {
   std::string_view number = t;
   if (number.size() > 2 && number.substr(number.size() - 2) == "HZ") {
     number.remove_suffix(2);
-    number = Trim(number);
+    number = TrimBlanks(number);
   }
   const auto hz = ParseDecimal(number);
   if (!hz) {
@@ -178,7 +158,7 @@ RepeaterChoice ChooseRepeaters(const RepeaterDirectory& directory, const Repeate
   choice.read = static_cast<int>(entries.size());
   const bool byPlace = !request.route.empty();
   const bool freeNet = IsFreeNetLayout(profile, band.variant);
-  const std::string town = Lower(Trim(request.town));
+  const std::string town = LowerAscii(TrimBlanks(request.town));
   std::vector<RepeaterCandidate> usable, others;
   for (size_t i = 0; i < entries.size(); ++i) {
     const RepeaterEntry& e = entries[i];
@@ -194,7 +174,7 @@ RepeaterChoice ChooseRepeaters(const RepeaterDirectory& directory, const Repeate
         c.alongKm = at.alongKm;
         c.bearing = BearingDegrees(request.route.front(), *e.position);
         if (at.distanceKm > request.radiusKm) return RepeaterFate::OutOfRange;
-      } else if (!request.all && Lower(Trim(e.town)) != town) {
+      } else if (!request.all && LowerAscii(TrimBlanks(e.town)) != town) {
         return RepeaterFate::OtherTown;
       }
       ++choice.inRange;
@@ -262,7 +242,7 @@ RepeaterChoice ChooseRepeaters(const RepeaterDirectory& directory, const Repeate
         return false;
       if (o.position && e.position) return DistanceKm(*o.position, *e.position) <= 1.0;
       if (!o.position && !e.position)
-        return Upper(o.call) == Upper(e.call) && Lower(o.town) == Lower(e.town);
+        return UpperAscii(o.call) == UpperAscii(e.call) && LowerAscii(o.town) == LowerAscii(e.town);
       return false;
     });
     if (dup) {
@@ -384,11 +364,11 @@ ChannelTable PlaceRepeaters(const RadioData& data, const RepeaterDirectory& dire
 
 TownLookup FindTown(const RepeaterDirectory& directory, std::string_view name) {
   TownLookup result;
-  std::string wanted = Lower(Trim(name));
+  std::string wanted = LowerAscii(TrimBlanks(name));
   std::string region;
   if (const size_t comma = wanted.rfind(','); comma != std::string::npos) {
-    region = Lower(Trim(std::string_view(wanted).substr(comma + 1)));
-    wanted = Lower(Trim(std::string_view(wanted).substr(0, comma)));
+    region = LowerAscii(TrimBlanks(std::string_view(wanted).substr(comma + 1)));
+    wanted = LowerAscii(TrimBlanks(std::string_view(wanted).substr(0, comma)));
   }
   struct Group {
     std::string label;
@@ -397,12 +377,12 @@ TownLookup FindTown(const RepeaterDirectory& directory, std::string_view name) {
   };
   std::map<std::string, Group> groups;  // by region, in a fixed order
   for (const RepeaterEntry& e : directory.entries) {
-    if (Lower(Trim(e.town)) != wanted) continue;
-    const std::string key = Lower(Trim(e.region));
+    if (LowerAscii(TrimBlanks(e.town)) != wanted) continue;
+    const std::string key = LowerAscii(TrimBlanks(e.region));
     if (!region.empty() && key.find(region) == std::string::npos) continue;
     ++result.rows;
     Group& g = groups[key];
-    g.label = std::string(Trim(e.town)) + (e.region.empty() ? "" : " (" + e.region + ")");
+    g.label = std::string(TrimBlanks(e.town)) + (e.region.empty() ? "" : " (" + e.region + ")");
     if (e.position) {
       g.lat += e.position->lat;
       g.lon += e.position->lon;
