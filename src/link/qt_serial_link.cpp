@@ -8,6 +8,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -245,12 +246,30 @@ QtSerialLink::QtSerialLink(QObject* parent) : SerialLink(parent) {
     // handle behind that reports the same error on every pass of the event
     // loop; closing it stops that, and the transfer's time-out takes over.
     if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen()) {
+      if (e == QSerialPort::ReadError && LineStillThere()) {
+        // A read that found nothing: the bytes it was woken for were dropped
+        // by a buffer clear in between (leftovers of an earlier transfer
+        // cleared just before a request). The port is fine; closing it here
+        // would silently swallow every later request.
+        port_.clearError();
+        return;
+      }
       // The device is gone and its setting with it.
       lowLatencySet_ = false;
       changedLatency_ = false;
       port_.close();
     }
   });
+}
+
+bool QtSerialLink::LineStillThere() const {
+#ifdef Q_OS_UNIX
+  pollfd fd{static_cast<int>(port_.handle()), POLLIN, 0};
+  if (::poll(&fd, 1, 0) < 0) return false;
+  return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+#else
+  return false;
+#endif
 }
 
 QtSerialLink::~QtSerialLink() {

@@ -58,6 +58,9 @@ class QtSerialLink : public SerialLink {
   bool LowLatency() const { return lowLatencySet_; }
 
  private:
+  // The device is still open and has not hung up (a read error may be a
+  // read that merely found nothing).
+  bool LineStillThere() const;
   void AskForLowLatency();
   void RestoreLatency();
 

@@ -120,6 +120,11 @@ TransferEngine::TransferEngine(AppContext& app, SerialLink& link,
   WaitTimer->setInterval(waitPeriodMs);
   WaitTimer->setSingleShot(true);
   connect(WaitTimer, &QTimer::timeout, this, &TransferEngine::WaitTimer_Timer);
+  QuietTimer = new QTimer(this);
+  QuietTimer->setObjectName("QuietTimer");
+  QuietTimer->setInterval(kQuietMs);
+  QuietTimer->setSingleShot(true);
+  connect(QuietTimer, &QTimer::timeout, this, &TransferEngine::QuietTimer_Timer);
   connect(&link_, &SerialLink::BytesArrived, this, &TransferEngine::MSComm1_OnComm);
   blockRetries_.fill(kTries);
 }
@@ -174,6 +179,8 @@ bool TransferEngine::OpenCommPort() {
   troubleSeen_ = false;
   started_ = false;
   resendsExhausted_ = false;
+  quietWatch_ = false;
+  QuietTimer->stop();
   blocksTaken_ = 0;
   portReason_.clear();
   refused_ = {};
@@ -198,6 +205,8 @@ bool TransferEngine::OpenCommPort() {
 
 void TransferEngine::CloseCommPort() {
   WaitTimer->stop();
+  QuietTimer->stop();
+  quietWatch_ = false;
   if (link_.IsOpen()) link_.Close();
 }
 
@@ -216,8 +225,14 @@ void TransferEngine::SendFrame(const QByteArray& bytes, int replyLength) {
   sentFrame_ = bytes;
   link_.ClearBuffers();
   threshold_ = static_cast<int>(bytes.size()) + replyLength;
-  if (trace_) trace_->BytesSent(bytes);
-  link_.Write(bytes);
+  if (link_.IsOpen()) {
+    if (trace_) trace_->BytesSent(bytes);
+    link_.Write(bytes);
+  } else {
+    // The port went away under the transfer (a pulled adapter): nothing goes
+    // out, and the log must not pretend otherwise. The time-out carries on.
+    Trace(QStringLiteral("the port is closed: nothing sent"));
+  }
   WaitTimer->start();
 }
 
@@ -237,8 +252,39 @@ bool TransferEngine::StartLink(bool resetProgress) {
     }
   }
   started_ = true;
-  SendFrame(frames::ProgramFrame(), frames::ProgramAnswer().size());
+  StartQuietWatch();
   return true;
+}
+
+void TransferEngine::StartQuietWatch() {
+  WaitTimer->stop();
+  quietWatch_ = true;
+  quietRestarts_ = 0;
+  const QByteArray left = link_.ReadAll();
+  if (!left.isEmpty()) DiscardLeftovers(left);
+  QuietTimer->start();
+  emit QuietWatchStarted();
+}
+
+void TransferEngine::DiscardLeftovers(const QByteArray& bytes) {
+  if (trace_) {
+    trace_->BytesReceived(bytes);
+    Trace(QStringLiteral("left on the line before \"PROGRAM\": discarded"));
+  }
+}
+
+void TransferEngine::ExpireQuietTimer() {
+  if (QuietTimer->isActive()) QuietTimer_Timer();
+}
+
+void TransferEngine::QuietTimer_Timer() {
+  QuietTimer->stop();
+  if (!quietWatch_) return;
+  quietWatch_ = false;
+  if (quietRestarts_ >= kQuietRestarts) {
+    Trace(QStringLiteral("the line did not fall quiet: \"PROGRAM\" goes out all the same"));
+  }
+  SendFrame(frames::ProgramFrame(), frames::ProgramAnswer().size());
 }
 
 void TransferEngine::SendProgram() {
@@ -269,6 +315,16 @@ void TransferEngine::EndBlockPhase() {
 // ---------------------------------------------------------------- receiving
 
 void TransferEngine::MSComm1_OnComm() {
+  if (quietWatch_) {
+    const QByteArray left = link_.ReadAll();
+    if (left.isEmpty()) return;
+    DiscardLeftovers(left);
+    if (++quietRestarts_ < kQuietRestarts) {
+      QuietTimer->start();
+      emit QuietWatchStarted();
+    }
+    return;
+  }
   if (modalDepth_ > 0 || linkState_ == LinkState::Idle) {
     // Nobody is waiting for these bytes.
     const QByteArray stray = link_.ReadAll();
@@ -625,6 +681,8 @@ void TransferEngine::EndTransfer(TransferEnd end) {
   const bool success = end == TransferEnd::Finished;
   emit TransferEnding();
   WaitTimer->stop();
+  QuietTimer->stop();
+  quietWatch_ = false;
   if (link_.IsOpen()) link_.Close();
   // From here on no reply belongs to this transfer any more.
   linkState_ = LinkState::Idle;

@@ -88,6 +88,17 @@ class TransferEngine : public QObject {
   // How the last transfer ended (complete once TransferFinished is raised).
   const TransferResult& Result() const { return result_; }
   QTimer* WaitTimer;
+  // Before "PROGRAM" goes out (the first time and after Retry) the engine
+  // listens until the line has been quiet for kQuietMs, so that the tail of
+  // an earlier transfer's reply (one that was stopped while the radio still
+  // answered) cannot sit in front of the new echo. QuietTimer measures that
+  // silence; every arrival starts it again, at most kQuietRestarts times,
+  // then "PROGRAM" goes out whatever the line does.
+  QTimer* QuietTimer;
+  static constexpr int kQuietMs = 30;  // about 30 characters at 9600 baud
+  static constexpr int kQuietRestarts = 10;
+  // Runs QuietTimer's time-out now when it is running (see ExpireWaitTimer).
+  void ExpireQuietTimer();
   // Runs WaitTimer's time-out now when the timer is running, as if its period
   // had passed. For drivers that keep a clock of their own (the fault
   // campaign and the fuzz target give the engine a period it never reaches and
@@ -104,6 +115,9 @@ class TransferEngine : public QObject {
   // Raised at the very end of a transfer, the port closed and `Result`
   // complete; its owner says how it ended.
   void TransferFinished(int transferMode, bool success);
+  // QuietTimer was started or started again: for drivers with a clock of
+  // their own, which count its period from here.
+  void QuietWatchStarted();
 
  private:
   void SendFrame(const QByteArray& bytes, int replyLength);
@@ -111,6 +125,9 @@ class TransferEngine : public QObject {
   void Dispatch(const QByteArray& received);
   void NextStep();
   void WaitTimer_Timer();
+  void StartQuietWatch();
+  void QuietTimer_Timer();
+  void DiscardLeftovers(const QByteArray& bytes);
   void RetryOrCancel(bool reopenPort);
   void EndTransfer(TransferEnd end);
   bool StartLink(bool resetProgress);
@@ -161,7 +178,9 @@ class TransferEngine : public QObject {
   IdentityRefusal refused_;
   TransferResult result_;
   bool troubleSeen_ = false;
-  int resendRun_ = 0;  // resend requests in a row for the block last sent
+  int resendRun_ = 0;        // resend requests in a row for the block last sent
+  bool quietWatch_ = false;  // listening for silence before "PROGRAM"
+  int quietRestarts_ = 0;
 };
 
 }  // namespace kd52l

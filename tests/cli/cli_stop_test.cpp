@@ -1,11 +1,14 @@
 // kd52l-cli stopped by SIGTERM part-way: a write that has begun says what
 // the radio now holds before the program is gone, and the print command ends
-// the PDF maker with itself, so no PDF appears afterwards.
+// the PDF maker with itself, so no PDF appears afterwards. What a stopped
+// transfer leaves on the line does not break the next one.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -72,6 +75,49 @@ TEST(CliStop, AReadStoppedSaysNothingOfTheRadiosData) {
   err += cli.readAllStandardError();
   EXPECT_FALSE(err.contains("holds part")) << err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.dat")));
+}
+
+// A program that went away in the middle of a read (killed, its port closed
+// by the system) leaves the radio's answers to its last requests waiting on
+// the terminal. The next read hears them out and throws them away before
+// "PROGRAM", and the port stays usable: the read succeeds without a resend.
+TEST(CliStop, AnswersLeftOnTheLineByAStoppedReadDoNotBreakTheNextRead) {
+  const RadioImage memory = EditionAMemory();
+  RadioSim sim(memory, {});
+  ASSERT_TRUE(sim.ok());
+  {
+    const int fd = ::open(QFile::encodeName(sim.Device()).constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+    ::cfmakeraw(&tio);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
+    // "PROGRAM", the identification and the password block: echo and answers
+    // come to 7+3 + 1+16 + 4+22 bytes, none of them read.
+    const QByteArray requests = QByteArray("PROGRAM\x02R\x3D\x40\x10", 12);
+    ASSERT_EQ(::write(fd, requests.constData(), static_cast<size_t>(requests.size())),
+              requests.size());
+    int waiting = 0;
+    for (int polls = 0; polls < 500 && waiting < 53; ++polls) {
+      ASSERT_TRUE(Readable(fd));
+      ASSERT_EQ(::ioctl(fd, FIONREAD, &waiting), 0);
+      if (waiting < 53) {
+        // More is on its way: wait for the next piece without taking any.
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 10);
+      }
+    }
+    ASSERT_GE(waiting, 53);
+    ::close(fd);
+  }
+  QTemporaryDir dir;
+  const CliRun run = RunCli({"read", "--port", sim.Device(), "-o", dir.filePath("r.dat"), "--trace",
+                             dir.filePath("trace.txt")});
+  const QString trace = QString::fromUtf8(ReadBytes(dir.filePath("trace.txt")));
+  EXPECT_EQ(run.exitCode, 0) << Describe(run) << trace.toStdString();
+  EXPECT_TRUE(trace.contains(QStringLiteral("left on the line before \"PROGRAM\": discarded")))
+      << trace.toStdString();
+  EXPECT_FALSE(trace.contains(QStringLiteral("resend"))) << trace.toStdString();
 }
 
 // The PDF goes into a FIFO whose reader takes nothing: the maker stops in

@@ -88,8 +88,10 @@ TEST(RadioCommands, TheInformationReadReturnsAtOnceAndLeavesTheWindowUsable) {
   // Nothing has been answered yet: the exchange runs from the event loop.
   EXPECT_TRUE(finished.isEmpty());
   EXPECT_TRUE(rig.engine->Busy());
-  EXPECT_EQ(rig.Log(), std::vector<std::string>{"PROGRAM"});
+  // Not even "PROGRAM" yet: the engine first listens for a quiet line.
+  EXPECT_TRUE(rig.Log().empty());
   ASSERT_TRUE(finished.wait(20000));
+  EXPECT_EQ(rig.Log().front(), "PROGRAM");
   EXPECT_EQ(finished.at(0).at(0).toInt(), kTransferInfo);
   EXPECT_TRUE(finished.at(0).at(1).toBool());
   EXPECT_FALSE(rig.engine->Busy());

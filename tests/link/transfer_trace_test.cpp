@@ -149,6 +149,7 @@ class TracedRig {
   }
 
   SimulatedRadio& radio() { return radio_; }
+  DrivenLink& link() { return link_; }
   // Drives a transfer started without the commands' runner.
   void Drive() { end = RunDrivenTransfer(*engine, link_, kWaitMs, 100000); }
   // Called with each frame the radio gets, before it answers.
@@ -243,6 +244,53 @@ TEST(TransferTraceOfARead, ShowsEveryTimeOutResendAndQuestionButNeverThePassword
     const qint64 ms = it.next().captured(1).toLongLong();
     EXPECT_GE(ms, last);
     last = ms;
+  }
+}
+
+// The tail of an earlier transfer's reply still coming in when a read
+// starts (a read stopped part-way while the radio answered): the engine
+// listens until the line is quiet and throws those bytes away, visibly, so
+// the new echo is the first thing after "PROGRAM" and nothing is resent.
+// A line that never falls quiet delays "PROGRAM" only a little.
+TEST(TransferTraceOfARead, BytesLeftOnTheLineAreHeardOutBeforeProgram) {
+  {
+    TracedRig rig;
+    const QByteArray tail = QByteArray("\x00\x00\x00\x00\x00\x00\x43\x06", 8);
+    for (int i = 0; i < 4; ++i)
+      rig.link().Inject(tail.mid(i * 2, 2), i * (TransferEngine::kQuietMs / 3));
+    int64_t programAt = -1;
+    rig.beforeAnswer = [&](const QByteArray& sent, SimulatedRadio&) {
+      if (sent == "PROGRAM" && programAt < 0) programAt = rig.link().Now();
+    };
+    rig.commands->mnuProRead_Click();
+    ASSERT_EQ(rig.end, DrivenEnd::Finished);
+    const QString text = rig.log.Text();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QStringLiteral("message \"READ OK\"")));
+    EXPECT_EQ(Count(text, QStringLiteral("left on the line before \"PROGRAM\": discarded")), 4);
+    EXPECT_TRUE(text.contains(QStringLiteral("in     43 06  |C.|")));
+    EXPECT_EQ(Count(text, QStringLiteral("out    50 52 4F 47 52 41 4D  |PROGRAM|")), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("resend")));
+    EXPECT_FALSE(text.contains(QStringLiteral("no usable reply")));
+    // Quiet for the whole period after the last leftover.
+    EXPECT_EQ(programAt, 3 * (TransferEngine::kQuietMs / 3) + TransferEngine::kQuietMs);
+  }
+  {
+    TracedRig rig;
+    for (int t = 0; t < 2000; t += 10) rig.link().Inject(QByteArray(1, '\x55'), t);
+    int64_t programAt = -1;
+    rig.beforeAnswer = [&](const QByteArray& sent, SimulatedRadio&) {
+      if (sent == "PROGRAM" && programAt < 0) programAt = rig.link().Now();
+    };
+    rig.ui.always[rig.app->messages.Message(2003)] = UiAnswer::Cancel;
+    rig.commands->mnuProRead_Click();
+    ASSERT_EQ(rig.end, DrivenEnd::Finished);
+    const QString text = rig.log.Text();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("the line did not fall quiet: \"PROGRAM\" goes out all the same")))
+        << text.toStdString();
+    EXPECT_GE(programAt, 0);
+    EXPECT_LE(programAt, (TransferEngine::kQuietRestarts + 1) * TransferEngine::kQuietMs);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/transfer_engine.h"
+#include "support/driven_link.h"
 
 namespace kd52l {
 
@@ -30,6 +31,11 @@ void DrivenClock::Soon(QObject* context, std::function<void()> action) {
 void DrivenClock::Drive(TransferEngine& engine, int waitPeriodMs) {
   engine_ = &engine;
   waitPeriodMs_ = waitPeriodMs;
+  engine.QuietTimer->setInterval(kDrivenTimerPeriodMs);
+  connect(&engine, &TransferEngine::QuietWatchStarted, this, [this] {
+    quietAt_ = now_;
+    ticker_.start();
+  });
 }
 
 void DrivenClock::NoteWrite() {
@@ -40,12 +46,17 @@ void DrivenClock::NoteWrite() {
 void DrivenClock::Step() {
   // What is due now comes first: time passes only when all is quiet.
   if (soon_ > 0) return;
+  const bool quiet = engine_ && engine_->QuietTimer->isActive();
   const bool timing = engine_ && engine_->WaitTimer->isActive();
   const int64_t deadline = armedAt_ + waitPeriodMs_;
   const int64_t next = queue_.empty() ? -1 : queue_.begin()->first;
+  const int64_t quietEnd = quietAt_ + TransferEngine::kQuietMs;
   // A time-out and an arrival due at the same moment: the time-out first, the
   // harder case for the engine.
-  if (next >= 0 && (!timing || next < deadline)) {
+  if (quiet && (next < 0 || quietEnd <= next)) {
+    now_ = std::max(now_, quietEnd);
+    engine_->ExpireQuietTimer();
+  } else if (next >= 0 && (!timing || next < deadline)) {
     auto it = queue_.begin();
     now_ = std::max(now_, it->first);
     const Pending pending = std::move(it->second);

@@ -34,7 +34,8 @@ class DrivenClock : public QObject {
 
   // Takes over `engine`'s time-outs: its WaitTimer must have a period it
   // never reaches by itself (kDrivenTimerPeriodMs); the clock expires it
-  // `waitPeriodMs` after the engine last sent or restarted it.
+  // `waitPeriodMs` after the engine last sent or restarted it, and the
+  // engine's QuietTimer its own period after the engine last started it.
   void Drive(TransferEngine& engine, int waitPeriodMs);
   // The engine has sent a frame, which restarts its WaitTimer. The link calls it.
   void NoteWrite();
@@ -50,6 +51,7 @@ class DrivenClock : public QObject {
   std::multimap<int64_t, Pending> queue_;  // equal times keep their order
   int64_t now_ = 0;
   int64_t armedAt_ = 0;  // when WaitTimer was last (re)started
+  int64_t quietAt_ = 0;  // when the engine's QuietTimer was last (re)started
   int soon_ = 0;         // Soon actions not yet run
   TransferEngine* engine_ = nullptr;
   int waitPeriodMs_ = 0;

@@ -60,6 +60,12 @@ DrivenEnd RunDrivenTransfer(TransferEngine& engine, DrivenLink& link, int waitPe
                             int64_t maxSteps, int64_t* steps) {
   int64_t n = 0;
   DrivenEnd end = DrivenEnd::Finished;
+  // The engine listens for a quiet line before "PROGRAM": its QuietTimer is
+  // expired here like WaitTimer, its period after the engine last started it.
+  engine.QuietTimer->setInterval(kDrivenTimerPeriodMs);
+  int64_t quietAt = link.Now();
+  const QMetaObject::Connection quietStarts = QObject::connect(
+      &engine, &TransferEngine::QuietWatchStarted, [&quietAt, &link] { quietAt = link.Now(); });
   while (engine.Busy()) {
     if (n >= maxSteps) {
       end = DrivenEnd::TooLong;
@@ -69,7 +75,11 @@ DrivenEnd RunDrivenTransfer(TransferEngine& engine, DrivenLink& link, int waitPe
     const bool timing = engine.WaitTimer->isActive();
     const int64_t deadline = link.LastWriteTime() + waitPeriodMs;
     const int64_t next = link.NextArrival();
-    if (next >= 0 && (!timing || next < deadline)) {
+    const int64_t quietEnd = quietAt + TransferEngine::kQuietMs;
+    if (engine.QuietTimer->isActive() && (next < 0 || quietEnd <= next)) {
+      link.AdvanceTo(quietEnd);
+      engine.ExpireQuietTimer();
+    } else if (next >= 0 && (!timing || next < deadline)) {
       link.DeliverNext();
     } else if (timing) {
       link.AdvanceTo(deadline);
@@ -79,6 +89,7 @@ DrivenEnd RunDrivenTransfer(TransferEngine& engine, DrivenLink& link, int waitPe
       break;
     }
   }
+  QObject::disconnect(quietStarts);
   if (steps) *steps = n;
   return end;
 }
