@@ -162,33 +162,33 @@ class PortJob : public JobReport {
   }
   void Answered(TransferSeat& seat, const TransferResult&) override { Heard(SessionOf(seat)); }
 
-  void Failed(JobStep step, TransferSeat& seat, const TransferResult& result,
-              int blocksTaken) override {
-    RadioSession& s = SessionOf(seat);
+  void Failed(JobStep step, TransferSeat&, const TransferResult& result, int blocksTaken) override {
     switch (step) {
       case JobStep::Look:
-        Fail(s.FailureReason() + QStringLiteral("; nothing was written"));
+        Fail(FailureLine(result, *batch_.plan().profile, password_) +
+             QStringLiteral("; nothing was written"));
         return;
       case JobStep::Backup:
-        Fail(QStringLiteral("backup: ") + s.FailureReason() +
+        Fail(QStringLiteral("backup: ") + FailureLine(result, *batch_.plan().profile, password_) +
              QStringLiteral("; nothing was written"));
         return;
       case JobStep::Write:
         result_.blocks = blocksTaken;
-        Fail(result.end == TransferEnd::NotStarted ? QStringLiteral("the data cannot be encoded")
-                                                   : s.FailureReason());
+        Fail(result.end == TransferEnd::NotStarted
+                 ? QStringLiteral("the data cannot be encoded")
+                 : FailureLine(result, *batch_.plan().profile, password_));
         return;
       case JobStep::ReadBack:
         result_.blocks = blocksTaken;
         Fail(QStringLiteral("verify: the written blocks could not be read back (%1)")
-                 .arg(s.FailureReason()));
+                 .arg(FailureLine(result, *batch_.plan().profile, password_)));
         return;
       case JobStep::Read:
-        Fail(s.FailureReason());
+        Fail(FailureLine(result, *batch_.plan().profile, password_));
         return;
       case JobStep::Agree:
         Fail(QStringLiteral("verify: the blocks could not be read again (%1)")
-                 .arg(s.FailureReason()));
+                 .arg(FailureLine(result, *batch_.plan().profile, password_)));
         return;
     }
   }

@@ -131,8 +131,7 @@ class PortUi : public CliUi {
   PortUi(BatchConsole& console, QString port, int retries)
       : CliUi(false, retries, [this](const QByteArray& bytes) { console_.PortText(port_, bytes); }),
         console_(console),
-        port_(std::move(port)),
-        retries_(retries) {}
+        port_(std::move(port)) {}
 
   // While this says so, questions get their quiet answer.
   std::function<bool()> listening;
@@ -167,12 +166,10 @@ class PortUi : public CliUi {
   void EndProgress() override { label_.clear(); }
 
   const QString& Port() const { return port_; }
-  int Retries() const { return retries_; }
 
  private:
   BatchConsole& console_;
   QString port_;
-  int retries_;
   QString label_;
   int lastTenth_ = 0;
 };

@@ -251,40 +251,41 @@ void RadioSession::Finish(const TransferResult& result) {
   if (finished) finished(result_);
 }
 
-QString RadioSession::FailureReason() const {
-  const RadioIdentity& id = result_.identity;
-  switch (result_.end) {
+QString FailureLine(const TransferResult& result, const EditionProfile& profile,
+                    const PasswordSource& password) {
+  const RadioIdentity& id = result.identity;
+  switch (result.end) {
     case TransferEnd::PortUnavailable: {
-      QString why = result_.portReason.trimmed();
+      QString why = result.portReason.trimmed();
       why.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
       why.replace(QLatin1Char('\n'), QLatin1Char(' '));
       return why.isEmpty() ? QStringLiteral("the port cannot be opened")
                            : QStringLiteral("the port cannot be opened: ") + why;
     }
     case TransferEnd::IdentityRefused:
-      if (result_.refused.model) {
+      if (result.refused.model) {
         return QStringLiteral("wrong model: the radio is %1, not %2")
-            .arg(frames::EscapedText(id.model), QString::fromLatin1(app_.profile.modelString));
+            .arg(frames::EscapedText(id.model), QString::fromLatin1(profile.modelString));
       }
-      if (result_.refused.version) {
+      if (result.refused.version) {
         return QStringLiteral("wrong version: the radio reports %1")
             .arg(frames::EscapedText(id.version));
       }
-      if (result_.refused.band) {
-        const BandPlan plan(app_.profile);
+      if (result.refused.band) {
+        const BandPlan plan(profile);
         return QStringLiteral(
                    "wrong band: the radio reports band variant %1 (%2), the data are for "
                    "band variant %3 (%4)")
             .arg(QString::number(id.bandVariant),
                  QString::fromStdString(plan.BandString(id.bandVariant)),
-                 QString::number(result_.dataBand),
-                 QString::fromStdString(plan.BandString(result_.dataBand)));
+                 QString::number(result.dataBand),
+                 QString::fromStdString(plan.BandString(result.dataBand)));
       }
       break;
     case TransferEnd::PasswordRefused:
-      if (password_.given && !password_.given->empty() && !result_.radioHasPassword)
+      if (password.given && !password.given->empty() && !result.radioHasPassword)
         return QStringLiteral("the radio has no programming password: leave out --password");
-      return password_.given && !password_.given->empty()
+      return password.given && !password.given->empty()
                  ? QStringLiteral(
                        "wrong password: the one given with --password is not the radio's")
                  : QStringLiteral("the radio has a programming password: give it with --password");
@@ -293,8 +294,8 @@ QString RadioSession::FailureReason() const {
     default:
       break;
   }
-  if (!result_.heardRadio) return QStringLiteral("the radio does not answer");
-  if (result_.end == TransferEnd::Cancelled) return QStringLiteral("the radio stopped answering");
+  if (!result.heardRadio) return QStringLiteral("the radio does not answer");
+  if (result.end == TransferEnd::Cancelled) return QStringLiteral("the radio stopped answering");
   return QStringLiteral("the transfer failed");
 }
 

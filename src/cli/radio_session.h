@@ -70,11 +70,6 @@ class RadioSession : public TransferSeat {
   void Start(const TransferRequest& request,
              std::function<void(const TransferResult&)> finished) override;
 
-  // Why the last transfer failed, in a few words for a summary line: the
-  // port, a silent radio, the model, version or band it reports, the
-  // password.
-  QString FailureReason() const;
-
  private:
   bool AskPassword();  // the engine's password prompt
   void Begin(int16_t mode, const QString& progressLabel,
@@ -99,6 +94,12 @@ class RadioSession : public TransferSeat {
 
 // The session a command-line seat is (every seat of the command line is one).
 RadioSession& SessionOf(TransferSeat& seat);
+
+// Why a transfer failed, in a few words for a summary line: the port, a
+// silent radio, the model, version or band it reports, the password (worded
+// for the command line's --password).
+QString FailureLine(const TransferResult& result, const EditionProfile& profile,
+                    const PasswordSource& password);
 
 // The seats of one radio's job: a fresh session (document, port, engine) for
 // every transfer, as one command run per transfer would have. A read starts

@@ -174,7 +174,6 @@ void TransferTrace::Note(const QString& text) {
 void TransferTrace::End(bool success) {
   if (ended_) return;
   ended_ = true;
-  success_ = success;
   Add(Stamp() + QStringLiteral("end    ") +
       (success ? QStringLiteral("success") : QStringLiteral("failure")));
 }

@@ -65,7 +65,6 @@ class TransferTrace {
   void End(bool success);
 
   bool Ended() const { return ended_; }
-  bool Succeeded() const { return success_; }
   const QString& What() const { return what_; }
   const QString& Device() const { return device_; }
   const QString& Label() const { return label_; }
@@ -86,7 +85,6 @@ class TransferTrace {
   std::deque<QString> tail_;
   qint64 lineCount_ = 0;
   bool ended_ = false;
-  bool success_ = false;
   // What went out last and what came back since: the password can only be
   // found in whole frames, and a reply may arrive in pieces.
   QByteArray lastSent_;

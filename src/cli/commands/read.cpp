@@ -70,12 +70,15 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   const QString device = DeviceForPort(o.port(), env.programFolder);
   // The read is the job a batch read runs on each of its ports.
   struct ReadEnd : JobReport {
-    explicit ReadEnd(CliUi& ui) : ui(ui) {}
+    ReadEnd(CliUi& ui, const EditionProfile& profile, const PasswordSource& password)
+        : ui(ui), profile(profile), password(password) {}
     CliUi& ui;
+    const EditionProfile& profile;
+    const PasswordSource& password;
     bool read = false;
     QString reason;
-    void Failed(JobStep step, TransferSeat& seat, const TransferResult&, int) override {
-      reason = SessionOf(seat).FailureReason();
+    void Failed(JobStep step, TransferSeat&, const TransferResult& result, int) override {
+      reason = FailureLine(result, profile, password);
       if (step == JobStep::Agree) {
         ui.Note(QStringLiteral("verify: the blocks could not be read again"));
         reason = QStringLiteral("verify: ") + reason;
@@ -95,7 +98,7 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
       read = true;
       TakeSnapshot(seat.Data());
     }
-  } report(ui);
+  } report(ui, ProfileOf(o), password);
   JobPlan plan;
   plan.goal = JobPlan::Goal::Read;
   // The block checksum is an 8-bit sum: two changes that cancel pass it.
