@@ -35,6 +35,7 @@
 #include "core/program_folder.h"
 #include "core/program_version.h"
 #include "core/recovery_copy.h"
+#include "core/replace_file_with.h"
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
 #include "files/safe_file.h"
@@ -216,13 +217,8 @@ int RunProgram(int argc, char** argv, const EditionProfile& profile) {
     // the program's own settings never merge with the damage.
     damagedCopy = settingsFile + QStringLiteral(".damaged");
     const auto bytes = ReadSettingsBytes(settingsFile);
-    const std::string copy = QFile::encodeName(damagedCopy).toStdString();
-    if (!bytes ||
-        !ReplaceFile(copy,
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->constData()),
-                                              static_cast<size_t>(bytes->size())),
-                     nullptr) ||
-        !ReplaceFile(QFile::encodeName(settingsFile).toStdString(), {}, nullptr)) {
+    if (!bytes || !ReplaceFileWith(damagedCopy, *bytes) ||
+        !ReplaceFileWith(settingsFile, QByteArray())) {
       damagedCopy.clear();
     }
   }

@@ -12,8 +12,10 @@
 #include "cli/batch_console.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/address_text.h"
 #include "core/compare_texts.h"
 #include "core/message_table.h"
+#include "core/replace_file_with.h"
 #include "files/safe_file.h"
 #include "files/snapshot.h"
 #include "link/radio_job.h"
@@ -196,7 +198,7 @@ class PortJob : public JobReport {
   void NeverAgreed(TransferSeat&, const std::vector<int>& doubtful) override {
     Fail(QStringLiteral("verify: %1 block(s) never read the same twice, the first at %2")
              .arg(doubtful.size())
-             .arg(Hex4(doubtful.front())));
+             .arg(Hex(doubtful.front(), 4)));
   }
 
   // batch verify: each difference is a line with the port in front.
@@ -247,7 +249,7 @@ class PortJob : public JobReport {
         Fail(QStringLiteral("verify: %1 of %2 written blocks differ, the first at %3")
                  .arg(differences.size())
                  .arg(blocks)
-                 .arg(Hex4(differences.front().block)));
+                 .arg(Hex(differences.front().block, 4)));
         return;
       }
     }
@@ -592,10 +594,7 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
     const bool json = report.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
     const QByteArray bytes = json ? ReportJson(results) : ReportCsv(results);
     FileFailure failure;
-    if (!ReplaceFile(LocalPath(report),
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                              static_cast<size_t>(bytes.size())),
-                     &failure)) {
+    if (!ReplaceFileWith(report, bytes, &failure)) {
       fileUi.Note(QStringLiteral("cannot write the report %1: %2")
                       .arg(report, QString::fromLocal8Bit(failure.text.c_str())));
       status = kExitUsage;

@@ -18,6 +18,7 @@
 #include "cli/cli_trace.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/address_text.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/model_information_text.h"
@@ -37,14 +38,6 @@ namespace kd52l::cli {
 
 std::string LocalPath(const QString& path) {
   return path.toLocal8Bit().toStdString();
-}
-
-QString Hex4(int address) {
-  return QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-}
-
-QString Hex2(int byte) {
-  return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 // An output goes into a folder that must already be there; checked before
@@ -213,7 +206,7 @@ QString DescribeDifference(const BlockDifference& d) {
   return QStringLiteral(
              "verify: block %1 differs from what was written (at %2: wrote %3, the "
              "radio holds %4)")
-      .arg(Hex4(d.block), Hex4(d.address), Hex2(d.wrote), Hex2(d.holds));
+      .arg(Hex(d.block, 4), Hex(d.address, 4), Hex(d.wrote, 2), Hex(d.holds, 2));
 }
 
 int ReadBlockCount(const RadioImage& image) {

@@ -76,8 +76,6 @@ void DecodeAsRead(RadioData& data, int16_t band);
 
 // Shared by the single commands and the batch.
 std::string LocalPath(const QString& path);
-QString Hex4(int address);
-QString Hex2(int byte);
 struct PasswordSource;
 // The password as --password gives it; asked on the terminal otherwise.
 PasswordSource PasswordOf(const CliOptions& options, const CliEnvironment& env);

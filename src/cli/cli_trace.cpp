@@ -10,6 +10,7 @@
 #include <span>
 
 #include "cli/cli_ui.h"
+#include "core/replace_file_with.h"
 #include "files/safe_file.h"
 
 namespace kd52l::cli {
@@ -63,10 +64,7 @@ int RunTraced(const CliOptions& options, CliUi& ui, const CliEnvironment& env,
   text += log.Count() == 0 ? QStringLiteral("(no transfer was started)\n") : log.Text();
   const QByteArray bytes = text.toUtf8();
   FileFailure failure;
-  if (!ReplaceFile(LocalPath(path),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size())),
-                   &failure)) {
+  if (!ReplaceFileWith(path, bytes, &failure)) {
     ReportFileFailure(failure, env, ui);
     ui.Note(QStringLiteral("cannot write the trace %1; the command's result is not affected")
                 .arg(path));

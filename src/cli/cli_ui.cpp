@@ -1,4 +1,5 @@
 #include "cli/cli_ui.h"
+#include "core/address_text.h"
 
 #include <QRegularExpression>
 #include <cstdio>
@@ -35,8 +36,7 @@ QString TerminalText(const QString& text, bool keepLineEnds) {
     if (!control || (keepLineEnds && u == u'\n') || u == u'\t') {
       out += c;
     } else {
-      out += QStringLiteral("\\x") +
-             QStringLiteral("%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0')).toUpper();
+      out += QStringLiteral("\\x") + Hex(static_cast<int>(u), 2);
     }
   }
   return out;

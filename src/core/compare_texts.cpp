@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/address_text.h"
 #include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
 #include "core/core_messages.h"
@@ -93,12 +94,9 @@ QString ChannelSummary(const RadioData& data, const ChannelGridTexts& texts, int
 }
 
 QString BlockList(const std::vector<int>& blocks) {
-  QStringList out;
-  constexpr size_t kListed = 16;
-  for (size_t i = 0; i < blocks.size() && i < kListed; ++i)
-    out << QStringLiteral("0x") +
-               QString::number(blocks[i], 16).toUpper().rightJustified(4, QLatin1Char('0'));
-  if (blocks.size() > kListed) out << QStringLiteral("…");
+  const AddressList list = ListAddresses(blocks);
+  QStringList out = list.shown;
+  if (list.more > 0) out << QStringLiteral("…");
   return out.join(QLatin1Char(' '));
 }
 

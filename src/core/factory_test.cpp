@@ -163,11 +163,4 @@ std::optional<QByteArray> EncodeGb18030WithIconv(const QString& text) {
   return out;
 }
 
-bool WriteExportFile(const QString& path, const QByteArray& bytes, FileFailure* failure) {
-  return ReplaceFile(QFile::encodeName(path).toStdString(),
-                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                              static_cast<size_t>(bytes.size())),
-                     failure);
-}
-
 }  // namespace kd52l

@@ -77,8 +77,4 @@ std::optional<QByteArray> EncodeGb18030(const QString& text);
 // The same through the C library's iconv, for Qt builds without the codec.
 std::optional<QByteArray> EncodeGb18030WithIconv(const QString& text);
 
-// Replaces `path` with `bytes` safely (a shorter export leaves nothing of an
-// older, longer file). False with `failure` (when given) saying why.
-bool WriteExportFile(const QString& path, const QByteArray& bytes, FileFailure* failure);
-
 }  // namespace kd52l

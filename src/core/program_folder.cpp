@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <span>
 
+#include "core/replace_file_with.h"
 #include "files/safe_file.h"
 
 // The share folder as seen from the folder of the installed programs; the
@@ -42,10 +43,7 @@ bool CopyOneFile(const QString& from, const QString& to, QString* problem) {
   }
   const QByteArray bytes = source.readAll();
   FileFailure failure;
-  if (!ReplaceFile(QFile::encodeName(to).toStdString(),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size())),
-                   &failure)) {
+  if (!ReplaceFileWith(to, bytes, &failure)) {
     Note(problem, QStringLiteral("%1 cannot be written: %2")
                       .arg(to, QString::fromLocal8Bit(failure.text.c_str())));
     return false;

@@ -1,5 +1,8 @@
 #include "core/settings_file.h"
 
+#include <functional>
+
+#include "core/replace_file_with.h"
 #include "core/settings_keys.h"
 #include "model/value_codecs.h"
 
@@ -102,8 +105,13 @@ QString ReadSetting(const QString& settingsFile, const char* section, const char
   return QString::fromUtf8(ini.GetValue(section, key, "")).trimmed();
 }
 
-bool WriteSetting(const QString& settingsFile, const char* section, const char* key,
-                  const QString& value, FileFailure* failure) {
+namespace {
+
+// The one writer of the settings file: loads it, lets `edit` change it and
+// saves it when `edit` says so, keeping every other section, key and comment.
+// A file that cannot be used is never written.
+bool EditSettings(const QString& settingsFile, const std::function<bool(CSimpleIniA&)>& edit,
+                  FileFailure* failure) {
   CSimpleIniA ini;
   FileFailure why;
   bool exists = false;
@@ -113,8 +121,8 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
     if (failure) *failure = why;
     return false;
   }
+  if (!edit(ini)) return false;
   QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-  ini.SetValue(section, key, value.toUtf8().constData());
   std::string text;
   if (ini.Save(text, false) < 0) {
     if (failure) *failure = {FileCause::Other, "cannot write " + settingsFile.toStdString(), false};
@@ -128,10 +136,48 @@ bool WriteSetting(const QString& settingsFile, const char* section, const char* 
     return true;
   // The one save routine: the file appears whole or not at all, and a
   // settings file that is a link or shared stays what it is.
-  return ReplaceFile(
-      QFile::encodeName(settingsFile).toStdString(),
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+  return ReplaceFileWith(settingsFile, text, failure);
+}
+
+}  // namespace
+
+bool WriteSetting(const QString& settingsFile, const char* section, const char* key,
+                  const QString& value, FileFailure* failure) {
+  return EditSettings(
+      settingsFile,
+      [&](CSimpleIniA& ini) {
+        ini.SetValue(section, key, value.toUtf8().constData());
+        return true;
+      },
       failure);
+}
+
+bool RemoveSetting(const QString& settingsFile, const char* section, const char* key,
+                   const QString& onlyWhen, FileFailure* failure) {
+  if (!QFileInfo::exists(settingsFile)) return false;
+  return EditSettings(
+      settingsFile,
+      [&](CSimpleIniA& ini) {
+        const char* value = ini.GetValue(section, key, nullptr);
+        if (!value || QString::fromUtf8(value).trimmed() != onlyWhen) return false;
+        return ini.Delete(section, key, true);
+      },
+      failure);
+}
+
+QList<std::pair<QString, QString>> ReadSettingsSection(const QString& settingsFile,
+                                                       const char* section) {
+  CSimpleIniA ini;
+  if (!LoadSettings(ini, settingsFile, nullptr, nullptr)) return {};
+  CSimpleIniA::TNamesDepend keys;
+  ini.GetAllKeys(section, keys);
+  keys.sort(CSimpleIniA::Entry::LoadOrder());
+  QList<std::pair<QString, QString>> entries;
+  for (const auto& key : keys) {
+    entries.append({QString::fromUtf8(key.pItem),
+                    QString::fromUtf8(ini.GetValue(section, key.pItem, "")).trimmed()});
+  }
+  return entries;
 }
 
 StartupSettings ReadStartupSettings(const QString& settingsFile) {

@@ -2,9 +2,11 @@
 // The settings file: program folder + "/language/mysetup.ini", section "language".
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "files/safe_file.h"
 
@@ -55,5 +57,13 @@ StartupSettings ReadStartupSettings(const QString& settingsFile);
 QString ReadSetting(const QString& settingsFile, const char* section, const char* key);
 bool WriteSetting(const QString& settingsFile, const char* section, const char* key,
                   const QString& value, FileFailure* failure = nullptr);
+// Removes one key when its value still reads `onlyWhen`, keeping the rest of
+// the file; false when the key is not there (or names something else) or the
+// file cannot be written.
+bool RemoveSetting(const QString& settingsFile, const char* section, const char* key,
+                   const QString& onlyWhen, FileFailure* failure = nullptr);
+// Every key of `section` with its value (trimmed), in the file's order.
+QList<std::pair<QString, QString>> ReadSettingsSection(const QString& settingsFile,
+                                                       const char* section);
 
 }  // namespace kd52l

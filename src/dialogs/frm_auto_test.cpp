@@ -10,6 +10,7 @@
 #include "core/core_messages.h"
 #include "core/factory_test.h"
 #include "core/file_problem_texts.h"
+#include "core/replace_file_with.h"
 #include "core/ui.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/dialog_support.h"
@@ -102,7 +103,7 @@ void Frm_AutoTest::Command1_Click() {
   }
   const auto bytes = EncodeGb18030(ExportFileText(test_, app_.data.image));
   FileFailure failure;
-  if (!bytes || !WriteExportFile(*path, *bytes, &failure)) {
+  if (!bytes || !ReplaceFileWith(*path, *bytes, &failure)) {
     // The cause, when the file was the trouble, on the line after the fixed text.
     const QString cause = FileCauseText(app_.messages, failure.cause);
     app_.ui.Show(QStringLiteral("错误！文件无法操作！") +

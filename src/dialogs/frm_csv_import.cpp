@@ -15,6 +15,7 @@
 #include "core/app_context.h"
 #include "core/csv_reason_text.h"
 #include "core/message_table.h"
+#include "core/replace_file_with.h"
 #include "core/ui.h"
 #include "files/files_messages.h"
 #include "files/safe_file.h"
@@ -153,10 +154,7 @@ void ExportChannelList(AppContext& app) {
   std::vector<int> replaced;
   const std::string text = ExportChannelCsv(app.data, &replaced);
   FileFailure failure;
-  if (!ReplaceFile(
-          path->toLocal8Bit().toStdString(),
-          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-          &failure)) {
+  if (!ReplaceFileWith(*path, text, &failure)) {
     app.ui.Show(m.Message(kMsgCannotExport) + QLatin1Char('\n') + *path + QLatin1Char('\n') +
                     QString::fromLocal8Bit(failure.text.c_str()),
                 UiButtons::Ok, UiIcon::Warning);

@@ -7,6 +7,7 @@
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
+#include "core/replace_file_with.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
 #include "files/safe_file.h"
@@ -52,10 +53,7 @@ bool SaveConnectionLog(AppContext& app, const TransferLog& log, const QString& p
   const QString path = *chosen;
   const QByteArray bytes = ConnectionLogText(app, log, program).toUtf8();
   FileFailure failure;
-  if (!ReplaceFile(QFile::encodeName(path).toStdString(),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size())),
-                   &failure)) {
+  if (!ReplaceFileWith(path, bytes, &failure)) {
     app.ui.Show(messages.Message(kMsgConnectionLogNotSaved) + QStringLiteral("\r\n") +
                     FileErrorText(messages, failure),
                 UiButtons::Ok, UiIcon::Critical);

@@ -62,16 +62,6 @@ bool DeviceNodeExists(const QString& path) {
 #endif
 }
 
-// A settings file that is a FIFO, a folder or absurdly large loads as empty:
-// it must never hold the program up (see ReadSettingsBytes).
-bool LoadIni(CSimpleIniA& ini, const QString& file) {
-  ini.SetUnicode(true);
-  const auto bytes = ReadSettingsBytes(file);
-  if (!bytes) return false;
-  if (bytes->isEmpty()) return true;
-  return ini.LoadData(bytes->constData(), static_cast<size_t>(bytes->size())) >= 0;
-}
-
 }  // namespace
 
 QString ComPort::Text() const {
@@ -110,17 +100,12 @@ int16_t FixedComNumber(const QString& portName) {
 }
 
 QList<ComPort> ReadPortMap(const QString& settingsFile) {
+  // A settings file that is a FIFO, a folder or absurdly large reads as empty:
+  // it must never hold the program up.
   std::map<int, ComPort> entries;
-  CSimpleIniA ini;
-  if (!LoadIni(ini, settingsFile)) return {};
-  CSimpleIniA::TNamesDepend keys;
-  ini.GetAllKeys(settings::kPortMapSection, keys);
-  for (const auto& key : keys) {
-    const int16_t n = ComKeyNumber(QString::fromUtf8(key.pItem));
-    if (n == 0) continue;
-    const QString path =
-        QString::fromUtf8(ini.GetValue(settings::kPortMapSection, key.pItem, "")).trimmed();
-    if (path.isEmpty()) continue;
+  for (const auto& [key, path] : ReadSettingsSection(settingsFile, settings::kPortMapSection)) {
+    const int16_t n = ComKeyNumber(key);
+    if (n == 0 || path.isEmpty()) continue;
     entries[n] = ComPort{n, path, QLatin1String(kPortMapDescription)};
   }
   QList<ComPort> list;
@@ -134,18 +119,8 @@ bool WritePortMapEntry(const QString& settingsFile, int number, const QString& d
 }
 
 bool RemovePortMapEntry(const QString& settingsFile, int number, const QString& devicePath) {
-  CSimpleIniA ini;
-  if (!QFileInfo::exists(settingsFile) || !LoadIni(ini, settingsFile)) return false;
-  const QByteArray key = QStringLiteral("COM%1").arg(number).toLatin1();
-  const char* value = ini.GetValue(settings::kPortMapSection, key.constData(), nullptr);
-  if (!value || QString::fromUtf8(value).trimmed() != devicePath) return false;
-  ini.Delete(settings::kPortMapSection, key.constData(), true);
-  std::string text;
-  if (ini.Save(text, false) < 0) return false;
-  return ReplaceFile(
-      QFile::encodeName(settingsFile).toStdString(),
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-      nullptr);
+  return RemoveSetting(settingsFile, settings::kPortMapSection,
+                       QStringLiteral("COM%1").arg(number).toLatin1().constData(), devicePath);
 }
 
 QList<ComPort> NumberPorts(const QList<SystemPort>& system, const QList<ComPort>& portMap,

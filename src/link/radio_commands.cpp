@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "core/address_text.h"
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
@@ -22,16 +23,11 @@ namespace {
 
 // "0x0010" lines, the first sixteen, then how many more.
 QString AddressLines(const MessageTable& messages, const std::vector<int>& addresses) {
-  constexpr size_t kListed = 16;
+  const AddressList list = ListAddresses(addresses);
   QString text;
-  for (size_t i = 0; i < addresses.size() && i < kListed; ++i) {
-    const QString address = QString::number(addresses[i], 16).toUpper();
-    text += QStringLiteral("\r\n0x") + address.rightJustified(4, QLatin1Char('0'));
-  }
-  if (addresses.size() > kListed) {
-    text +=
-        QStringLiteral("\r\n") + messages.Message(kMsgMoreProblems).arg(addresses.size() - kListed);
-  }
+  for (const QString& address : list.shown) text += QStringLiteral("\r\n") + address;
+  if (list.more > 0)
+    text += QStringLiteral("\r\n") + messages.Message(kMsgMoreProblems).arg(list.more);
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/address_text.h"
 #include "core/app_context.h"
 #include "core/message_table.h"
 #include "core/programming_password.h"
@@ -48,10 +49,6 @@ QString TransferName(int mode) {
   }
 }
 
-QString Hex4(int value) {
-  return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
 // What the engine waits for in `state`; `address` is the block phase's.
 QString StateName(LinkState state, int address) {
   switch (state) {
@@ -62,7 +59,7 @@ QString StateName(LinkState state, int address) {
     case LinkState::Password:
       return QStringLiteral("the password block");
     case LinkState::Blocks:
-      return QStringLiteral("the answer for the block at 0x") + Hex4(address);
+      return QStringLiteral("the answer for the block at 0x") + Hex(address, 4);
     case LinkState::End:
       return QStringLiteral("the answer to \"END\"");
     default:
@@ -643,7 +640,7 @@ void TransferEngine::WaitTimer_Timer() {
       int16_t& tries = blockRetries_.at(static_cast<size_t>(index));
       if (--tries > 0) {
         Trace(QStringLiteral("resend of the block at 0x%1, try %2 of %3")
-                  .arg(Hex4(blocks.cursor))
+                  .arg(Hex(blocks.cursor, 4))
                   .arg(kTries - tries + 1)
                   .arg(kTries));
         if (Mode() == kTransferWrite) {

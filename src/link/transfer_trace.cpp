@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
+#include "core/address_text.h"
 #include "core/program_version.h"
 #include "model/radio_image.h"
 
@@ -66,8 +67,7 @@ QString Printable(const QByteArray& bytes, const std::vector<bool>& mask, qsizet
       out += QLatin1Char(shown);
     } else {
       if (i > from) out += QLatin1Char(' ');
-      out += hidden ? QStringLiteral("**")
-                    : QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+      out += hidden ? QStringLiteral("**") : Hex(b, 2);
     }
   }
   return out;

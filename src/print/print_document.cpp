@@ -23,6 +23,7 @@
 #include "core/channel_grid_texts.h"
 #include "core/message_table.h"
 #include "core/program_version.h"
+#include "core/replace_file_with.h"
 #include "core/setting_texts.h"
 #include "files/safe_file.h"
 #include "model/band_plan.h"
@@ -545,10 +546,7 @@ PdfResult WritePrintPdf(const PrintSource& source, const QString& path, const QP
   }
   const QByteArray& bytes = buffer.data();
   FileFailure failure;
-  if (!ReplaceFile(QFile::encodeName(path).toStdString(),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size())),
-                   &failure)) {
+  if (!ReplaceFileWith(path, bytes, &failure)) {
     result.error = QString::fromLocal8Bit(failure.text.c_str());
     result.pages = 0;
     return result;

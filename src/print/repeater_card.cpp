@@ -10,6 +10,7 @@
 #include <span>
 
 #include "core/message_table.h"
+#include "core/replace_file_with.h"
 #include "files/safe_file.h"
 
 namespace kd52l {
@@ -110,10 +111,7 @@ PdfResult WriteRepeaterCard(const QList<QStringList>& rows, const MessageTable& 
   }
   const QByteArray& bytes = buffer.data();
   FileFailure failure;
-  if (!ReplaceFile(QFile::encodeName(path).toStdString(),
-                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                            static_cast<size_t>(bytes.size())),
-                   &failure)) {
+  if (!ReplaceFileWith(path, bytes, &failure)) {
     result.error = QString::fromLocal8Bit(failure.text.c_str());
     result.pages = 0;
     return result;

@@ -2,6 +2,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
+#include "core/address_text.h"
 #include "model/comm_data.h"
 
 namespace kd52l::cli {
@@ -22,7 +23,7 @@ int RunEncode(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   if (!SaveImage(data.image, o.output(), env, ui)) return kExitUsage;
   if (o.Flag(QStringLiteral("--blocks")) && env.out) {
     QByteArray text;
-    for (int address : WriteOrder(data)) text += Hex4(address).toLatin1() + '\n';
+    for (int address : WriteOrder(data)) text += Hex(address, 4).toLatin1() + '\n';
     env.out(text);
   }
   return kExitOk;

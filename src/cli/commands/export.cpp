@@ -3,6 +3,7 @@
 #include <span>
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
+#include "core/replace_file_with.h"
 #include "files/channel_csv.h"
 #include "files/safe_file.h"
 
@@ -45,10 +46,7 @@ int RunExport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   std::vector<int> replaced;
   const std::string text = ExportChannelCsv(data, &replaced);
   FileFailure failure;
-  if (!ReplaceFile(
-          LocalPath(o.output()),
-          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-          &failure)) {
+  if (!ReplaceFileWith(o.output(), text, &failure)) {
     ReportFileFailure(failure, env, ui);
     ui.Note(QStringLiteral("cannot write the CSV file %1").arg(o.output()));
     return kExitUsage;

@@ -7,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_ui.h"
 #include "cli/radio_session.h"
+#include "core/address_text.h"
 #include "core/record_text.h"
 #include "files/snapshot.h"
 #include "link/port_list.h"
@@ -86,9 +87,7 @@ int RunRead(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
     }
     void NeverAgreed(TransferSeat&, const std::vector<int>& doubtful) override {
       QStringList addresses;
-      for (int a : doubtful)
-        addresses << QStringLiteral("0x") +
-                         QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper();
+      for (int a : doubtful) addresses << AddressText(a);
       reason = QStringLiteral("verify: %1 block(s) never read the same twice: %2")
                    .arg(addresses.size())
                    .arg(addresses.join(QStringLiteral(", ")));
