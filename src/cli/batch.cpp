@@ -511,20 +511,20 @@ int RunBatch(const CliOptions& o, const CliEnvironment& env, const BatchOutput& 
   BatchPlan plan;
   plan.reading = o.Is(QStringLiteral("batch read"));
   plan.checking = o.Is(QStringLiteral("batch verify"));
-  plan.ifDifferent = o.Flag(QStringLiteral("--if-different"));
+  plan.ifDifferent = o.FlagIfTaken(QStringLiteral("--if-different"));
   plan.profile = &profile;
   plan.env = &env;
   if (const auto password = o.password()) plan.password = password->toStdString();
   plan.retries = o.retries();
   // A write is read back unless the user says otherwise: an acknowledge
   // names no block. A read is read twice only when asked.
-  plan.verify =
-      plan.reading ? o.Flag(QStringLiteral("--verify")) : !o.Flag(QStringLiteral("--no-verify"));
-  plan.wait = o.Flag(QStringLiteral("--wait"));
-  plan.quiet = o.Flag(QStringLiteral("--quiet"));
-  plan.backupDir = o.Text(QStringLiteral("--backup-dir"));
-  plan.outputDir = o.output();
-  const QString report = o.Text(QStringLiteral("--report"));
+  plan.verify = plan.reading ? o.FlagIfTaken(QStringLiteral("--verify"))
+                             : !o.FlagIfTaken(QStringLiteral("--no-verify"));
+  plan.wait = o.FlagIfTaken(QStringLiteral("--wait"));
+  plan.quiet = o.FlagIfTaken(QStringLiteral("--quiet"));
+  plan.backupDir = o.TextIfTaken(QStringLiteral("--backup-dir"));
+  plan.outputDir = o.TextIfTaken(QStringLiteral("-o"));
+  const QString report = o.TextIfTaken(QStringLiteral("--report"));
   const QStringList portsGiven = o.Texts(QStringLiteral("--port"));
   const bool allPorts = o.Flag(QStringLiteral("--all-ports"));
 
@@ -618,12 +618,15 @@ OptionDecl BatchPortOption() {
           .help = QStringLiteral("a radio's serial port; give it once per radio. A pattern\n"
                                  "such as '/dev/ttyUSB*' (quoted) stands for every device\n"
                                  "it matches"),
-          .completion = QStringLiteral("ports")};
+          .completion = QStringLiteral("ports"),
+          .repeatable = true,
+          .oneOf = QStringLiteral("ports")};
 }
 
 OptionDecl BatchAllPortsOption() {
   return {.names = {QStringLiteral("--all-ports")},
-          .help = QStringLiteral("every serial port the port list finds")};
+          .help = QStringLiteral("every serial port the port list finds"),
+          .oneOf = QStringLiteral("ports")};
 }
 
 OptionDecl BatchReportOption() {

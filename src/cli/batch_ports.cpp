@@ -71,7 +71,7 @@ QString PortFilePath(const QString& folder, const QString& device, int radio, co
 
 QList<NamedFile> PortOutputFiles(const CliOptions& options, const QString& device, int radio) {
   QList<NamedFile> files;
-  const QString backupDir = options.Text(QStringLiteral("--backup-dir"));
+  const QString backupDir = options.TextIfTaken(QStringLiteral("--backup-dir"));
   if (!backupDir.isEmpty()) {
     files << NamedFile{QStringLiteral("--backup-dir"),
                        PortFilePath(backupDir, device, radio, ".img"), FileUse::Output};
@@ -86,7 +86,7 @@ QList<NamedFile> PortOutputFiles(const CliOptions& options, const QString& devic
 QList<NamedFile> PortOutputFiles(const CliOptions& options, const QString& programFolder) {
   QList<NamedFile> files;
   if (!options.command || !options.command->name.startsWith(QLatin1String("batch "))) return files;
-  const int radio = options.Flag(QStringLiteral("--wait")) ? 1 : 0;
+  const int radio = options.FlagIfTaken(QStringLiteral("--wait")) ? 1 : 0;
   for (const BatchPort& port :
        ResolvePorts(options.Texts(QStringLiteral("--port")),
                     options.Flag(QStringLiteral("--all-ports")), programFolder)) {

@@ -149,6 +149,6 @@ int main(int argc, char** argv) {
   }
 
   CliUi ui(::isatty(STDERR_FILENO) == 1, options.retries());
-  ui.SetQuiet(options.Flag(QStringLiteral("--quiet")));
+  ui.SetQuiet(options.FlagIfTaken(QStringLiteral("--quiet")));
   return RunCommand(options, ui, env);
 }

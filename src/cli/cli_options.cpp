@@ -152,7 +152,9 @@ const CliCommand* FindCommand(const QString& name) {
 }
 
 char CliOptions::edition() const {
-  return Text(QStringLiteral("--edition")) == QLatin1String("b") ? 'B' : 'A';
+  // Every command that touches data of an edition declares --edition; the
+  // others (ports, the overview) are edition A's.
+  return values.Text(QStringLiteral("--edition")) == QLatin1String("b") ? 'B' : 'A';
 }
 
 int CliOptions::retries() const {
@@ -162,6 +164,67 @@ int CliOptions::retries() const {
 std::optional<QString> CliOptions::password() const {
   if (!values.Has(QStringLiteral("--password"))) return std::nullopt;
   return Text(QStringLiteral("--password"));
+}
+
+bool CliOptions::Takes(const QString& name) const {
+  if (!command) return false;
+  for (const OptionDecl& o : command->options)
+    if (o.Name() == name) return true;
+  return false;
+}
+
+bool CliOptions::Declared(const QString& name) const {
+  if (!command || Takes(name)) return true;
+  if (qEnvironmentVariableIsSet("KD52L_STRICT_OPTIONS")) {
+    qFatal("kd52l-cli %s does not declare %s but reads it", qPrintable(command->name),
+           qPrintable(name));
+  }
+  return false;
+}
+
+QString UsageText(const CliCommand& command) {
+  // Words in the order the usage names them; a group of options that exclude
+  // each other is one word.
+  QStringList words{command.name};
+  if (!command.file.isEmpty()) words << command.file;
+  if (!command.secondFile.isEmpty()) words << command.secondFile;
+  QStringList optional;
+  QStringList groupsDone;
+  for (const OptionDecl& o : command.options) {
+    if (!o.oneOf.isEmpty()) {
+      if (groupsDone.contains(o.oneOf)) continue;
+      groupsDone << o.oneOf;
+      QStringList members;
+      for (const OptionDecl& m : command.options)
+        if (m.oneOf == o.oneOf) members << OptionSynopsis(m);
+      const QString group = members.join(QStringLiteral(" | "));
+      if (command.oneRequired.contains(o.oneOf))
+        words << QStringLiteral("(") + group + QStringLiteral(")");
+      else
+        optional << QStringLiteral("[") + group + QStringLiteral("]");
+    } else if (o.required) {
+      words << OptionSynopsis(o);
+    } else {
+      optional << QStringLiteral("[") + OptionSynopsis(o) + QStringLiteral("]");
+    }
+  }
+  words << optional;
+  // Wrapped at 79 columns, continuation lines under the first option.
+  constexpr int kWidth = 79;
+  const int head = static_cast<int>(QStringLiteral("Usage: kd52l-cli ").size());
+  const QString indent(head + static_cast<int>(command.name.size()) + 1, QLatin1Char(' '));
+  QString text = words.takeFirst();
+  int column = head + static_cast<int>(text.size());
+  for (const QString& word : words) {
+    if (column + 1 + word.size() > kWidth && column > static_cast<int>(indent.size())) {
+      text += QLatin1Char('\n') + indent + word;
+      column = static_cast<int>(indent.size() + word.size());
+    } else {
+      text += QLatin1Char(' ') + word;
+      column += static_cast<int>(1 + word.size());
+    }
+  }
+  return text;
 }
 
 bool CliOptions::Is(const QString& name) const {
@@ -194,7 +257,7 @@ QString HelpText(const CliCommand* command) {
     return text + QString::fromLatin1(kOverviewTail).arg(GlobalNames());
   }
   QString text =
-      QStringLiteral("Usage: kd52l-cli ") + command->usage + QStringLiteral("\n\n") +
+      QStringLiteral("Usage: kd52l-cli ") + UsageText(*command) + QStringLiteral("\n\n") +
       command->description + QStringLiteral("\n\nOptions:\n") + OptionLines(command->options) +
       OptionLines(
           {{.names = {QStringLiteral("--help")}, .help = QStringLiteral("show this text")}});

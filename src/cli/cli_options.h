@@ -38,7 +38,6 @@ struct CliOptions;
 struct CliCommand {
   QString name{};     // as typed: "read", "batch write"
   QString summary{};  // the overview's line(s); "\n" continues
-  QString usage{};    // after "Usage: kd52l-cli ", wrapped as it should show
   QString description{};
   QList<OptionDecl> options{};  // in the order the help lists them
   // The file argument ("FILE.dat"), with what is said when it is missing; a
@@ -52,6 +51,9 @@ struct CliCommand {
   FileUse fileUse = FileUse::Input;
   QString examples{};    // "Example:\n  kd52l-cli ..." lines
   QString exitStatus{};  // empty: the usual text
+  // Groups of options (OptionDecl::oneOf) of which one must be given; the
+  // usage shows such a group in parentheses.
+  QStringList oneRequired{};
   // Rules between options, checked after the file argument and the required
   // options; returns what is wrong.
   std::function<std::optional<QString>(const CliOptions&)> check{};
@@ -78,9 +80,22 @@ struct CliOptions {
   QString secondInput;       // the second file argument of a command that takes two
   CommandLineValues values;  // every option given, by its first name
 
-  bool Flag(const QString& name) const { return values.Flag(name); }
-  QString Text(const QString& name) const { return values.Text(name); }
-  QStringList Texts(const QString& name) const { return values.Texts(name); }
+  // An option the command never declared cannot be given, so reading one is
+  // a mistake in the program: with KD52L_STRICT_OPTIONS set (the tests) it
+  // stops the program; otherwise it reads as not given.
+  bool Flag(const QString& name) const { return Declared(name) && values.Flag(name); }
+  QString Text(const QString& name) const { return Declared(name) ? values.Text(name) : QString(); }
+  QStringList Texts(const QString& name) const {
+    return Declared(name) ? values.Texts(name) : QStringList();
+  }
+  bool Declared(const QString& name) const;
+  // For code several commands share, of which only some take `name`: whether
+  // this one does, and its value when it does (never a stop).
+  bool Takes(const QString& name) const;
+  bool FlagIfTaken(const QString& name) const { return Takes(name) && values.Flag(name); }
+  QString TextIfTaken(const QString& name) const {
+    return Takes(name) ? values.Text(name) : QString();
+  }
   // The shared options.
   char edition() const;  // 'A' or 'B'
   int retries() const;
@@ -101,6 +116,10 @@ ParseResult ParseCommandLine(const QStringList& arguments);
 
 // The help of one command, or the overview for nullptr.
 QString HelpText(const CliCommand* command);
+// The command's usage line as its help starts with, made from its
+// declaration: the files, the required options, then the others in brackets,
+// wrapped under the command's name.
+QString UsageText(const CliCommand& command);
 
 // The program's version, as --version prints it.
 QString VersionText();

@@ -41,7 +41,7 @@ std::optional<QString> TraceUnwritable(const QString& path) {
 
 int RunTraced(const CliOptions& options, CliUi& ui, const CliEnvironment& env,
               const std::function<int(const CliEnvironment&)>& run) {
-  const QString path = options.Text(QStringLiteral("--trace"));
+  const QString path = options.TextIfTaken(QStringLiteral("--trace"));
   if (path.isEmpty()) return run(env);
   if (const auto why = TraceUnwritable(path)) {
     ui.Note(QStringLiteral("cannot write the trace %1: %2; nothing was done").arg(path, *why));
@@ -56,7 +56,7 @@ int RunTraced(const CliOptions& options, CliUi& ui, const CliEnvironment& env,
   ui.trace = before;
 
   QString port = options.Texts(QStringLiteral("--port")).join(QStringLiteral(", "));
-  if (options.Flag(QStringLiteral("--all-ports")))
+  if (options.FlagIfTaken(QStringLiteral("--all-ports")))
     port += (port.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("all ports");
   QString text = ConnectionLogHeader(QStringLiteral("kd52l-cli ") + options.command->name,
                                      ProfileOf(options).edition, port);

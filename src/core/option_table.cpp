@@ -144,8 +144,9 @@ ParsedOptions ParseOptions(const QStringList& words, const QList<OptionDecl>& ac
 }
 
 QString OptionSynopsis(const OptionDecl& option) {
-  QString text = option.names.join(QStringLiteral(", "));
+  QString text = option.Name();
   if (!option.IsFlag()) text += QLatin1Char(' ') + option.value;
+  if (option.repeatable) text += QStringLiteral(" [") + text + QStringLiteral(" ...]");
   return text;
 }
 

@@ -38,6 +38,11 @@ struct OptionDecl {
   // What the shell offers for the value: "files:img|dat", "folders",
   // "words:a b", "ports"; empty for nothing.
   QString completion{};
+  // May be given several times (the usage shows "--port PORT [--port PORT ...]").
+  bool repeatable = false;
+  // Options with the same group name exclude each other; the usage shows
+  // them together as "[--into BASE.dat | --band N]".
+  QString oneOf{};
 
   QString Name() const { return names.value(0); }
   bool IsFlag() const { return value.isEmpty(); }
@@ -87,7 +92,8 @@ ParsedOptions ParseOptions(const QStringList& words, const QList<OptionDecl>& ac
 // beside them (below them when they do not fit).
 QString OptionLines(const QList<OptionDecl>& options, int width = 20);
 
-// The names as the help shows them: "-o, --output FILE.dat".
+// The option as a usage line shows it: "--port PORT", "--port PORT [--port
+// PORT ...]" for one that may be repeated, "--quiet" for a flag.
 QString OptionSynopsis(const OptionDecl& option);
 
 // A file given to a program, for the same-file rule.

@@ -116,5 +116,4 @@ bool ApplyChannelImport(RadioData& data, const ChannelImportPlan& plan) {
   return true;
 }
 
-
 }  // namespace kd52l

@@ -180,7 +180,11 @@ TEST(CliProgram, EveryCommandIsDescribedFromItsDeclaration) {
     QString branch =
         completion.mid(completion.indexOf(QLatin1Char('"') + c->name + QLatin1Char('"')));
     branch = branch.left(branch.indexOf(QStringLiteral(";;\n        \"")));
+    // The usage line names every option, as the declaration gives it.
+    const QString usage = run.out.left(run.out.indexOf(QStringLiteral("\n\n")));
     for (const OptionDecl& o : c->options) {
+      EXPECT_TRUE(usage.contains(OptionSynopsis(o))) << o.Name().toStdString() << "\n"
+                                                     << usage.toStdString();
       EXPECT_TRUE(run.out.contains(QStringLiteral("  ") + o.Name() + QLatin1Char(' ')))
           << o.Name().toStdString();
       EXPECT_TRUE(man.contains(QString(o.Name()).replace('-', "\\-"))) << o.Name().toStdString();
@@ -200,6 +204,16 @@ TEST(CliProgram, EveryCommandIsDescribedFromItsDeclaration) {
     EXPECT_TRUE(refused.err.contains(QStringLiteral("%1 does not take %2").arg(c->name, foreign)))
         << Describe(refused);
   }
+}
+
+// An option a command never declared cannot have been given: reading one is
+// the program's mistake, and the tests stop on it instead of reading "not given".
+TEST(CliOptionsDeathTest, ReadingAnUndeclaredOptionStopsTheProgram) {
+  const ParseResult parsed = ParseCommandLine({"export", "a.dat", "-o", "a.csv"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error.toStdString();
+  EXPECT_EQ(parsed.options.Text(QStringLiteral("-o")), QStringLiteral("a.csv"));
+  EXPECT_DEATH(parsed.options.Flag(QStringLiteral("--verify")), "does not declare --verify");
+  EXPECT_DEATH(parsed.options.Text(QStringLiteral("--port")), "does not declare --port");
 }
 
 // --quiet: the progress lines go, the messages and results stay.

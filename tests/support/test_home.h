@@ -15,6 +15,9 @@ inline void UseOwnHome(const QTemporaryDir& home) {
   qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
   qputenv("HOME", home.path().toLocal8Bit());
   QStandardPaths::setTestModeEnabled(true);
+  // kd52l-cli stops when a command reads an option it never declared, here
+  // and in every program a test starts.
+  qputenv("KD52L_STRICT_OPTIONS", "1");
 }
 
 }  // namespace kd52l::test

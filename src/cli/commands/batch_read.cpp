@@ -8,10 +8,6 @@ const CliCommand& BatchReadCommand() {
   static const CliCommand command{
       .name = QStringLiteral("batch read"),
       .summary = QStringLiteral("read many radios at once, one per port, into a folder"),
-      .usage = QStringLiteral(
-          "batch read --port PORT [--port PORT ...] [--all-ports] -o DIR\n"
-          "                            [--verify] [--report FILE.csv|FILE.json] [--wait]\n"
-          "                            [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads every radio on the ports given, all at the same time, as the read\n"
           "command does, into DIR/PORT.dat (PORT-N.dat with --wait): /dev/ttyUSB0 gives\n"
@@ -35,6 +31,7 @@ const CliCommand& BatchReadCommand() {
             return options + RadioOptions();
           }(),
       .examples = QStringLiteral("Example:\n  kd52l-cli batch read --all-ports -o radios/\n"),
+      .oneRequired = {QStringLiteral("ports")},
       .check = BatchPortsGiven,
       .run = [](const CliOptions& o, CliUi&,
                 const CliEnvironment& env) { return RunBatch(o, env); },

@@ -8,10 +8,6 @@ const CliCommand& BatchVerifyCommand() {
       .name = QStringLiteral("batch verify"),
       .summary = QStringLiteral("check that every radio still holds a data file's data,\n"
                                 "many radios at once"),
-      .usage = QStringLiteral(
-          "batch verify FILE.dat --port PORT [--port PORT ...] [--all-ports]\n"
-          "                              [--report FILE.csv|FILE.json] [--password PW]\n"
-          "                              [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads every radio on the ports given, all at the same time as batch read\n"
           "does, and compares what each holds with FILE.dat as the diff command does.\n"
@@ -30,6 +26,7 @@ const CliCommand& BatchVerifyCommand() {
           "  kd52l-cli batch verify fleet.dat --port '/dev/ttyUSB*' --report check.csv\n"),
       .exitStatus = QStringLiteral("0 every radio holds the data, 1 any radio differs or failed,\n"
                                    "2 a usage mistake or a file that cannot be used"),
+      .oneRequired = {QStringLiteral("ports")},
       .check = BatchPortsGiven,
       .run = [](const CliOptions& o, CliUi&,
                 const CliEnvironment& env) { return RunBatch(o, env); },

@@ -9,12 +9,6 @@ const CliCommand& BatchWriteCommand() {
       .name = QStringLiteral("batch write"),
       .summary = QStringLiteral("program many radios at once, one per port (--wait: each\n"
                                 "radio as it is connected, until Ctrl+C)"),
-      .usage = QStringLiteral(
-          "batch write FILE.dat --port PORT [--port PORT ...] [--all-ports]\n"
-          "                             [--no-verify] [--backup-dir DIR] [--report "
-          "FILE.csv|FILE.json]\n"
-          "                             [--wait] [--if-different] [--password PW] [--retries N]\n"
-          "                             [--edition a|b]"),
       .description = QStringLiteral(
           "Writes FILE.dat into every radio on the ports given, all at the same time:\n"
           "each radio is checked (model, version, band, password) and written exactly\n"
@@ -59,6 +53,7 @@ const CliCommand& BatchWriteCommand() {
           "  kd52l-cli batch write fleet.dat --port '/dev/ttyUSB*' --backup-dir before/ --report "
           "fleet.csv\n"
           "  kd52l-cli batch write fleet.dat --all-ports --wait --report bench.json\n"),
+      .oneRequired = {QStringLiteral("ports")},
       .check = BatchPortsGiven,
       .run = [](const CliOptions& o, CliUi&,
                 const CliEnvironment& env) { return RunBatch(o, env); },

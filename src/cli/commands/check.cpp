@@ -109,7 +109,6 @@ const CliCommand& CheckCommand() {
   static const CliCommand command{
       .name = QStringLiteral("check"),
       .summary = QStringLiteral("check the connection to the radio step by step"),
-      .usage = QStringLiteral("check [--port PORT] [--json] [--edition a|b]"),
       .description = QStringLiteral(
           "Checks the chain from this computer to the radio, one step after the other:\n"
           "the port exists, this user may open it, no other program holds it, nothing\n"

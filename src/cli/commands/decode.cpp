@@ -22,7 +22,6 @@ const CliCommand& DecodeCommand() {
   static const CliCommand command{
       .name = QStringLiteral("decode"),
       .summary = QStringLiteral("turn a memory image into the data file a read would give"),
-      .usage = QStringLiteral("decode FILE.img --band N -o FILE.dat [--edition a|b]"),
       .description = QStringLiteral(
           "Decodes a memory image exactly as the end of a read does, for a radio that\n"
           "reports band variant N, and writes the data file as \"Save As\" writes it."),

@@ -97,7 +97,6 @@ const CliCommand& DiffCommand() {
   static const CliCommand command{
       .name = QStringLiteral("diff"),
       .summary = QStringLiteral("the differences between two data files, one per line"),
-      .usage = QStringLiteral("diff A.dat B.dat [--json] [--edition a|b]"),
       .description = QStringLiteral(
           "Compares two data files as the program's Compare window does: each channel\n"
           "by the fields the grid shows, the VFO, the function options, the power-on\n"

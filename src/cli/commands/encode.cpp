@@ -35,7 +35,6 @@ const CliCommand& EncodeCommand() {
   static const CliCommand command{
       .name = QStringLiteral("encode"),
       .summary = QStringLiteral("turn a data file into the memory image a write would send"),
-      .usage = QStringLiteral("encode FILE.dat -o FILE.img [--blocks] [--edition a|b]"),
       .description =
           QStringLiteral("Encodes a data file into a cleared memory image exactly as a write does\n"
                          "(in edition A the 149 MHz band variant forces narrow, low-power simplex\n"

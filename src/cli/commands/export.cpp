@@ -67,7 +67,6 @@ const CliCommand& ExportCommand() {
   static const CliCommand command{
       .name = QStringLiteral("export"),
       .summary = QStringLiteral("write the channel list of a data file as CSV"),
-      .usage = QStringLiteral("export FILE.dat -o FILE.csv [--edition a|b]"),
       .description = QStringLiteral(
           "Writes the memory channels in use of a data file as a CSV channel list in the\n"
           "layout other radio programs share (Location, Name, Frequency, Duplex, ...),\n"

@@ -199,9 +199,6 @@ const CliCommand& ImportCommand() {
   static const CliCommand command{
       .name = QStringLiteral("import"),
       .summary = QStringLiteral("make a data file from a CSV channel list"),
-      .usage = QStringLiteral("import FILE.csv -o FILE.dat [--into BASE.dat | --band N]\n"
-                              "                        [--append] [--keep-going] [--json] "
-                              "[--edition a|b]"),
       .description = QStringLiteral(
           "Reads a CSV channel list by its column names and writes a data file. Every\n"
           "value passes the same rules as typing it into the channel grid (band limits,\n"
@@ -218,13 +215,15 @@ const CliCommand& ImportCommand() {
                                           "options and band are kept); without it, new data of\n"
                                           "the edition whose channel list is exactly the file's"),
                    .file = FileUse::Input,
-                   .completion = QStringLiteral("files:dat")},
+                   .completion = QStringLiteral("files:dat"),
+                   .oneOf = QStringLiteral("base")},
                   {.names = {QStringLiteral("--band")},
                    .value = QStringLiteral("N"),
                    .help = QStringLiteral("the band variant of the new data (default: the band\n"
                                           "that takes the most rows, named on standard error)"),
                    .check = NumberCheck(
-                       0, 255, QStringLiteral("--band needs a band variant from 0 to 255"))},
+                       0, 255, QStringLiteral("--band needs a band variant from 0 to 255")),
+                   .oneOf = QStringLiteral("base")},
                   {.names = {QStringLiteral("--append")},
                    .help = QStringLiteral("ignore the Location column: fill the channels not in\n"
                                           "use in file order")},

@@ -31,8 +31,6 @@ const CliCommand& InfoCommand() {
   static const CliCommand command{
       .name = QStringLiteral("info"),
       .summary = QStringLiteral("show the radio's model information"),
-      .usage =
-          QStringLiteral("info --port PORT [--json] [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads the radio's model information block and prints it on standard output,\n"
           "one \"Caption: value\" line per field, with the captions of the program's\n"

@@ -352,13 +352,6 @@ const CliCommand& NearCommand() {
       .name = QStringLiteral("near"),
       .summary = QStringLiteral("make channels of the repeaters near a place or along a route\n"
                                 "from a downloaded repeater directory"),
-      .usage = QStringLiteral(
-          "near DIRECTORY (--at PLACE | --all | --route P1;P2;...) -o OUT.dat\n"
-          "                       [--radius 50km] [--max N] [--include-closed] "
-          "[--include-off-air]\n"
-          "                       [--tone-squelch] [--names call|town] [--receive-only-too]\n"
-          "                       [--into BASE.dat | --band N] [--json] [--card CARD.pdf]\n"
-          "                       [--language english|chinese] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads a repeater directory file (CSV or JSON, its layout told by its columns) and\n"
           "places the repeaters the radio can use within the radius of a place, or of a\n"
@@ -376,14 +369,17 @@ const CliCommand& NearCommand() {
                    .value = QStringLiteral("PLACE"),
                    .help =
                        QStringLiteral("the place: coordinates, a locator or a town of the\n"
-                                      "directory (\"TOWN, REGION\" when the name is ambiguous)")},
+                                      "directory (\"TOWN, REGION\" when the name is ambiguous)"),
+                   .oneOf = QStringLiteral("where")},
                   {.names = {QStringLiteral("--all")},
                    .help = QStringLiteral("every usable row in file order (a directory without\n"
-                                          "coordinates is already a search's answer)")},
+                                          "coordinates is already a search's answer)"),
+                   .oneOf = QStringLiteral("where")},
                   {.names = {QStringLiteral("--route")},
                    .value = QStringLiteral("P1;P2;..."),
                    .help = QStringLiteral("places in order, separated by \";\" (after --at when\n"
-                                          "both are given); the distance is to the nearest leg")},
+                                          "both are given); the distance is to the nearest leg"),
+                   .oneOf = QStringLiteral("where")},
                   {.names = {QStringLiteral("--radius")},
                    .value = QStringLiteral("DISTANCE"),
                    .help = QStringLiteral("in km or miles: 50km, 30mi  [50km]")},
@@ -412,12 +408,14 @@ const CliCommand& NearCommand() {
                    .help = QStringLiteral("add the channels into this data file's free channels;\n"
                                           "without it, new data hold only the repeaters"),
                    .file = FileUse::Input,
-                   .completion = QStringLiteral("files:dat")},
+                   .completion = QStringLiteral("files:dat"),
+                   .oneOf = QStringLiteral("base")},
                   {.names = {QStringLiteral("--band")},
                    .value = QStringLiteral("N"),
                    .help = QStringLiteral("the band variant of the new data  [1]"),
                    .check = NumberCheck(
-                       0, 255, QStringLiteral("--band needs a band variant from 0 to 255"))},
+                       0, 255, QStringLiteral("--band needs a band variant from 0 to 255")),
+                   .oneOf = QStringLiteral("base")},
                   {.names = {QStringLiteral("--card")},
                    .value = QStringLiteral("CARD.pdf"),
                    .help = QStringLiteral("also write a pocket card of the channels (kd52l-pdf)"),
@@ -445,6 +443,7 @@ const CliCommand& NearCommand() {
           "Exit status: 0 channels were placed and written, 1 no repeater could be placed\n"
           "(nothing written), 2 a usage mistake or a file that cannot be used.\n"
           ""),
+      .oneRequired = {QStringLiteral("where")},
       .check = [](const CliOptions& o) -> std::optional<QString> {
         if (o.values.Has(QStringLiteral("--into")) && o.values.Has(QStringLiteral("--band")))
           return QStringLiteral("--into and --band exclude each other: the base file has its band");

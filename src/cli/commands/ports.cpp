@@ -33,7 +33,6 @@ const CliCommand& PortsCommand() {
   static const CliCommand command{
       .name = QStringLiteral("ports"),
       .summary = QStringLiteral("list the serial ports with their COM numbers and devices"),
-      .usage = QStringLiteral("ports"),
       .description = QStringLiteral(
           "Lists the serial ports present now, one per line: the COM number the program\n"
           "gives the port, its device and what the driver calls it. The port map of the\n"

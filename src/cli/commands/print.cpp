@@ -50,8 +50,6 @@ const CliCommand& PrintCommand() {
   static const CliCommand command{
       .name = QStringLiteral("print"),
       .summary = QStringLiteral("write the printout of a data file as a PDF file"),
-      .usage = QStringLiteral("print FILE.dat -o FILE.pdf [--language english|chinese]\n"
-                              "                       [--edition a|b]"),
       .description = QStringLiteral(
           "Writes the printout of FILE.dat as the program's \"Export as PDF...\" writes it:\n"
           "a heading (edition, model, band, file, date), the channels in use with the\n"

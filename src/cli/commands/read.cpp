@@ -135,9 +135,6 @@ const CliCommand& ReadCommand() {
   static const CliCommand command{
       .name = QStringLiteral("read"),
       .summary = QStringLiteral("read the radio into a data file (and its raw memory image)"),
-      .usage =
-          QStringLiteral("read --port PORT -o FILE.dat [--image FILE.img] [--verify] [--json]\n"
-                         "                      [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Reads the radio as the program's Read command does: handshake, password\n"
           "check, the channel bitmaps, then the options, the VFO and every channel in\n"

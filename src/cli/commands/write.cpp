@@ -171,10 +171,6 @@ const CliCommand& WriteCommand() {
       .name = QStringLiteral("write"),
       .summary = QStringLiteral("write a data file to the radio (optionally backing up first and\n"
                                 "verifying afterwards)"),
-      .usage =
-          QStringLiteral("write --port PORT FILE.dat [--backup FILE.img] [--no-verify]\n"
-                         "                       [--plan | --if-different]\n"
-                         "                       [--password PW] [--retries N] [--edition a|b]"),
       .description = QStringLiteral(
           "Writes FILE.dat to the radio as the program's Write command does: the data\n"
           "are encoded into a cleared image and the blocks the encoders marked are sent.\n"
@@ -201,10 +197,12 @@ const CliCommand& WriteCommand() {
                 {.names = {QStringLiteral("--plan")},
                  .help = QStringLiteral("only read the radio and print what the write would\n"
                                         "change, one line per difference; writes nothing; exits\n"
-                                        "0 nothing to change, 1 changes, 2 a failure")},
+                                        "0 nothing to change, 1 changes, 2 a failure"),
+                 .oneOf = QStringLiteral("plan")},
                 {.names = {QStringLiteral("--if-different")},
                  .help = QStringLiteral("read the radio first and write only when it does not\n"
-                                        "already hold the data (\"unchanged\" otherwise)")}};
+                                        "already hold the data (\"unchanged\" otherwise)"),
+                 .oneOf = QStringLiteral("plan")}};
             return options + RadioOptions();
           }(),
       .file = QStringLiteral("FILE.dat"),
