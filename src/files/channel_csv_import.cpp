@@ -96,152 +96,179 @@ std::string BandText(double low, double high) {
   return DecimalText(low, 4) + "-" + DecimalText(high, 4) + " MHz";
 }
 
-// Builds one row on `scratch` channel `slot`; returns the refusal reason, or
-// an empty reason with the record in `out`.
-CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& out) {
-  const EditionProfile& p = *scratch.profile;
-  const BandState& band = scratch.band;
-  const bool freeNet = IsFreeNetLayout(p, band.variant);
-  ChannelRecord& r = scratch.channels[slot];
-  r.Valid = 0;
-  r.Scan = 0;
-  auto adjusted = [&](CsvReason reason) { out.adjustments.push_back(std::move(reason)); };
+// What the conversion of one row works on: the row, the scratch channel it
+// builds and what it has found so far.
+struct RowWork {
+  RadioData& scratch;
+  int slot;
+  const Row& row;
+  CsvImportRow& out;
+  const EditionProfile& p;
+  const BandState& band;
+  bool freeNet;  // the free-net layout: listed channels only, no shift, no bandwidth
+  ChannelRecord& r;
+  int wn = -1;     // the bandwidth the Mode column gives, refined by Bandwidth
+  double fre = 0;  // the receive frequency as the file gives it
+  void Adjusted(CsvReason reason) { out.adjustments.push_back(std::move(reason)); }
+};
 
-  // Mode first: a row the radio cannot use is refused whatever else it says.
-  const std::string mode = Upper(row[kMode]);
-  int wn = -1;
+// Each returns the row's refusal, or an empty reason to go on.
+using RowStep = CsvReason (*)(RowWork&);
+
+// Mode first: a row the radio cannot use is refused whatever else it says.
+CsvReason ModeColumn(RowWork& w) {
+  const std::string mode = Upper(w.row[kMode]);
   if (mode == "FM") {
-    wn = 2;
+    w.wn = 2;
   } else if (mode == "NFM") {
-    wn = 0;
+    w.wn = 0;
   } else if (!mode.empty()) {
-    return MakeCsvReason(kMsgCsvModeNotFm, {std::string(row[kMode])});
+    return MakeCsvReason(kMsgCsvModeNotFm, {std::string(w.row[kMode])});
   }
+  return {};
+}
 
-  // Receive frequency: creates the channel with the edition's defaults.
-  const std::string_view freText = row[kFrequency];
+// Receive frequency: creates the channel with the edition's defaults.
+CsvReason FrequencyColumn(RowWork& w) {
+  const std::string_view freText = w.row[kFrequency];
   if (freText.empty()) return MakeCsvReason(kMsgCsvNoFrequency);
   const auto fre = ParseDecimal(freText);
   if (!fre) return MakeCsvReason(kMsgCsvFrequencyNotNumber, {std::string(freText)});
-  if (freeNet) {
+  w.fre = *fre;
+  if (w.freeNet) {
     // The service's listed channels, and the frequency new data start with.
     std::string listed;
     for (std::string_view f : kFreeNetFrequencies)
       if (SameFre(*ParseDecimal(f), *fre)) listed = f;
-    if (SameFre(DefaultChannelFrequency(band), *fre)) listed = PlainNumberText(*fre);
+    if (SameFre(DefaultChannelFrequency(w.band), *fre)) listed = PlainNumberText(*fre);
     if (listed.empty()) return MakeCsvReason(kMsgCsvNotFreeNetChannel, {MHz(*fre)});
-    SetReceiveFrequencyFromList(scratch, slot, listed);
+    SetReceiveFrequencyFromList(w.scratch, w.slot, listed);
   } else {
-    if (CompareFre(*fre, band.rxMin, 6) < 0 || CompareFre(*fre, band.rxMax, 6) > 0)
+    if (CompareFre(*fre, w.band.rxMin, 6) < 0 || CompareFre(*fre, w.band.rxMax, 6) > 0)
       return MakeCsvReason(kMsgCsvOutsideReceiveBand,
-                           {MHz(*fre), BandText(band.rxMin, band.rxMax)});
-    SetReceiveFrequency(scratch, slot, PlainNumberText(*fre));
+                           {MHz(*fre), BandText(w.band.rxMin, w.band.rxMax)});
+    SetReceiveFrequency(w.scratch, w.slot, PlainNumberText(*fre));
   }
-  if (r.Valid != 1) return MakeCsvReason(kMsgCsvFrequencyUnusable, {MHz(*fre)});
-  if (!SameFre(r.RxFre, *fre))
-    adjusted(MakeCsvReason(kMsgCsvFrequencyMoved, {MHz(*fre), MHz(r.RxFre)}));
+  if (w.r.Valid != 1) return MakeCsvReason(kMsgCsvFrequencyUnusable, {MHz(*fre)});
+  if (!SameFre(w.r.RxFre, *fre))
+    w.Adjusted(MakeCsvReason(kMsgCsvFrequencyMoved, {MHz(*fre), MHz(w.r.RxFre)}));
+  return {};
+}
 
-  // Name.
-  std::string_view nameText = row[kName];
+CsvReason NameColumn(RowWork& w) {
+  std::string_view nameText = w.row[kName];
   if (nameText.size() > 1 && nameText.front() == '\'' && StartsLikeAFormula(nameText.substr(1)))
     nameText.remove_prefix(1);
-  SetName(scratch, slot, NameAsTyped(nameText));
-  const std::string name = TrimName(r.Name);
+  SetName(w.scratch, w.slot, NameAsTyped(nameText));
+  const std::string name = TrimName(w.r.Name);
   if (name != Upper(nameText))
-    adjusted(MakeCsvReason(kMsgCsvNameChanged, {std::string(nameText), name}));
+    w.Adjusted(MakeCsvReason(kMsgCsvNameChanged, {std::string(nameText), name}));
+  return {};
+}
 
-  // Bandwidth: the Mode column, refined by our own column (20 kHz).
-  if (!freeNet) {
-    const std::string_view bw = row[kBandwidth];
-    if (!bw.empty()) {
-      const auto khz = ParseDecimal(Lower(bw).substr(0, Lower(bw).find("khz")));
-      if (khz && std::fabs(*khz - 12.5) < 0.01)
-        wn = 0;
-      else if (khz && std::fabs(*khz - 20) < 0.01)
-        wn = 1;
-      else if (khz && std::fabs(*khz - 25) < 0.01)
-        wn = 2;
-      else
-        adjusted(MakeCsvReason(kMsgCsvBandwidthUnknown, {std::string(bw)}));
-    }
-    if (wn == 1 && p.bandwidthEditor == BandwidthEditor::TwoEntries) {
-      wn = 2;
-      adjusted(MakeCsvReason(kMsgCsvBandwidth20To25));
-    }
-    if (wn >= 0) SetListField(scratch, slot, ChannelField::Bandwidth, wn);
+// Bandwidth: the Mode column, refined by our own column (20 kHz).
+CsvReason BandwidthColumn(RowWork& w) {
+  if (w.freeNet) return {};
+  const std::string_view bw = w.row[kBandwidth];
+  if (!bw.empty()) {
+    const auto khz = ParseDecimal(Lower(bw).substr(0, Lower(bw).find("khz")));
+    if (khz && std::fabs(*khz - 12.5) < 0.01)
+      w.wn = 0;
+    else if (khz && std::fabs(*khz - 20) < 0.01)
+      w.wn = 1;
+    else if (khz && std::fabs(*khz - 25) < 0.01)
+      w.wn = 2;
+    else
+      w.Adjusted(MakeCsvReason(kMsgCsvBandwidthUnknown, {std::string(bw)}));
+  }
+  if (w.wn == 1 && w.p.bandwidthEditor == BandwidthEditor::TwoEntries) {
+    w.wn = 2;
+    w.Adjusted(MakeCsvReason(kMsgCsvBandwidth20To25));
+  }
+  if (w.wn >= 0) SetListField(w.scratch, w.slot, ChannelField::Bandwidth, w.wn);
+  return {};
+}
 
-    // Power: watts to the nearest level, or a level by name.
-    const std::string power = Lower(row[kPower]);
-    if (!power.empty()) {
-      int level = -1;
-      if (power == "high")
-        level = 2;
-      else if (power == "mid" || power == "middle")
-        level = 1;
-      else if (power == "low")
-        level = 0;
-      else {
-        std::string_view w = power;
-        if (!w.empty() && w.back() == 'w') w.remove_suffix(1);
-        if (const auto watts = ParseDecimal(Trim(w))) {
-          level = PowerLevelOfWatts(p, *watts);
-          // The radio has three levels; any other wattage is a change the
-          // user should see, as the lists of larger radios give 50W.
-          const double got = p.powerWatts[static_cast<size_t>(level)];
-          if (std::fabs(got - *watts) > 0.05)
-            adjusted(
-                MakeCsvReason(kMsgCsvPowerChanged, {std::string(row[kPower]), WattsText(got)}));
-        }
-      }
-      if (level < 0)
-        adjusted(MakeCsvReason(kMsgCsvPowerUnknown, {std::string(row[kPower])}));
-      else
-        SetListField(scratch, slot, ChannelField::Power, level);
+// Power: watts to the nearest level, or a level by name.
+CsvReason PowerColumn(RowWork& w) {
+  const std::string power = Lower(w.row[kPower]);
+  if (w.freeNet || power.empty()) return {};
+  int level = -1;
+  if (power == "high")
+    level = 2;
+  else if (power == "mid" || power == "middle")
+    level = 1;
+  else if (power == "low")
+    level = 0;
+  else {
+    std::string_view watts = power;
+    if (!watts.empty() && watts.back() == 'w') watts.remove_suffix(1);
+    if (const auto given = ParseDecimal(Trim(watts))) {
+      level = PowerLevelOfWatts(w.p, *given);
+      // The radio has three levels; any other wattage is a change the user
+      // should see, as the lists of larger radios give 50W.
+      const double got = w.p.powerWatts[static_cast<size_t>(level)];
+      if (std::fabs(got - *given) > 0.05)
+        w.Adjusted(
+            MakeCsvReason(kMsgCsvPowerChanged, {std::string(w.row[kPower]), WattsText(got)}));
     }
   }
+  if (level < 0)
+    w.Adjusted(MakeCsvReason(kMsgCsvPowerUnknown, {std::string(w.row[kPower])}));
+  else
+    SetListField(w.scratch, w.slot, ChannelField::Power, level);
+  return {};
+}
 
-  // Transmit frequency.
-  const std::string duplex = Lower(row[kDuplex]);
-  const std::string_view offsetText = row[kOffset];
+// Transmit frequency: Duplex with Offset (our TxShift for a channel whose
+// transmitter is off).
+CsvReason TransmitColumns(RowWork& w) {
+  ChannelRecord& r = w.r;
+  const std::string duplex = Lower(w.row[kDuplex]);
+  const std::string_view offsetText = w.row[kOffset];
   const auto offset = ParseDecimal(offsetText.empty() ? std::string_view("0") : offsetText);
-  if (duplex == "off") SetListField(scratch, slot, ChannelField::TxBan, 1);
+  if (duplex == "off") SetListField(w.scratch, w.slot, ChannelField::TxBan, 1);
   std::string sign = duplex;
-  if (duplex == "off") sign = std::string(row[kTxShift]);
+  if (duplex == "off") sign = std::string(w.row[kTxShift]);
   auto outsideTx = [&](double tx) {
-    return CompareFre(tx, band.txMin, 6) < 0 || CompareFre(tx, band.txMax, 6) > 0;
+    return CompareFre(tx, w.band.txMin, 6) < 0 || CompareFre(tx, w.band.txMax, 6) > 0;
   };
-  if (!freeNet && (sign == "+" || sign == "-" || sign == "split")) {
+  if (!w.freeNet && (sign == "+" || sign == "-" || sign == "split")) {
     // For split the Offset column holds the transmit frequency itself.
     if (sign == "split" && offsetText.empty()) return MakeCsvReason(kMsgCsvSplitWithoutOffset);
     if (!offset) return MakeCsvReason(kMsgCsvOffsetNotNumber, {std::string(offsetText)});
-    const double tx = sign == "split" ? *offset : sign == "+" ? *fre + *offset : *fre - *offset;
+    const double tx = sign == "split" ? *offset : sign == "+" ? w.fre + *offset : w.fre - *offset;
     if (outsideTx(tx)) {
       // Typed into the grid, such a value goes to the band's nearest limit;
       // a list's channel would then transmit where nobody listens. It is
       // kept for listening, with the list's transmit frequency as its shift.
       const bool wasOff = r.TxBan == 1;
-      MakeReceiveOnly(scratch, slot, tx);
-      if (!wasOff) out.notes.push_back(MakeCsvReason(kMsgCsvReceiveOnly, {MegahertzText(tx)}));
+      MakeReceiveOnly(w.scratch, w.slot, tx);
+      if (!wasOff) w.out.notes.push_back(MakeCsvReason(kMsgCsvReceiveOnly, {MegahertzText(tx)}));
     } else {
-      SetTransmitFrequency(scratch, slot, PlainNumberText(tx));
+      SetTransmitFrequency(w.scratch, w.slot, PlainNumberText(tx));
       const double got = r.ShiftDir == 1   ? r.RxFre + r.OffsetFre
                          : r.ShiftDir == 2 ? r.RxFre - r.OffsetFre
                                            : r.RxFre;
-      if (!SameFre(got, tx)) adjusted(MakeCsvReason(kMsgCsvTransmitMoved, {MHz(tx), MHz(got)}));
+      if (!SameFre(got, tx)) w.Adjusted(MakeCsvReason(kMsgCsvTransmitMoved, {MHz(tx), MHz(got)}));
     }
-  } else if (!freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
+  } else if (!w.freeNet && sign.empty() && r.TxBan == 0 && outsideTx(r.RxFre)) {
     // A new channel in the grid also keeps its transmit frequency equal to
     // the receive frequency until one of them is edited.
-    out.notes.push_back(MakeCsvReason(kMsgCsvTransmitOutsideKept,
-                                      {MHz(r.RxFre), BandText(band.txMin, band.txMax)}));
-  } else if (freeNet && (sign == "+" || sign == "-" || sign == "split")) {
-    adjusted(MakeCsvReason(kMsgCsvFreeNetNoShift));
+    w.out.notes.push_back(MakeCsvReason(kMsgCsvTransmitOutsideKept,
+                                        {MHz(r.RxFre), BandText(w.band.txMin, w.band.txMax)}));
+  } else if (w.freeNet && (sign == "+" || sign == "-" || sign == "split")) {
+    w.Adjusted(MakeCsvReason(kMsgCsvFreeNetNoShift));
   } else if (!sign.empty() && duplex != "off") {
-    return MakeCsvReason(kMsgCsvDuplexUnknown, {std::string(row[kDuplex])});
+    return MakeCsvReason(kMsgCsvDuplexUnknown, {std::string(w.row[kDuplex])});
   }
+  return {};
+}
 
-  // Tones: only the Tone column (and CrossMode) says which values are real;
-  // the others are placeholders every row carries.
+// Tones: only the Tone column (and CrossMode) says which values are real;
+// the others are placeholders every row carries.
+CsvReason ToneColumns(RowWork& w) {
+  const Row& row = w.row;
   ToneChoice t;
   const std::string tone = Lower(row[kTone]);
   if (tone.empty()) {
@@ -285,10 +312,10 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
 
   // Unused placeholders still fill the slots the tone editor would offer
   // first, so a list exported here comes back with every field as it was.
-  if (rTone) SetCtcssTone(scratch, slot, ToneSide::Tx, *rTone);
-  if (cTone) SetCtcssTone(scratch, slot, ToneSide::Rx, *cTone);
-  if (txDcs) SetDcsTone(scratch, slot, ToneSide::Tx, 512 * txInv + *txDcs);
-  if (rxDcs) SetDcsTone(scratch, slot, ToneSide::Rx, 512 * rxInv + *rxDcs);
+  if (rTone) SetCtcssTone(w.scratch, w.slot, ToneSide::Tx, *rTone);
+  if (cTone) SetCtcssTone(w.scratch, w.slot, ToneSide::Rx, *cTone);
+  if (txDcs) SetDcsTone(w.scratch, w.slot, ToneSide::Tx, 512 * txInv + *txDcs);
+  if (rxDcs) SetDcsTone(w.scratch, w.slot, ToneSide::Rx, 512 * rxInv + *rxDcs);
 
   auto needCtcss = [&](const std::optional<int>& index, Column column) -> CsvReason {
     if (index) return {};
@@ -301,7 +328,7 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
   if (t.txType == kToneCtcss) {
     const auto& index = t.txFromTsql ? cTone : rTone;
     if (auto e = needCtcss(index, t.txFromTsql ? kCToneFreq : kRToneFreq); !e.empty()) return e;
-    SetCtcssTone(scratch, slot, ToneSide::Tx, *index);
+    SetCtcssTone(w.scratch, w.slot, ToneSide::Tx, *index);
   }
   if (t.rxType == kToneCtcss) {
     if (auto e = needCtcss(cTone, kCToneFreq); !e.empty()) return e;
@@ -312,37 +339,76 @@ CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& o
   if (t.rxType == kToneDcs) {
     if (auto e = needDcs(rxDcs, hasRxDcs ? kRxDtcsCode : kDtcsCode); !e.empty()) return e;
   }
-  SetToneType(scratch, slot, ToneSide::Tx, t.txType);
-  SetToneType(scratch, slot, ToneSide::Rx, t.rxType);
+  SetToneType(w.scratch, w.slot, ToneSide::Tx, t.txType);
+  SetToneType(w.scratch, w.slot, ToneSide::Rx, t.rxType);
+  return {};
+}
 
-  // Scan list: only "S" skips; "P" (preferred) still scans.
-  SetListField(scratch, slot, ChannelField::Scan, Upper(row[kSkip]) == "S" ? 0 : 1);
+// Scan list: only "S" skips; "P" (preferred) still scans.
+CsvReason SkipColumn(RowWork& w) {
+  SetListField(w.scratch, w.slot, ChannelField::Scan, Upper(w.row[kSkip]) == "S" ? 0 : 1);
+  return {};
+}
 
-  // This program's own columns.
-  const std::string lock = Lower(row[kBusyLock]);
+CsvReason BusyLockColumn(RowWork& w) {
+  const std::string lock = Lower(w.row[kBusyLock]);
   int lockMode = 0;
   if (lock == "repeater")
     lockMode = 1;
   else if (lock == "busy")
     lockMode = 2;
   if (lockMode) {
-    SetListField(scratch, slot, ChannelField::RepLock, lockMode);
-    if (r.RepLock != lockMode) adjusted(MakeCsvReason(kMsgCsvLockoutOff));
+    SetListField(w.scratch, w.slot, ChannelField::RepLock, lockMode);
+    if (w.r.RepLock != lockMode) w.Adjusted(MakeCsvReason(kMsgCsvLockoutOff));
   }
-  if (!freeNet) {
-    if (YesText(row[kReverse])) SetListField(scratch, slot, ChannelField::Reverse, 1);
-    if (YesText(row[kNet])) {
-      const bool reverse = r.Reverse == 1;
-      SetListField(scratch, slot, ChannelField::Net, 1);
-      if (reverse) adjusted(MakeCsvReason(kMsgCsvReverseOff));
-    }
+  return {};
+}
+
+CsvReason ReverseAndNetColumns(RowWork& w) {
+  if (w.freeNet) return {};
+  if (YesText(w.row[kReverse])) SetListField(w.scratch, w.slot, ChannelField::Reverse, 1);
+  if (YesText(w.row[kNet])) {
+    const bool reverse = w.r.Reverse == 1;
+    SetListField(w.scratch, w.slot, ChannelField::Net, 1);
+    if (reverse) w.Adjusted(MakeCsvReason(kMsgCsvReverseOff));
   }
-  const std::string sql = Lower(row[kSqlMode]);
+  return {};
+}
+
+CsvReason SqlModeColumn(RowWork& w) {
+  const std::string sql = Lower(w.row[kSqlMode]);
   if (sql == "tone" || sql == "ctcss/dcs") {
-    SetListField(scratch, slot, ChannelField::SqlCon, 1);
-    if (r.SqlCon != 1) adjusted(MakeCsvReason(kMsgCsvSquelchOff));
+    SetListField(w.scratch, w.slot, ChannelField::SqlCon, 1);
+    if (w.r.SqlCon != 1) w.Adjusted(MakeCsvReason(kMsgCsvSquelchOff));
   }
-  out.record = r;
+  return {};
+}
+
+// The columns in the order they are applied: each through the grid's own
+// edit functions, so a later column sees (and may be refused by) what the
+// earlier ones made, exactly as typing them in this order would.
+constexpr std::array<RowStep, 11> kRowSteps = {
+    ModeColumn,     FrequencyColumn,      NameColumn,    BandwidthColumn,
+    PowerColumn,    TransmitColumns,      ToneColumns,   SkipColumn,
+    BusyLockColumn, ReverseAndNetColumns, SqlModeColumn,
+};
+
+// Builds one row on `scratch` channel `slot`; returns the refusal reason, or
+// an empty reason with the record in `out`.
+CsvReason BuildRow(RadioData& scratch, int slot, const Row& row, CsvImportRow& out) {
+  RowWork w{scratch,
+            slot,
+            row,
+            out,
+            *scratch.profile,
+            scratch.band,
+            IsFreeNetLayout(*scratch.profile, scratch.band.variant),
+            scratch.channels[slot]};
+  w.r.Valid = 0;
+  w.r.Scan = 0;
+  for (const RowStep step : kRowSteps)
+    if (CsvReason refused = step(w); !refused.empty()) return refused;
+  out.record = w.r;
   return {};
 }
 
