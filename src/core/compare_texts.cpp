@@ -112,8 +112,9 @@ QString ChannelFieldCaption(const ChannelGridTexts& texts, ChannelField field) {
 
 QString OptionFieldCaption(const MessageTable& m, OptionField field) {
   const OptionShown& s = ShownOf(field);
-  if (s.how == Shown::Check || s.how == Shown::CheckInverted) return m.Message(1730 + s.list);
-  return m.Message(1702 + s.list);
+  if (s.how == Shown::Check || s.how == Shown::CheckInverted)
+    return m.Message(kMsgFirstOptionCheck + s.list);
+  return m.Message(kMsgFirstOptionCaption + s.list);
 }
 
 QString OptionFieldValue(const MessageTable& m, const RadioData& data, OptionField field) {
@@ -125,9 +126,9 @@ QString OptionFieldValue(const MessageTable& m, const RadioData& data, OptionFie
     case Shown::Number:
       return QString::number(value);
     case Shown::Check:
-      return m.Message(value != 0 ? 1209 : 1208);
+      return m.Message(value != 0 ? kMsgCellOn : kMsgCellOff);
     case Shown::CheckInverted:
-      return m.Message(value == 0 ? 1209 : 1208);
+      return m.Message(value == 0 ? kMsgCellOn : kMsgCellOff);
     case Shown::Position:
       break;
   }
@@ -136,7 +137,7 @@ QString OptionFieldValue(const MessageTable& m, const RadioData& data, OptionFie
 }
 
 QString ScanSettingCaption(const MessageTable& m, int setting) {
-  return m.Message(2402 + setting);
+  return m.Message(kMsgFirstScanSetting + setting);
 }
 
 QString ScanSettingValue(const MessageTable& m, const RadioData& data, int setting) {

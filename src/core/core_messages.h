@@ -78,4 +78,51 @@ inline constexpr int kMsgBackupsOtherModels = 6901;
 inline constexpr int kMsgBackupOtherModel = 6902;
 inline constexpr int kMsgBackupOtherVersion = 6903;
 
+// The Function Settings window's texts, shared with the printout and the
+// comparison: its title, the list captions (first + list), the check boxes
+// (first + box), the group frames (first + group), and the Scan Settings'.
+inline constexpr int kMsgOptionsTitle = 1701;         // "Function Settings"
+inline constexpr int kMsgFirstOptionCaption = 1702;   // "Memory Channel", ...
+inline constexpr int kMsgFirstOptionCheck = 1730;     // "Save channel changes immediately", ...
+inline constexpr int kMsgPowerOnPassword = 1737;      // "Power-on Password"
+inline constexpr int kMsgPowerOnPasswordText = 1738;  // "Password"
+inline constexpr int kMsgFirstOptionGroup = 5400;     // "Work Mode", ...
+inline constexpr int kMsgScanTitle = 2400;            // "Scan Settings"
+inline constexpr int kMsgFirstScanSetting = 2402;     // "Scan Mode", ...
+inline constexpr int kMsgScanEntryTone = 2413;        // "Scan Entry Tone"
+
+// Repeaters Near: the window's texts, the card's headings and the command
+// line's card title (7471-7499).
+enum : int {
+  kMsgNearMenu = 7471,
+  kMsgNearTitle = 7472,
+  kMsgNearFile = 7473,
+  kMsgNearBrowse = 7474,
+  kMsgNearPlace = 7475,
+  kMsgNearRadius = 7476,
+  kMsgNearClosed = 7477,
+  kMsgNearOffAir = 7478,
+  kMsgNearSquelch = 7479,
+  kMsgNearReceiveOnly = 7480,
+  kMsgNearSearch = 7481,
+  kMsgNearAdd = 7482,
+  kMsgNearReplace = 7483,
+  kMsgNearDistance = 7484,
+  kMsgNearBearing = 7485,
+  kMsgNearCall = 7486,
+  kMsgNearTown = 7487,
+  kMsgNearOutput = 7488,
+  kMsgNearOffset = 7489,
+  kMsgNearTones = 7490,
+  kMsgNearFilter = 7491,
+  kMsgNearTotals = 7492,
+  kMsgNearCannotUse = 7493,
+  kMsgNearStep = 7494,
+  kMsgNearNoRoom = 7495,
+  kMsgNearBadPlace = 7496,
+  kMsgNearBadRadius = 7497,
+  kMsgNearNoCoordinates = 7498,
+  kMsgNearSimplex = 7499,
+};
+
 }  // namespace kd52l

@@ -109,7 +109,7 @@ void MessageTable::Refresh() const {
       };
       pendingWarning_ =
           failure.cause == FileCause::None
-              ? text(6050).arg(QFile::decodeName(path))
+              ? text(kMsgLanguageFallback).arg(QFile::decodeName(path))
               : text(kMsgLanguageFileUnusable)
                     .arg(QFile::decodeName(path), text(FileCauseMessage(failure.cause)));
     }

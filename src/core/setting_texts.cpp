@@ -83,7 +83,7 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   const OptionRecord& o = data.header.Option;
   const OptionChoiceLists c = OptionChoices(m, data.channels);
   const auto& l = c.lists;
-  auto caption = [&](int list) { return m.Message(1702 + list); };
+  auto caption = [&](int list) { return m.Message(kMsgFirstOptionCaption + list); };
 
   // Edition A's 149 MHz band offers the short time-out list in place of the
   // long one; it shows the long list's choice when it has it.
@@ -95,7 +95,8 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   const bool channelDisplay = ShownAt(l[8], o.DisplayMode) == l[8].front();
 
   std::vector<SettingGroup> groups(6);
-  for (int f = 0; f < 6; ++f) groups[static_cast<size_t>(f)].title = m.Message(5400 + f);
+  for (int f = 0; f < 6; ++f)
+    groups[static_cast<size_t>(f)].title = m.Message(kMsgFirstOptionGroup + f);
   auto add = [&](int frame, int list, const QString& value) {
     groups[static_cast<size_t>(frame)].settings.push_back({caption(list), value});
   };
@@ -127,7 +128,7 @@ std::vector<SettingGroup> OptionSettingTexts(const RadioData& data, const Messag
   const bool ticked[4] = {o.RealtimeSave != 0, o.ChannelMenuOff != 0, o.InitEnable == 0,
                           o.FunctionLock != 0};
   for (int i = 0; i < 4; ++i)
-    checks.settings.push_back({m.Message(1730 + i), ticked[i] ? on : off});
+    checks.settings.push_back({m.Message(kMsgFirstOptionCheck + i), ticked[i] ? on : off});
   groups.push_back(std::move(checks));
   return groups;
 }

@@ -24,4 +24,10 @@ inline constexpr int kMsgPortMapEntry = 6917;
 // The About box's build line (the program's own version, the Qt version).
 inline constexpr int kMsgAboutBuild = 6918;
 
+// Window titles and captions the dialogs set by number.
+inline constexpr int kMsgAboutTitle = 2100;       // "About KD52L"
+inline constexpr int kMsgSystemInfo = 2200;       // "&System Info..."
+inline constexpr int kMsgModelTitle = 2300;       // "Model and Band"
+inline constexpr int kMsgFirstModelLabel = 2301;  // "Model", then "Band"
+
 }  // namespace kd52l

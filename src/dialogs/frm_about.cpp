@@ -55,7 +55,7 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
       systemInfoProgram_(std::move(systemInfoProgram)),
       launch_(std::move(launch)) {
   setObjectName("FrmAbout");
-  SetTag(this, 2100);
+  SetTag(this, kMsgAboutTitle);
   if (!launch_) {
     launch_ = [](const QString& program) { return QProcess::startDetached(program, {}); };
   }
@@ -78,7 +78,7 @@ FrmAbout::FrmAbout(const MessageTable& messages, const EditionProfile& profile,
   CommandOK->setDefault(true);
   CommandSysInfo = new QPushButton(this);
   CommandSysInfo->setObjectName("CommandSysInfo");
-  SetTag(CommandSysInfo, 2200);
+  SetTag(CommandSysInfo, kMsgSystemInfo);
   connect(CommandOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(CommandSysInfo, &QPushButton::clicked, this, &FrmAbout::CommandSysInfo_Click);
 

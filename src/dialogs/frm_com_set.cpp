@@ -110,8 +110,8 @@ FrmComSet::~FrmComSet() = default;
 void FrmComSet::Form_Load() {
   app_.FinishPortCheck();
   const MessageTable& m = app_.messages;
-  SetTag(this, 1401);
-  SetTag(Label1, 1402);
+  SetTag(this, kMsgSerialPortTitle);
+  SetTag(Label1, kMsgPortLabel);
   setWindowTitle(m.Message(kMsgSerialPortTitle));
   Label1->setText(m.Message(kMsgPortLabel));
   SetOkCancelCaptions(this, m);

@@ -10,6 +10,7 @@
 #include "core/app_context.h"
 #include "core/ui.h"
 #include "dialogs/apply_language.h"
+#include "dialogs/dialog_messages.h"
 #include "dialogs/dialog_support.h"
 #include "files/snapshot.h"
 #include "model/band_plan.h"
@@ -24,7 +25,7 @@ constexpr int kLabelGap = 3;
 FrmModel::FrmModel(AppContext& app, std::function<void()> resetData, QWidget* parent)
     : QDialog(parent), app_(app), resetData_(std::move(resetData)) {
   setObjectName("FrmModel");
-  SetTag(this, 2300);
+  SetTag(this, kMsgModelTitle);
   modeList_ = app_.profile.modelDialogModeList;
 
   auto* grid = new QGridLayout;
@@ -39,7 +40,7 @@ FrmModel::FrmModel(AppContext& app, std::function<void()> resetData, QWidget* pa
     Label1[i]->setObjectName(ArrayName("Label1", i));
     Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1[i]->setBuddy(Combo1[i]);
-    SetTag(Label1[i], 2301 + i);
+    SetTag(Label1[i], kMsgFirstModelLabel + i);
   }
   // The mode row comes before the band it chooses.
   grid->addWidget(Label1[0], 0, 0);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/core_messages.h"
 #include "core/setting_texts.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/dialog_messages.h"
@@ -62,7 +63,7 @@ int PositionOrFirst(int value, int count) {
 
 FrmOption::FrmOption(AppContext& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("FrmOption");
-  SetTag(this, 1701);
+  SetTag(this, kMsgOptionsTitle);
   freeNetTimeout_ = app_.profile.shortTimeoutListFreeNet && app_.data.band.variant == 0;
   hideEditionBLists_ = app_.profile.hideFreeNetOptionLists;
   Build();
@@ -73,7 +74,7 @@ void FrmOption::Build() {
   for (int i = 0; i < 6; ++i) {
     Frame2[i] = new QGroupBox(this);
     Frame2[i]->setObjectName(ArrayName("Frame2", i));
-    SetTag(Frame2[i], 5400 + i);
+    SetTag(Frame2[i], kMsgFirstOptionGroup + i);
   }
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName("Frame1");
@@ -85,7 +86,7 @@ void FrmOption::Build() {
     Combo1[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Label1[i] = new QLabel(this);
     Label1[i]->setObjectName(ArrayName("Label1", i));
-    SetTag(Label1[i], 1702 + i);
+    SetTag(Label1[i], kMsgFirstOptionCaption + i);
     Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1[i]->setBuddy(Combo1[i]);
     enterMovesOn_.Watch(Combo1[i]);
@@ -99,7 +100,7 @@ void FrmOption::Build() {
 
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");
-  SetTag(Label2, 1739);
+  SetTag(Label2, kMsgPowerOnText);
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (int i = 0; i < 6; ++i) {
     Text1[i] = new QLineEdit(this);
@@ -119,19 +120,19 @@ void FrmOption::Build() {
   for (int i = 0; i < 4; ++i) {
     Check1[i] = new QCheckBox(this);
     Check1[i]->setObjectName(ArrayName("Check1", i));
-    SetTag(Check1[i], 1730 + i);
+    SetTag(Check1[i], kMsgFirstOptionCheck + i);
     enterMovesOn_.Watch(Check1[i]);
     connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
   }
   Check2 = new QCheckBox(this);
   Check2->setObjectName("Check2");
-  SetTag(Check2, 1737);
+  SetTag(Check2, kMsgPowerOnPassword);
   Text2 = new QLineEdit(this);
   Text2->setObjectName("Text2");
   Text2->setMaxLength(6);
   Label3 = new QLabel(this);
   Label3->setObjectName("Label3");
-  SetTag(Label3, 1738);
+  SetTag(Label3, kMsgPowerOnPasswordText);
   for (QWidget* w : std::initializer_list<QWidget*>{Check2, Text2, Label3}) w->hide();
 
   QHBoxLayout* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);

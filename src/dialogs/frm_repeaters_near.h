@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "core/core_messages.h"
 #include "model/repeater_choice.h"
 
 class QCheckBox;
@@ -22,39 +23,6 @@ namespace kd52l {
 
 class AppContext;
 class MessageTable;
-
-// Message numbers of the window's texts (7471-7499).
-enum : int {
-  kMsgNearMenu = 7471,
-  kMsgNearTitle = 7472,
-  kMsgNearFile = 7473,
-  kMsgNearBrowse = 7474,
-  kMsgNearPlace = 7475,
-  kMsgNearRadius = 7476,
-  kMsgNearClosed = 7477,
-  kMsgNearOffAir = 7478,
-  kMsgNearSquelch = 7479,
-  kMsgNearReceiveOnly = 7480,
-  kMsgNearSearch = 7481,
-  kMsgNearAdd = 7482,
-  kMsgNearReplace = 7483,
-  kMsgNearDistance = 7484,
-  kMsgNearBearing = 7485,
-  kMsgNearCall = 7486,
-  kMsgNearTown = 7487,
-  kMsgNearOutput = 7488,
-  kMsgNearOffset = 7489,
-  kMsgNearTones = 7490,
-  kMsgNearFilter = 7491,
-  kMsgNearTotals = 7492,
-  kMsgNearCannotUse = 7493,
-  kMsgNearStep = 7494,
-  kMsgNearNoRoom = 7495,
-  kMsgNearBadPlace = 7496,
-  kMsgNearBadRadius = 7497,
-  kMsgNearNoCoordinates = 7498,
-  kMsgNearSimplex = 7499,
-};
 
 // The drawing: the place (or the route) in the middle, the radius as a
 // circle, each candidate a point by distance and bearing, the chosen ones

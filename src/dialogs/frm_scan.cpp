@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/app_context.h"
+#include "core/core_messages.h"
 #include "core/setting_texts.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/dialog_support.h"
@@ -34,14 +35,17 @@ std::array<bool, kRevertChoiceCount> FrmScan::RevertChoicesFor(int priorityMode)
 
 FrmScan::FrmScan(AppContext& app, QWidget* parent) : QDialog(parent), app_(app) {
   setObjectName("FrmScan");
-  SetTag(this, 2400);
+  SetTag(this, kMsgScanTitle);
   Build();
   Form_Load();
 }
 
 void FrmScan::Build() {
-  static constexpr int kTags[13] = {2402, 2403, 2404, 0,    2405, 0,   2406,
-                                    2407, 2408, 2409, 2410, 2411, 2412};
+  // The captions of the lists, in the scan settings' order; two lists share
+  // the caption of the one before them.
+  constexpr int s = kMsgFirstScanSetting;
+  static constexpr int kTags[13] = {s,     s + 1, s + 2, 0,     s + 3, 0,     s + 4,
+                                    s + 5, s + 6, s + 7, s + 8, s + 9, s + 10};
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(kLabelGap);
   for (int i = 0; i < 13; ++i) {
@@ -75,7 +79,7 @@ void FrmScan::Build() {
   Combo2->hide();
   Check1 = new QCheckBox(this);
   Check1->setObjectName("Check1");
-  SetTag(Check1, 2413);
+  SetTag(Check1, kMsgScanEntryTone);
   Check1->hide();
 
   auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);

@@ -62,8 +62,9 @@ void ChannelRowCommands::Run(RowCommand command) {
       break;
     case RowCommand::Cut:
       PublishRows(selected);
-      history_.Record(one ? StepTitle(6528, label) : StepTitle(6512, count),
-                      [&] { CutChannels(data, selected); });
+      history_.Record(
+          one ? StepTitle(kMsgStepCutChannel, label) : StepTitle(kMsgStepCutChannels, count),
+          [&] { CutChannels(data, selected); });
       view_.ShowChannels(selected);
       break;
     case RowCommand::Paste: {
@@ -82,16 +83,18 @@ void ChannelRowCommands::Run(RowCommand command) {
       }
       const size_t rows = data.clipboard.size();
       RowsResult result;
-      history_.Record(rows == 1 ? StepTitle(6529, QString::fromStdString(ChannelLabel(ch)))
-                                : StepTitle(6513, QString::number(rows)),
-                      [&] { result = PasteChannels(data, ch); });
+      history_.Record(
+          rows == 1 ? StepTitle(kMsgStepPasteChannel, QString::fromStdString(ChannelLabel(ch)))
+                    : StepTitle(kMsgStepPasteChannels, QString::number(rows)),
+          [&] { result = PasteChannels(data, ch); });
       view_.ShowChannels(result.channels);
       if (result.channels.size() > 1) view_.SelectChannels(result.channels);
       break;
     }
     case RowCommand::Delete:
-      history_.Record(one ? StepTitle(6530, label) : StepTitle(6514, count),
-                      [&] { DeleteChannels(data, selected); });
+      history_.Record(
+          one ? StepTitle(kMsgStepDeleteChannel, label) : StepTitle(kMsgStepDeleteChannels, count),
+          [&] { DeleteChannels(data, selected); });
       view_.ShowChannels(selected);
       break;
   }
@@ -112,7 +115,8 @@ void ChannelRowCommands::PasteText() {
   }
   TsvPasteResult result;
   // "Paste 1 row of text": the singular has its own text.
-  history_.Record(StepTitle(rows.size() == 1 ? 7744 : 6527, QString::number(rows.size())),
+  history_.Record(StepTitle(rows.size() == 1 ? kMsgStepPasteTextRow : kMsgStepPasteTextRows,
+                            QString::number(rows.size())),
                   [&] { result = PasteChannelTsv(app_.data, texts_, ch, rows, languages); });
   view_.ShowChannels(result.channels);
   if (result.channels.size() > 1) view_.SelectChannels(result.channels);
@@ -127,7 +131,8 @@ void ChannelRowCommands::Move(int direction) {
   view_.CommitEdit();
   const std::vector<int> selected = view_.SelectedChannels();
   RowsResult result;
-  history_.Record(StepTitle(direction < 0 ? 6515 : 6516, QString::number(selected.size())),
+  history_.Record(StepTitle(direction < 0 ? kMsgStepMoveUp : kMsgStepMoveDown,
+                            QString::number(selected.size())),
                   [&] { result = MoveChannels(app_.data, selected, direction); });
   if (result.blocked) return;
   view_.ShowAllChannels();
@@ -139,7 +144,7 @@ void ChannelRowCommands::InsertEmpty() {
   const int ch = view_.CurrentChannel();
   if (ch < 1 || ch > kMemoryChannelCount) return;
   RowsResult result;
-  history_.Record(StepTitle(6517, QString::number(ch)),
+  history_.Record(StepTitle(kMsgStepInsert, QString::number(ch)),
                   [&] { result = InsertEmptyChannel(app_.data, ch); });
   if (result.blocked) {
     // Channel 199 would be pushed off the end of the radio's memory.
@@ -154,7 +159,7 @@ void ChannelRowCommands::DeleteClosingGap() {
   view_.CommitEdit();
   const std::vector<int> selected = view_.SelectedChannels();
   RowsResult result;
-  history_.Record(StepTitle(6518, QString::number(selected.size())),
+  history_.Record(StepTitle(kMsgStepDeleteCloseGap, QString::number(selected.size())),
                   [&] { result = DeleteChannelsClosingGap(app_.data, selected); });
   if (result.done == 0) return;
   view_.ShowAllChannels();
@@ -167,7 +172,7 @@ void ChannelRowCommands::Sort(ChannelSortKey key) {
   std::erase(selected, 0);
   if (selected.size() < 2) selected.clear();  // one row or none: the whole list
   RowsResult result;
-  history_.Record(StepTitle(key == ChannelSortKey::Name ? 6520 : 6519),
+  history_.Record(StepTitle(key == ChannelSortKey::Name ? kMsgStepSortName : kMsgStepSortFrequency),
                   [&] { result = SortChannels(app_.data, selected, key); });
   view_.ShowAllChannels();
   if (!selected.empty()) view_.SelectChannels(result.channels);

@@ -16,4 +16,23 @@ inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
 inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
 inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
 
+// Undo step titles ("%1" a channel or a count).
+inline constexpr int kMsgStepEditChannel = 6510;     // "Edit channel %1 %2"
+inline constexpr int kMsgStepEditChannels = 6511;    // "Edit %2 of %1 channels"
+inline constexpr int kMsgStepCutChannels = 6512;     // "Cut %1 channels"
+inline constexpr int kMsgStepPasteChannels = 6513;   // "Paste %1 channels"
+inline constexpr int kMsgStepDeleteChannels = 6514;  // "Delete %1 channels"
+inline constexpr int kMsgStepMoveUp = 6515;          // "Move %1 channels up"
+inline constexpr int kMsgStepMoveDown = 6516;        // "Move %1 channels down"
+inline constexpr int kMsgStepInsert = 6517;          // "Insert channel %1"
+inline constexpr int kMsgStepDeleteCloseGap = 6518;  // "Delete %1 channels and close the gap"
+inline constexpr int kMsgStepSortFrequency = 6519;   // "Sort channels by RX frequency"
+inline constexpr int kMsgStepSortName = 6520;        // "Sort channels by name"
+inline constexpr int kMsgStepPasteTextRows = 6527;   // "Paste %1 rows of text"
+inline constexpr int kMsgStepCutChannel = 6528;      // "Cut channel %1"
+inline constexpr int kMsgStepPasteChannel = 6529;    // "Paste channel %1"
+inline constexpr int kMsgStepDeleteChannel = 6530;   // "Delete channel %1"
+inline constexpr int kMsgFirstStepField = 6540;      // the fields' names in step titles, by column
+inline constexpr int kMsgStepPasteTextRow = 7744;    // "Paste %1 row of text"
+
 }  // namespace kd52l

@@ -19,6 +19,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "core/core_messages.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/option_table.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
-constexpr int kCardTitle = 7472;  // "Repeaters Near"
 
 void Say(const QString& text) {
   const QByteArray bytes = (QStringLiteral("kd52l-pdf: ") + text + QLatin1Char('\n')).toUtf8();
@@ -81,7 +81,7 @@ int WriteCard(const ParsedOptions& parsed, const QString& rowsPath) {
   const bool letter = parsed.values.Text(QStringLiteral("--page")) == QLatin1String("letter");
   const PdfResult result =
       WriteRepeaterCard(rows, messages,
-                        messages.Message(kCardTitle) + QStringLiteral(": ") +
+                        messages.Message(kMsgNearTitle) + QStringLiteral(": ") +
                             parsed.values.Text(QStringLiteral("--title")),
                         pdfPath, QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
   if (!result.ok) {

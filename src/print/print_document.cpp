@@ -21,6 +21,7 @@
 
 #include "core/channel_cell_text.h"
 #include "core/channel_grid_texts.h"
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "core/program_version.h"
 #include "core/replace_file_with.h"
@@ -48,8 +49,8 @@ enum PrintText : int {
   kTextNoChannels = 6222,
   kTextPageOf = 6230,
   // Titles shared with the windows: the function options and scan dialogs.
-  kTextOptions = 1701,
-  kTextScan = 2400,
+  kTextOptions = kMsgOptionsTitle,
+  kTextScan = kMsgScanTitle,
 };
 
 constexpr double kTablePointSize = 8.0;

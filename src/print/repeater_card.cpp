@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "core/replace_file_with.h"
 #include "files/safe_file.h"
@@ -19,7 +20,9 @@ namespace {
 
 constexpr int kFields = 8;
 // Headings: channel and name are the grid's own column captions.
-constexpr int kHeadings[kFields] = {3006, 1103, 7488, 7489, 7490, 7487, 7484, 7485};
+constexpr int kHeadings[kFields] = {kMsgChannelColumn, kMsgChannelName, kMsgNearOutput,
+                                    kMsgNearOffset,    kMsgNearTones,   kMsgNearTown,
+                                    kMsgNearDistance,  kMsgNearBearing};
 
 }  // namespace
 
