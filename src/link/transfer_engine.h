@@ -162,6 +162,9 @@ class TransferEngine : public QObject {
   TransferResult result_;
   bool troubleSeen_ = false;
   int resendRun_ = 0;  // resend requests in a row for the block last sent
+  // The block whose last send ended in a run of resend requests rather than
+  // silence (-1: none since the last acknowledge).
+  int resendRunBlock_ = -1;
 };
 
 }  // namespace kd52l

@@ -125,6 +125,13 @@ class WriteReport : public JobReport {
       ui_.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
                    .arg(differences.size())
                    .arg(blocks));
+      // What those blocks hold, and what to do.
+      std::vector<int> differing;
+      for (const BlockDifference& d : differences) differing.push_back(d.block);
+      const MessageTable messages(env_.messagesFolder);
+      for (const QString& line :
+           DifferingBlocksText(messages, differing).split(QStringLiteral("\r\n")))
+        ui_.Note(line);
       status = kExitRadio;
       return;
     }
