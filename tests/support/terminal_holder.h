@@ -13,9 +13,10 @@ namespace kd52l::test {
 class TerminalHolder {
  public:
   explicit TerminalHolder(const QString& device) {
-    process_.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                          QStringLiteral("exec 3<>\"$1\"; echo ready; exec sleep 600"),
-                                          QStringLiteral("sh"), device});
+    process_.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$1\"; echo ready; exec sleep 600"),
+         QStringLiteral("sh"), device});
     ok = process_.waitForReadyRead(kGenerousMs) &&
          process_.readAllStandardOutput().startsWith("ready");
   }
