@@ -64,9 +64,8 @@ TEST(ConnectionScreenshots, PortHeldPartWayWriteAndDifferingBlocks) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     auto shoot = [&](const QString& name) {
       return [name, dir](QDialog* d) {
-        QTimer::singleShot(0, d, [d, name, dir] {
-          EXPECT_TRUE(d->grab().save(QDir(dir).filePath(name)));
-        });
+        QTimer::singleShot(
+            0, d, [d, name, dir] { EXPECT_TRUE(d->grab().save(QDir(dir).filePath(name))); });
       };
     };
     {

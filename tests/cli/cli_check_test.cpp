@@ -107,7 +107,11 @@ TEST(CliCheck, AProgramThatHasThePortOpenIsNamedByCheckAndRead) {
   const QJsonObject report = QJsonDocument::fromJson(check.out.toUtf8()).object();
   const QJsonObject step = StepOf(report, "holder");
   EXPECT_EQ(step.value("state").toString(), "failed") << Describe(check);
-  EXPECT_TRUE(step.value("found").toString().endsWith(named + ".")) << Describe(check);
+  // Only that program: the radio's own end of the terminal is no rival reader.
+  EXPECT_EQ(step.value("found").toString(),
+            sim.Device() +
+                " is open in another program, which would take the radio's replies: " + named + ".")
+      << Describe(check);
   EXPECT_EQ(StepOf(report, "echo").value("state").toString(), "skipped") << Describe(check);
 
   QTemporaryDir dir;

@@ -220,6 +220,19 @@ TEST(ConnectionCheck, SystemStepsNameWhatTheyFind) {
        CheckState::Skipped,
        {"\"No other program holds it\""},
        {}},
+      {"a program that reads the port without a lock",
+       [&](FakeSystem& s) {
+         ftdi(s);
+         s.Process(4321, "cat");
+         s.Link("/proc/4321/fd/3", s.P("/dev/ttyUSB0"));
+         s.Process(4400, "bash");
+         s.Link("/proc/4400/fd/0", s.P("/dev/pts/9"));
+       },
+       "/dev/ttyUSB0",
+       CheckStepId::Holder,
+       CheckState::Failed,
+       {"/dev/ttyUSB0 is open in another program", ": cat (process 4321)."},
+       {"Close that program"}},
       {"a modem manager that probes the adapter",
        [&](FakeSystem& s) {
          ftdi(s);
