@@ -117,17 +117,19 @@ QString ReadLink(const QString& path) {
 }
 
 // The pseudo-terminal index a master's open file stands for ("tty-index:"
-// in its fdinfo), -1 when it says none.
+// in its fdinfo); kNoIndexShown where the system does not say (an older
+// kernel, another user's process).
+constexpr int kNoIndexShown = -2;
 int MasterIndex(const QString& fdinfo) {
   QFile file(fdinfo);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
+  if (!file.open(QIODevice::ReadOnly)) return kNoIndexShown;
   for (const QByteArray& line : file.readAll().split('\n')) {
     if (!line.startsWith("tty-index:")) continue;
     bool ok = false;
     const int index = line.mid(10).trimmed().toInt(&ok);
-    return ok ? index : -1;
+    return ok ? index : kNoIndexShown;
   }
-  return -1;
+  return kNoIndexShown;
 }
 
 #endif
@@ -165,7 +167,10 @@ QList<ProcessEntry> OtherHoldersOf(const QString& device, const QString& root) {
       if (to.isEmpty() || !to.startsWith(root + QStringLiteral("/dev/"))) continue;
       if (ptyIndex >= 0 && (to == root + QStringLiteral("/dev/ptmx") ||
                             to == root + QStringLiteral("/dev/pts/ptmx"))) {
-        if (MasterIndex(folder + QStringLiteral("/fdinfo/") + fd) == ptyIndex) farEnd = true;
+        // Where the system does not say which terminal a master is, a
+        // process holding one and this terminal is taken for its far end.
+        const int index = MasterIndex(folder + QStringLiteral("/fdinfo/") + fd);
+        if (index == ptyIndex || index == kNoIndexShown) farEnd = true;
         continue;
       }
       if (to == target || QFileInfo(to).canonicalFilePath() == target) {
