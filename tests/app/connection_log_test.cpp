@@ -106,12 +106,16 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
       << ui.shown.back().text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(nowhere));
 
-  // A read that fails (the radio is gone), then the program is closed and
-  // started again: the failed transfer is still there to save, the password
-  // still masked.
-  radio.Stop();
+  // A read that fails (the radio falls silent), then the program is closed
+  // and started again: the failed transfer is still there to save, the
+  // password still masked.
+  {
+    const auto lock = radio.Lock();
+    radio.radio.options().silent = true;
+  }
   ui.always[app.messages.Message(2003)] = UiAnswer::Cancel;
   main.Radio().mnuProRead_Click();
+  EXPECT_EQ(ui.Texts().last(), app.messages.Message(2006));
   window.reset();
   FrmMain again(app);
   again.SetLanguage(language);
@@ -125,6 +129,7 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
   EXPECT_TRUE(kept.contains(QStringLiteral("** ** ** ** **")));
   for (const char* leak : {"Qz!k", "z!", "51 7A", "7A 21", "21 6B"})
     EXPECT_FALSE(kept.contains(QLatin1String(leak))) << leak;
+  radio.Stop();
   // Qt's own texts follow the language program-wide: English again for the
   // tests that come after.
   again.SetLanguage(1);
