@@ -122,5 +122,6 @@ inline constexpr int kMsgBlocksHoldInUseList = 7758;
 inline constexpr int kMsgBlocksHoldScanList = 7759;
 inline constexpr int kMsgBlocksHoldOther = 7760;
 inline constexpr int kMsgWriteAgain = 7761;
+inline constexpr int kMsgBlocksHoldJoin = 7762;  // "%1; %2": two items of that list
 
 }  // namespace kd52l

@@ -96,8 +96,15 @@ QString DifferingBlocksText(const MessageTable& messages, const std::vector<int>
   if (held.options) parts << messages.Message(kMsgCompareAreaOptions);
   if (held.scanSettings) parts << messages.Message(kMsgCompareAreaScan);
   if (held.other) parts << messages.Message(kMsgBlocksHoldOther);
-  return messages.Message(kMsgBlocksHold).arg(parts.join(QStringLiteral("; "))) +
-         QStringLiteral("\r\n") + messages.Message(kMsgWriteAgain);
+  // Joined as the language joins the items of a list ("; " in English).
+  const QString pair = messages.Message(kMsgBlocksHoldJoin);
+  QString list = parts.value(0);
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    list = pair.contains(QLatin1String("%2")) ? pair.arg(list, parts[i])
+                                              : list + QStringLiteral("; ") + parts[i];
+  }
+  return messages.Message(kMsgBlocksHold).arg(list) + QStringLiteral("\r\n") +
+         messages.Message(kMsgWriteAgain);
 }
 
 }  // namespace kd52l
