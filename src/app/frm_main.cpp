@@ -186,6 +186,9 @@ void FrmMain::WireCommands() {
   // Every transfer is logged in memory, so the log of the one that failed
   // is there when the user decides to report it.
   connectionLog_ = std::make_unique<TransferLog>(kConnectionLogTransfers);
+  // Kept in the per-user folder too: the log of a transfer that failed is
+  // still there to save after the program was closed and started again.
+  connectionLog_->KeepIn(StoredConnectionLogPath(app_.profile.edition));
   engine_->SetTraceObserver(connectionLog_.get());
   radio_ = MakeRadioCommandsWithWindows(app_, *engine_, this);
   radio_->hooks.saveOldGridData = [this] { SaveOldGridData(); };
@@ -462,8 +465,17 @@ void FrmMain::BuildMenus() {
     connect(check, &QAction::triggered, this, [this] {
       app_.FinishPortCheck();
       ConnectionCheckSetup setup;
-      setup.port.number = app_.comPort;
-      setup.port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));
+      // Looked up at every start: Check Again finds a cable plugged in again
+      // or a simulated radio started on a new terminal.
+      setup.lookUpPort = [this] {
+        ComPort port;
+        port.number = app_.comPort;
+        port.devicePath = DevicePathForPort(app_.comPort, SettingsFilePath(app_.folder));
+        return port;
+      };
+      // Where the port is chosen, in the menu's own words.
+      setup.choosePort =
+          PlainCaption(MnuSet->title()) + QStringLiteral(" > ") + PlainCaption(MnuSetCom->text());
       setup.profile = &app_.profile;
       // The check's exchange goes into the connection log like a transfer's.
       setup.observer = connectionLog_.get();

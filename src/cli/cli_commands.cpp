@@ -137,11 +137,18 @@ bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& en
       ui.Lines(QStringLiteral("File Versuion Error"));
       break;
     case DataFileResult::FileError:
+      if (ReportMissingInput(failure, path, ui)) return false;
       ReportFileFailure(failure, env, ui);
       break;
   }
   ui.Note(DataFileRefusal(result, path, data));
   return false;
+}
+
+bool ReportMissingInput(const FileFailure& failure, const QString& path, CliUi& ui) {
+  if (failure.cause != FileCause::Missing) return false;
+  ui.Note(QStringLiteral("cannot read %1: the file or its folder does not exist").arg(path));
+  return true;
 }
 
 // Writes the snapshot to `path` as "Save As" does.

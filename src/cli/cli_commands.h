@@ -83,6 +83,10 @@ PasswordSource PasswordOf(const CliOptions& options, const CliEnvironment& env);
 void PrintJson(const CliEnvironment& env, const QJsonObject& object);
 // "file error.", the cause on the next line, and what the system said.
 void ReportFileFailure(const FileFailure& failure, const CliEnvironment& env, CliUi& ui);
+// An input file that is not there is one line ("cannot read X: the file or
+// its folder does not exist"); true when that was said, false for any other
+// failure (which ReportFileFailure then names).
+bool ReportMissingInput(const FileFailure& failure, const QString& path, CliUi& ui);
 bool LoadImage(RadioImage& image, const QString& path, const CliEnvironment& env, CliUi& ui);
 // An output's folder must exist, and the output must not be a folder;
 // checked before the radio is touched.

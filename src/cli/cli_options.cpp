@@ -11,7 +11,8 @@ constexpr const char* kOverviewHead = R"(Usage: kd52l-cli COMMAND [options]
 
 Programs the radio from the command line with the same transfer, checks and
 data files as the KD52L program: batches of radios from one data file, and a
-raw backup of a radio before it is written.
+raw backup of a radio before it is written. A write reads the blocks it wrote
+back and compares them (write --no-verify leaves that out after a clean write).
 
 Commands:
 )";

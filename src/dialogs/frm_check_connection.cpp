@@ -115,9 +115,8 @@ class StepDelegate : public QStyledItemDelegate {
 FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionCheckSetup setup,
                                        QWidget* parent)
     : QDialog(parent), messages_(messages), link_(std::make_unique<QtSerialLink>()) {
-  const QString portName = setup.port.number > 0 ? setup.port.Text() + QStringLiteral(" (") +
-                                                       setup.port.devicePath + QLatin1Char(')')
-                                                 : setup.port.devicePath;
+  if (setup.lookUpPort) setup.port = setup.lookUpPort();
+  const QString portName = CheckedPortName(setup.port);
   portName_ = portName;
   check_ = std::make_unique<ConnectionCheck>(messages, *link_, std::move(setup));
   setObjectName(QStringLiteral("FrmCheckConnection"));
@@ -194,6 +193,8 @@ void FrmCheckConnection::reject() {
 }
 
 void FrmCheckConnection::ShowRunning(bool running) {
+  // Each start looks the port up again.
+  portName_ = CheckedPortName(check_->Port());
   // While it runs the label says so; afterwards it names the port checked.
   LabelPort->setText(running ? messages_.Message(kMsgCheckConnectionRunning).arg(portName_)
                              : portName_);

@@ -42,6 +42,12 @@ QString Number1(double value) {
 
 }  // namespace
 
+QString CheckedPortName(const ComPort& port) {
+  if (port.number <= 0) return port.devicePath;
+  if (port.devicePath.isEmpty()) return port.Text();
+  return port.Text() + QStringLiteral(" (") + port.devicePath + QLatin1Char(')');
+}
+
 QString CheckMark(CheckState state) {
   switch (state) {
     case CheckState::Passed:
@@ -182,6 +188,7 @@ void ConnectionCheck::Start() {
   }
   radio_ = {};
   radioFailed_ = false;
+  if (setup_.lookUpPort) setup_.port = setup_.lookUpPort();
   running_ = true;
   RunSystemSteps();
   if (Step(CheckStepId::Echo).state == CheckState::Pending) {
@@ -203,16 +210,21 @@ void ConnectionCheck::RunSystemSteps() {
   const ComPort& port = setup_.port;
   const QString device = port.devicePath;
   // "COM33 (/dev/ttyUSB0)"; a device without a number by its path alone.
-  const QString name =
-      port.number > 0 ? port.Text() + QStringLiteral(" (") + device + QLatin1Char(')') : device;
+  const QString name = CheckedPortName(port);
   auto skipAfter = [this](CheckStepId failed) {
     SkipRest(Msg(kMsgCheckSkipped).arg(Step(failed).title));
   };
+  const QString choose = Msg(kMsgCheckChooseThePort).arg(setup_.choosePort);
 
   // The port exists.
+  if (device.isEmpty() && port.number > 0) {
+    // A number no port of this computer has now, not even through the port
+    // map: the cable is out, or the simulated radio runs on another terminal.
+    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckNoSuchPort).arg(port.Text()), choose);
+    return skipAfter(CheckStepId::Port);
+  }
   if (device.isEmpty()) {
-    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckNoPortChosen),
-        Msg(kMsgCheckChoosePort));
+    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckNoPortChosen), choose);
     return skipAfter(CheckStepId::Port);
   }
   const PortOpenFacts facts =
@@ -234,8 +246,7 @@ void ConnectionCheck::RunSystemSteps() {
     return skipAfter(CheckStepId::Port);
   }
   if (!facts.isCharacterDevice) {
-    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckNotSerial).arg(device),
-        Msg(kMsgCheckChoosePort));
+    Set(CheckStepId::Port, CheckState::Failed, Msg(kMsgCheckNotSerial).arg(device), choose);
     return skipAfter(CheckStepId::Port);
   }
   if (adapter.isUsb) {
@@ -268,12 +279,24 @@ void ConnectionCheck::RunSystemSteps() {
     if (facts.lockPid != 0 && facts.lockPid == QCoreApplication::applicationPid()) {
       Set(CheckStepId::Holder, CheckState::Failed, Msg(kMsgCheckOpenHere).arg(device));
       lineUsable = false;
-    } else if (facts.lockPid != 0 || facts.busyPid != 0) {
-      const qint64 pid = facts.lockPid != 0 ? facts.lockPid : facts.busyPid;
-      QString program = facts.lockPid != 0 ? facts.lockProgram : facts.busyProgram;
+    } else if (facts.lockPid != 0) {
+      QString program = facts.lockProgram;
       if (program.isEmpty()) program = QStringLiteral("?");
       Set(CheckStepId::Holder, CheckState::Failed,
-          Msg(kMsgCheckHeldBy).arg(device, program).arg(pid), Msg(kMsgCheckCloseHolder));
+          Msg(kMsgCheckHeldBy).arg(device, program).arg(facts.lockPid), Msg(kMsgCheckCloseHolder));
+      lineUsable = false;
+    } else if (!facts.holders.isEmpty()) {
+      // Every program that has it open, locked or not: one that only reads
+      // it takes the radio's replies as surely as one that holds its lock.
+      QStringList names;
+      for (const ProcessEntry& holder : facts.holders) {
+        names << Msg(kMsgCheckProcess)
+                     .arg(holder.program.isEmpty() ? QStringLiteral("?") : holder.program)
+                     .arg(holder.pid);
+      }
+      Set(CheckStepId::Holder, CheckState::Failed,
+          Msg(kMsgCheckOpenElsewhere).arg(device, names.join(QStringLiteral(", "))),
+          Msg(kMsgCheckCloseHolder));
       lineUsable = false;
     } else if (facts.busy) {
       Set(CheckStepId::Holder, CheckState::Failed, Msg(kMsgCheckHeldByUnknown).arg(device),
@@ -489,8 +512,19 @@ void ConnectionCheck::FinishIdent(const QByteArray& reply) {
   const bool bandKnown = radio_.bandVariant < plan.Count();
   const bool bandRight = setup_.band ? radio_.bandVariant == *setup_.band : bandKnown;
   if (radio_.model != expectedModel) {
+    // The other edition's radio: where the check can be run for it here
+    // (the command line's option), say how.
+    const EditionProfile& other = profile.edition == kEditionA.edition ? kEditionB : kEditionA;
+    const bool otherEdition =
+        radio_.model == QString::fromLatin1(other.modelString.data(),
+                                            static_cast<qsizetype>(other.modelString.size()));
+    const QString advice =
+        otherEdition && !setup_.otherEdition.isEmpty()
+            ? Msg(kMsgCheckOtherEdition)
+                  .arg(setup_.otherEdition.arg(QChar::fromLatin1(other.edition).toLower()))
+            : Msg(kMsgCheckWrongModelAdvice);
     Set(CheckStepId::Radio, CheckState::Failed,
-        Msg(kMsgCheckWrongModel).arg(radio_.model, expectedModel), Msg(kMsgCheckWrongModelAdvice));
+        Msg(kMsgCheckWrongModel).arg(radio_.model, expectedModel), advice);
     radioFailed_ = true;
   } else if (radio_.version != QLatin1String("V100")) {
     Set(CheckStepId::Radio, CheckState::Failed, Msg(kMsgCheckWrongVersion).arg(radio_.version),

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "link/port_list.h"
@@ -55,6 +56,18 @@ struct CheckedRadio {
 
 struct ConnectionCheckSetup {
   ComPort port;  // number 0: a device given by its path
+  // Looks the port up again at every start, so Check Again finds a cable
+  // plugged in again or a simulated radio started on a new terminal; `port`
+  // then holds what the last start found. Empty: `port` as given.
+  std::function<ComPort()> lookUpPort;
+  // How the user chooses the port where the check runs: the program's menu
+  // path ("Setup > Serial Port", in the current language), the command
+  // line's option.
+  QString choosePort;
+  // How the user runs the check for the other edition's radio (the command
+  // line's "--edition b"); empty: the program says to use that edition's
+  // program. %1 the edition's letter.
+  QString otherEdition;
   const EditionProfile* profile = nullptr;
   // The band of the data the program holds; the radio's band must be this
   // one. Empty: any band of the edition's list.
@@ -85,6 +98,8 @@ class ConnectionCheck : public QObject {
   const QList<CheckStep>& Steps() const { return steps_; }
   bool AllPassed() const;
   const CheckedRadio& radio() const { return radio_; }
+  // The port the last start looked at.
+  const ComPort& Port() const { return setup_.port; }
 
   // The exchanges a read of a radio with every channel in use makes, and the
   // bytes that cross the line for it (both directions, the echo included).
@@ -138,6 +153,10 @@ class ConnectionCheck : public QObject {
   bool radioFailed_ = false;  // the identity was refused; "END" still follows
   QMetaObject::Connection arrived_;
 };
+
+// The port as the check names it: "COM33 (/dev/ttyUSB0)", "COM99" when no
+// device has that number, the device alone when it has no number.
+QString CheckedPortName(const ComPort& port);
 
 // "✔", "✘", "–" (and " " while pending).
 QString CheckMark(CheckState state);

@@ -7,6 +7,7 @@
 #include "core/app_context.h"
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
+#include "core/program_folder.h"
 #include "core/replace_file_with.h"
 #include "core/settings_file.h"
 #include "core/ui.h"
@@ -16,6 +17,15 @@
 #include "link/transfer_trace.h"
 
 namespace kd52l {
+
+QString StoredConnectionLogPath(char edition, const QString& folder) {
+  return folder + QStringLiteral("/connection-log-") + QChar::fromLatin1(edition).toLower() +
+         QStringLiteral(".json");
+}
+
+QString StoredConnectionLogPath(char edition) {
+  return StoredConnectionLogPath(edition, PerUserFolder());
+}
 
 QString ChosenPortText(const AppContext& app) {
   if (app.comPort <= 0) return QString();
@@ -36,9 +46,7 @@ QString ChosenPortText(const AppContext& app) {
 QString ConnectionLogText(const AppContext& app, const TransferLog& log, const QString& program) {
   QString text = ConnectionLogHeader(program, app.profile.edition, ChosenPortText(app));
   text += QLatin1Char('\n');
-  text += log.Count() == 0
-              ? QStringLiteral("(no transfer with the radio since the program started)\n")
-              : log.Text();
+  text += log.Count() == 0 ? QStringLiteral("(no transfer with the radio kept)\n") : log.Text();
   return text;
 }
 

@@ -12,6 +12,13 @@ namespace kd52l {
 class AppContext;
 class TransferLog;
 
+// Where the edition keeps its connection log between runs (both editions
+// share the per-user folder, each has its own file):
+// `folder` + "/connection-log-<edition>.json".
+QString StoredConnectionLogPath(char edition, const QString& folder);
+// The same in the per-user folder.
+QString StoredConnectionLogPath(char edition);
+
 // The chosen port as the log names it: "COM33: /dev/ttyUSB0 (FT232R USB
 // UART)", or what is known when it is not there now.
 QString ChosenPortText(const AppContext& app);

@@ -27,7 +27,6 @@ inline constexpr int kMsgCheckStepRadio = 7106;
 inline constexpr int kMsgCheckPortFound = 7107;
 inline constexpr int kMsgCheckPortUsbFound = 7108;
 inline constexpr int kMsgCheckNoPortChosen = 7109;
-inline constexpr int kMsgCheckChoosePort = 7110;
 inline constexpr int kMsgCheckPortMissing = 7111;
 inline constexpr int kMsgCheckPlugIn = 7112;
 inline constexpr int kMsgCheckNotSerial = 7113;
@@ -98,5 +97,31 @@ inline constexpr int kMsgConnectionLogNotSaved = 7164;
 // replies fail their checksum (%1 the reply).
 inline constexpr int kMsgCheckBlocksDamaged = 7170;
 inline constexpr int kMsgCheckBlocksDamagedAdvice = 7171;
+
+// The port step for a number no port has (%1 "COM99"), what to do about a
+// port that is missing or wrong (%1 how the port is chosen here: the
+// program's menu path, the command line's option) ...
+inline constexpr int kMsgCheckNoSuchPort = 7752;
+inline constexpr int kMsgCheckChooseThePort = 7753;
+// ... every other program that has the port open (%1 the device, %2 the
+// programs, each "%1 (process %2)") ...
+inline constexpr int kMsgCheckOpenElsewhere = 7750;
+inline constexpr int kMsgCheckProcess = 7751;
+// ... and the other edition's radio, where the check can be run for it (%1
+// the command line's option).
+inline constexpr int kMsgCheckOtherEdition = 7754;
+
+// Added lines in the boxes of a transfer that went wrong: the radio asked
+// for the block again and again (%1 its address), a write stopped part-way,
+// and a write whose blocks do not read back as written: what those blocks
+// hold (%1 the list of the areas below), and what to do.
+inline constexpr int kMsgRadioKeptAskingResend = 7755;
+inline constexpr int kMsgWritePartWay = 7756;
+inline constexpr int kMsgBlocksHold = 7757;
+inline constexpr int kMsgBlocksHoldInUseList = 7758;
+inline constexpr int kMsgBlocksHoldScanList = 7759;
+inline constexpr int kMsgBlocksHoldOther = 7760;
+inline constexpr int kMsgWriteAgain = 7761;
+inline constexpr int kMsgBlocksHoldJoin = 7762;  // "%1; %2": two items of that list
 
 }  // namespace kd52l

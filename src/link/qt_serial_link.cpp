@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 #endif
@@ -31,11 +32,6 @@ QString Quoted(const QString& text) {
 }
 
 #ifdef Q_OS_UNIX
-
-QString CurrentUserName() {
-  if (const passwd* pw = ::getpwuid(::getuid())) return QString::fromLocal8Bit(pw->pw_name);
-  return QString();
-}
 
 // True when the group database lists the user in `gid`. The running session
 // may still lack the group: that only comes with a new login.
@@ -104,28 +100,119 @@ void FindLockHolder(const QString& device, PortOpenFacts* facts, const QString& 
   }
 }
 
-// Looks for a process that has the device open (as far as this user may see).
-void FindDeviceUser(const QString& device, PortOpenFacts* facts, const QString& root) {
-  const QString target = QFileInfo(root + device).canonicalFilePath();
-  const QDir proc(root + QStringLiteral("/proc"));
-  for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    bool isPid = false;
-    const qint64 pid = entry.toLongLong(&isPid);
-    if (!isPid || pid == QCoreApplication::applicationPid()) continue;
-    const QDir fds(root + QStringLiteral("/proc/%1/fd").arg(entry));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-      if (fd.symLinkTarget() == target) {
-        facts->busyPid = pid;
-        facts->busyProgram = ProgramOfProcess(pid, root);
-        return;
-      }
-    }
+// The number N of a pseudo-terminal /dev/pts/N (the path without the
+// root), -1 for any other device.
+int PtyIndex(const QString& path) {
+  static const QString prefix = QStringLiteral("/dev/pts/");
+  if (!path.startsWith(prefix)) return -1;
+  bool ok = false;
+  const int index = path.mid(prefix.size()).toInt(&ok);
+  return ok ? index : -1;
+}
+
+QString ReadLink(const QString& path) {
+  char target[4096];
+  const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+  if (n <= 0) return QString();
+  return QFile::decodeName(QByteArray(target, static_cast<qsizetype>(n)));
+}
+
+// The pseudo-terminal index a master's open file stands for ("tty-index:"
+// in its fdinfo); kNoIndexShown where the system does not say (an older
+// kernel, another user's process).
+constexpr int kNoIndexShown = -2;
+int MasterIndex(const QString& fdinfo) {
+  QFile file(fdinfo);
+  if (!file.open(QIODevice::ReadOnly)) return kNoIndexShown;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.startsWith("tty-index:")) continue;
+    bool ok = false;
+    const int index = line.mid(10).trimmed().toInt(&ok);
+    return ok ? index : kNoIndexShown;
   }
+  return kNoIndexShown;
 }
 
 #endif
 
 }  // namespace
+
+QList<ProcessEntry> OtherHoldersOf(const QString& device, const QString& root) {
+  QList<ProcessEntry> holders;
+#ifdef Q_OS_UNIX
+  if (device.isEmpty()) return holders;
+  const QString target = QFileInfo(root + device).canonicalFilePath();
+  if (target.isEmpty()) return holders;
+  struct stat dev {};
+  const bool isDevice =
+      ::stat(QFile::encodeName(target).constData(), &dev) == 0 && S_ISCHR(dev.st_mode);
+  const int ptyIndex = PtyIndex(target.startsWith(root) ? target.mid(root.size()) : target);
+  const QDir proc(root + QStringLiteral("/proc"));
+  const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QList<qint64> pids;
+  for (const QString& entry : entries) {
+    bool isPid = false;
+    const qint64 pid = entry.toLongLong(&isPid);
+    if (isPid && pid != QCoreApplication::applicationPid()) pids.append(pid);
+  }
+  std::sort(pids.begin(), pids.end());
+  for (const qint64 pid : pids) {
+    const QString folder = root + QStringLiteral("/proc/%1").arg(pid);
+    // Another user's open files stay closed to this user: nothing to see.
+    const QDir fds(folder + QStringLiteral("/fd"));
+    bool holds = false;
+    bool farEnd = false;
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+      const QString link = fds.filePath(fd);
+      const QString to = ReadLink(link);
+      if (to.isEmpty() || !to.startsWith(root + QStringLiteral("/dev/"))) continue;
+      if (ptyIndex >= 0 && (to == root + QStringLiteral("/dev/ptmx") ||
+                            to == root + QStringLiteral("/dev/pts/ptmx"))) {
+        // Where the system does not say which terminal a master is, a
+        // process holding one and this terminal is taken for its far end.
+        const int index = MasterIndex(folder + QStringLiteral("/fdinfo/") + fd);
+        if (index == ptyIndex || index == kNoIndexShown) farEnd = true;
+        continue;
+      }
+      if (to == target || QFileInfo(to).canonicalFilePath() == target) {
+        holds = true;
+        continue;
+      }
+      // The same device under another name (a second node, a namespace's
+      // own /dev): the device numbers tell.
+      struct stat st {};
+      if (isDevice && ::stat(QFile::encodeName(link).constData(), &st) == 0 &&
+          S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev)
+        holds = true;
+    }
+    if (!holds || farEnd) continue;
+    ProcessEntry entry;
+    entry.pid = pid;
+    entry.program = ProgramOfProcess(pid, root);
+    QFile cmdline(folder + QStringLiteral("/cmdline"));
+    if (cmdline.open(QIODevice::ReadOnly)) {
+      QByteArray bytes = cmdline.read(4096);
+      while (bytes.endsWith('\0')) bytes.chop(1);
+      bytes.replace('\0', ' ');
+      entry.commandLine = QString::fromLocal8Bit(bytes);
+    }
+    holders.append(entry);
+  }
+#else
+  Q_UNUSED(device);
+  Q_UNUSED(root);
+#endif
+  return holders;
+}
+
+QString HoldersText(const QList<ProcessEntry>& holders) {
+  QStringList names;
+  for (const ProcessEntry& p : holders) {
+    names << (p.program.isEmpty() ? QStringLiteral("process %1").arg(p.pid)
+                                  : QStringLiteral("%1 (process %2)").arg(p.program).arg(p.pid));
+  }
+  return names.join(QStringLiteral(", "));
+}
 
 PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
                               const QString& systemText, const QString& root) {
@@ -156,8 +243,15 @@ PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortErro
   } else if (errno == EBUSY) {
     facts.busy = true;
   }
-  if (facts.busy || error == QSerialPort::PermissionError) FindDeviceUser(device, &facts, root);
-  if (facts.busyPid != 0) facts.busy = true;
+  // Whatever the open failed with, every program that has the device open
+  // is named.
+  Q_UNUSED(error);
+  facts.holders = OtherHoldersOf(device, root);
+  if (!facts.holders.isEmpty()) {
+    facts.busy = true;
+    facts.busyPid = facts.holders.first().pid;
+    facts.busyProgram = facts.holders.first().program;
+  }
 #else
   facts.exists = error != QSerialPort::DeviceNotFoundError;
   facts.busy = error == QSerialPort::PermissionError;
@@ -226,7 +320,9 @@ QString DescribeOpenFailure(const PortOpenFacts& f) {
   }
   if (f.busy) {
     QString who;
-    if (f.busyPid != 0) {
+    if (!f.holders.isEmpty()) {
+      who = QStringLiteral(": ") + HoldersText(f.holders);
+    } else if (f.busyPid != 0) {
       who = f.busyProgram.isEmpty()
                 ? QStringLiteral(" (process %1)").arg(f.busyPid)
                 : QStringLiteral(": %1 (process %2)").arg(f.busyProgram).arg(f.busyPid);
@@ -295,6 +391,15 @@ bool QtSerialLink::Open(const QString& device, QString* reason) {
   held.device = device;
   FindLockHolder(device, &held);
   if (held.lockPid != 0 && held.lockPid != QCoreApplication::applicationPid()) {
+    if (reason) *reason = DescribeOpenFailure(held);
+    return false;
+  }
+  // A program that reads the port without a lock or exclusive use (a
+  // terminal program, `cat`) would take the radio's replies half-way through
+  // the transfer: the port counts as in use by it.
+  held.holders = OtherHoldersOf(device);
+  if (!held.holders.isEmpty()) {
+    held.busy = true;
     if (reason) *reason = DescribeOpenFailure(held);
     return false;
   }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "link/serial_link.h"
+#include "link/system_probe.h"
 
 namespace kd52l {
 
@@ -24,6 +25,10 @@ struct PortOpenFacts {
   bool busy = false;                 // the device refused a second user
   QString busyProgram;               // a program that has it open, when the system tells
   qint64 busyPid = 0;
+  // Every other process that has the device open (as far as this user may
+  // see), whether or not it asked for exclusive use: a program that reads
+  // the port without a lock (`cat /dev/ttyUSB0`) takes the radio's replies.
+  QList<ProcessEntry> holders;
   QString systemText;  // the serial port's own error text
 };
 
@@ -35,6 +40,18 @@ QString DescribeOpenFailure(const PortOpenFacts& facts);
 // lock folders): the connection check's tests give a folder of their own.
 PortOpenFacts GatherOpenFacts(const QString& device, QSerialPort::SerialPortError error,
                               const QString& systemText, const QString& root = {});
+
+// The processes other than this one that have `device` open, found through
+// the process table's open files (/proc/<pid>/fd, by the device's path or its
+// device number), in process order. The far end of a pseudo-terminal (the
+// process that holds its master, such as the simulated radio, which keeps
+// the terminal open on purpose) is the radio's side of the line, not a
+// rival reader, and is left out. `root` as for GatherOpenFacts.
+QList<ProcessEntry> OtherHoldersOf(const QString& device, const QString& root = {});
+
+// "cat (process 1234), minicom (process 99)": the English list the port
+// message names.
+QString HoldersText(const QList<ProcessEntry>& holders);
 
 class QtSerialLink : public SerialLink {
   Q_OBJECT

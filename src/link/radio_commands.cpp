@@ -83,7 +83,8 @@ class RadioCommands::WindowReport : public JobReport {
     std::vector<int> addresses;
     for (const BlockDifference& d : differences) addresses.push_back(d.block);
     c_.Say(messages.Message(kMsgWriteFailed) + QStringLiteral("\r\n") +
-               messages.Message(kMsgVerifyDiffers) + AddressLines(messages, addresses),
+               messages.Message(kMsgVerifyDiffers) + AddressLines(messages, addresses) +
+               QStringLiteral("\r\n") + DifferingBlocksText(messages, addresses),
            UiIcon::Critical);
   }
 

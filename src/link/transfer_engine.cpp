@@ -178,6 +178,7 @@ bool TransferEngine::OpenCommPort() {
   resendsExhausted_ = false;
   quietWatch_ = false;
   QuietTimer->stop();
+  resendRunBlock_ = -1;
   blocksTaken_ = 0;
   portReason_.clear();
   refused_ = {};
@@ -354,6 +355,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
 
   if (n == 1 && reply.at(0) == kAck) {
     resendRun_ = 0;
+    resendRunBlock_ = -1;
     if (linkState_ == LinkState::Blocks && Mode() == kTransferWrite) ++blocksTaken_;
     NextStep();
     return;
@@ -369,6 +371,7 @@ void TransferEngine::Dispatch(const QByteArray& received) {
         // then the Retry/Cancel question, never an endless exchange.
         resendRun_ = 0;
         resendsExhausted_ = true;
+        resendRunBlock_ = app_.data.blocks.cursor;
         Trace(QStringLiteral("%1 requests in a row for the block: counted as one unanswered send")
                   .arg(kResendRunLimit));
         WaitTimer_Timer();
@@ -650,8 +653,14 @@ void TransferEngine::WaitTimer_Timer() {
         }
         return;
       }
-      if (Ask(app_.messages.Message(kMsgRadioNoAnswer), UiButtons::RetryCancel) ==
-          UiAnswer::Retry) {
+      // A radio that refused the block again and again did answer: the box
+      // says so below its own text, so the user does not look for a loose
+      // cable only.
+      QString question = app_.messages.Message(kMsgRadioNoAnswer);
+      if (resendRunBlock_ == blocks.cursor)
+        question += QStringLiteral("\r\n") +
+                    app_.messages.Message(kMsgRadioKeptAskingResend).arg(Hex(blocks.cursor, 4));
+      if (Ask(question, UiButtons::RetryCancel) == UiAnswer::Retry) {
         ResetRetryCounters();
         // The block search after the handshake starts one block past the
         // cursor; step back so that the block that timed out comes first.
@@ -693,7 +702,9 @@ void TransferEngine::EndTransfer(TransferEnd end) {
   result_.radioHasPassword = radioHasPassword_;
   result_.blocksTaken = blocksTaken_;
   result_.trouble = troubleSeen_;
-  result_.resendsExhausted = resendsExhausted_;
+  // Given up on the very block the radio kept asking for again.
+  result_.resendsExhausted =
+      !success && resendsExhausted_ && resendRunBlock_ == app_.data.blocks.cursor;
   result_.stoppedAt = success ? -1 : app_.data.blocks.cursor;
   result_.image = app_.data.image;
   app_.data.transferMode = kTransferIdle;

@@ -181,6 +181,9 @@ class TransferEngine : public QObject {
   int resendRun_ = 0;        // resend requests in a row for the block last sent
   bool quietWatch_ = false;  // listening for silence before "PROGRAM"
   int quietRestarts_ = 0;
+  // The block whose last send ended in a run of resend requests rather than
+  // silence (-1: none since the last acknowledge).
+  int resendRunBlock_ = -1;
 };
 
 }  // namespace kd52l

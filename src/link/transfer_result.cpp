@@ -1,8 +1,13 @@
 #include "link/transfer_result.h"
 
+#include <QStringList>
+#include <algorithm>
+
+#include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "link/link_messages.h"
 #include "link/radio_frames.h"
+#include "model/write_check.h"
 
 namespace kd52l {
 
@@ -44,9 +49,20 @@ std::vector<EndText> TransferFailureTexts(const TransferResult& result,
     case kTransferRead:
       texts.push_back({messages.Message(kMsgReadFailed)});
       break;
-    case kTransferWrite:
-      texts.push_back({messages.Message(kMsgWriteFailed)});
+    case kTransferWrite: {
+      // Below the described text: why the radio stopped taking blocks, and
+      // what a write that ended part-way leaves in the radio.
+      QString text = messages.Message(kMsgWriteFailed);
+      if (result.resendsExhausted && result.stoppedAt >= 0) {
+        text += QStringLiteral("\r\n") +
+                messages.Message(kMsgRadioKeptAskingResend)
+                    .arg(QString::number(result.stoppedAt, 16).toUpper().rightJustified(4, '0'));
+      }
+      if (result.blocksTaken > 0)
+        text += QStringLiteral("\r\n") + messages.Message(kMsgWritePartWay);
+      texts.push_back({text});
       break;
+    }
     case kTransferInfo:
       texts.push_back({messages.Message(kMsgInfoReadFailed)});
       break;
@@ -54,6 +70,41 @@ std::vector<EndText> TransferFailureTexts(const TransferResult& result,
       break;
   }
   return texts;
+}
+
+QString DifferingBlocksText(const MessageTable& messages, const std::vector<int>& blocks) {
+  const BlocksContent held = WhatBlocksHold(blocks);
+  QStringList parts;
+  if (!held.channels.empty()) {
+    // As runs: "3, 17–18".
+    QStringList runs;
+    const std::vector<int>& ch = held.channels;
+    for (size_t i = 0; i < ch.size();) {
+      size_t j = i;
+      while (j + 1 < ch.size() && ch[j + 1] == ch[j] + 1) ++j;
+      runs << (j == i ? QString::number(ch[i])
+                      : QString::number(ch[i]) + QChar(0x2013) + QString::number(ch[j]));
+      i = j + 1;
+    }
+    parts << messages.Message(kMsgCompareAreaChannels) + QLatin1Char(' ') +
+                 runs.join(QStringLiteral(", "));
+  }
+  if (held.vfo) parts << messages.Message(kMsgCompareAreaVfo);
+  if (held.inUseList) parts << messages.Message(kMsgBlocksHoldInUseList);
+  if (held.scanList) parts << messages.Message(kMsgBlocksHoldScanList);
+  if (held.powerOnText) parts << messages.Message(kMsgCompareAreaPowerOn);
+  if (held.options) parts << messages.Message(kMsgCompareAreaOptions);
+  if (held.scanSettings) parts << messages.Message(kMsgCompareAreaScan);
+  if (held.other) parts << messages.Message(kMsgBlocksHoldOther);
+  // Joined as the language joins the items of a list ("; " in English).
+  const QString pair = messages.Message(kMsgBlocksHoldJoin);
+  QString list = parts.value(0);
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    list = pair.contains(QLatin1String("%2")) ? pair.arg(list, parts[i])
+                                              : list + QStringLiteral("; ") + parts[i];
+  }
+  return messages.Message(kMsgBlocksHold).arg(list) + QStringLiteral("\r\n") +
+         messages.Message(kMsgWriteAgain);
 }
 
 }  // namespace kd52l

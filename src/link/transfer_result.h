@@ -80,8 +80,16 @@ struct EndText {
 // language: message 2002 with the port's reason; the model, version and band
 // boxes, then message 2006, 2007 or 2008 by the mode; nothing for a declined
 // or unencodable transfer or the read-back of a write (its own words follow).
+// Below 2007 of a write: the block the radio kept asking for again, and,
+// when the radio had taken blocks, that it now holds part of the new data
+// and part of the old and is to be written again.
 // `edition` is the program's model string.
 std::vector<EndText> TransferFailureTexts(const TransferResult& result,
                                           const MessageTable& messages, const std::string& edition);
+
+// Below the blocks of a write that do not read back as written: a line of
+// what those blocks hold ("Channels 3, 17–18; VFO; Scan settings"), in the
+// current language, and a line that says to write again.
+QString DifferingBlocksText(const MessageTable& messages, const std::vector<int>& blocks);
 
 }  // namespace kd52l

@@ -1,12 +1,19 @@
 #include "link/transfer_trace.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSysInfo>
 #include <QtGlobal>
 #include <algorithm>
 
 #include "core/address_text.h"
 #include "core/program_version.h"
+#include "files/safe_file.h"
 #include "model/radio_image.h"
 
 namespace kd52l {
@@ -124,6 +131,14 @@ TransferTrace::TransferTrace(QString what, QString device, QString label)
           .arg(what_, device_.isEmpty() ? QStringLiteral("no port") : device_, startedAt_));
 }
 
+std::shared_ptr<TransferTrace> TransferTrace::Earlier(QString text) {
+  auto trace = std::make_shared<TransferTrace>(QString(), QString(), QString());
+  trace->earlierText_ = std::move(text);
+  if (!trace->earlierText_.endsWith(QLatin1Char('\n'))) trace->earlierText_ += QLatin1Char('\n');
+  trace->ended_ = true;
+  return trace;
+}
+
 QString TransferTrace::Stamp() const {
   return QStringLiteral("%1 ms  ").arg(clock_.elapsed(), 8);
 }
@@ -179,6 +194,7 @@ void TransferTrace::End(bool success) {
 }
 
 QString TransferTrace::Text() const {
+  if (!earlierText_.isEmpty()) return earlierText_;
   const QString mark = label_.isEmpty() ? QString() : QLatin1Char('[') + label_ + "] ";
   QString text;
   for (const QString& line : head_) text += mark + line + QLatin1Char('\n');
@@ -206,7 +222,10 @@ class TransferLog::LabelChannel : public TransferObserver {
     if (!current_) current_ = log_.Start(QStringLiteral("exchange"), {}, label_);
     current_->Note(text);
   }
-  void TransferEnded(bool success) override { Current().End(success); }
+  void TransferEnded(bool success) override {
+    Current().End(success);
+    log_.Store();
+  }
 
  private:
   // Bytes before any start still belong somewhere.
@@ -261,10 +280,56 @@ void TransferLog::Event(const QString& text) {
   // still belongs to the transfer just ended.
   if (!current_) current_ = Start(QStringLiteral("exchange"), {}, {});
   current_->Note(text);
+  if (current_->Ended()) Store();
 }
 
 void TransferLog::TransferEnded(bool success) {
   if (current_) current_->End(success);
+  Store();
+}
+
+void TransferLog::KeepIn(const QString& path) {
+  store_ = path;
+  if (path.isEmpty()) return;
+  // Twice the bound: a file a little over it (written by another version)
+  // is still read; anything larger is no log of ours.
+  const auto bytes =
+      ReadWholeFile(QFile::encodeName(path).toStdString(), nullptr, 2 * kStoredBytes);
+  if (!bytes) return;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(
+      reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
+  const QJsonArray kept = doc.object().value(QStringLiteral("transfers")).toArray();
+  std::deque<std::shared_ptr<TransferTrace>> earlier;
+  for (const QJsonValue& v : kept) {
+    const QString text = v.toString();
+    if (!text.isEmpty()) earlier.push_back(TransferTrace::Earlier(text));
+  }
+  // The earlier run's transfers come before this run's, within the capacity.
+  while (!earlier.empty() && static_cast<int>(earlier.size() + transfers_.size()) > capacity_)
+    earlier.pop_front();
+  transfers_.insert(transfers_.begin(), earlier.begin(), earlier.end());
+}
+
+void TransferLog::Store() const {
+  if (store_.isEmpty()) return;
+  // The newest transfers first, as many as fit the bound.
+  QJsonArray kept;
+  qint64 size = 0;
+  std::vector<QString> texts;
+  for (auto it = transfers_.rbegin(); it != transfers_.rend(); ++it) {
+    QString text = (*it)->Text();
+    size += text.toUtf8().size();
+    if (size > kStoredBytes && !texts.empty()) break;
+    texts.push_back(std::move(text));
+  }
+  for (auto it = texts.rbegin(); it != texts.rend(); ++it) kept.append(*it);
+  const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("transfers"), kept}})
+                               .toJson(QJsonDocument::Indented);
+  QDir().mkpath(QFileInfo(store_).absolutePath());
+  ReplaceFile(QFile::encodeName(store_).toStdString(),
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                       static_cast<size_t>(bytes.size())),
+              nullptr);
 }
 
 QString TransferLog::Text() const {

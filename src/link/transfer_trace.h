@@ -58,6 +58,8 @@ class TransferTrace {
   static constexpr int kBytesPerLine = 96;
 
   TransferTrace(QString what, QString device, QString label);
+  // A transfer of an earlier run of the program, as its text was kept.
+  static std::shared_ptr<TransferTrace> Earlier(QString text);
 
   void Sent(const QByteArray& bytes);
   void Received(const QByteArray& bytes);
@@ -79,7 +81,8 @@ class TransferTrace {
   QString Stamp() const;
 
   QString what_, device_, label_;
-  QString startedAt_;  // wall-clock time of the start, UTC
+  QString startedAt_;    // wall-clock time of the start, UTC
+  QString earlierText_;  // Earlier: the text as it was kept
   QElapsedTimer clock_;
   QStringList head_;
   std::deque<QString> tail_;
@@ -117,6 +120,17 @@ class TransferLog : public TransferObserver {
 
   TransferObserver* Channel(const QString& label);
 
+  // Keeps the log in the file `path` too, so a restart does not lose it: the
+  // transfers an earlier run kept there are taken in now as the oldest, and
+  // the file is written again whenever a transfer ends (and when a message
+  // shown at its end is noted). The file holds only what the log shows — the
+  // password masked — and at most kStoredBytes of it, the newest transfers
+  // first. A file that cannot be read starts an empty log; one that cannot
+  // be written is no error (the log in memory is whole).
+  static constexpr qint64 kStoredBytes = 4 * 1024 * 1024;
+  void KeepIn(const QString& path);
+  const QString& StoredIn() const { return store_; }
+
   int Count() const { return static_cast<int>(transfers_.size()); }
   // Transfers dropped to keep within the capacity.
   qint64 Dropped() const { return dropped_; }
@@ -129,7 +143,10 @@ class TransferLog : public TransferObserver {
   std::shared_ptr<TransferTrace> Start(const QString& what, const QString& device,
                                        const QString& label);
 
+  void Store() const;
+
   int capacity_;
+  QString store_;
   qint64 dropped_ = 0;
   std::deque<std::shared_ptr<TransferTrace>> transfers_;
   std::shared_ptr<TransferTrace> current_;  // the unlabelled exchange

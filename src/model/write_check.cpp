@@ -77,4 +77,34 @@ void ReadAgreement::Add(const RadioImage& reading) {
   doubtful_ = std::move(still);
 }
 
+BlocksContent WhatBlocksHold(const std::vector<int>& addresses) {
+  constexpr int kChannelBytes = 32;
+  constexpr int kLastChannel = 199;
+  BlocksContent content;
+  for (const int a : addresses) {
+    if (a >= 0 && a < kLastChannel * kChannelBytes) {
+      content.channels.push_back(a / kChannelBytes + 1);
+    } else if (a >= kVfoAddress && a < kVfoAddress + kChannelBytes) {
+      content.vfo = true;
+    } else if (a >= kValidBitmapAddress && a < kScanBitmapAddress) {
+      content.inUseList = true;
+    } else if (a >= kScanBitmapAddress && a < kScanBitmapAddress + 32) {
+      content.scanList = true;
+    } else if (a == kOptionBlockA) {
+      content.powerOnText = true;  // the text's 6 bytes open the block
+    } else if ((a > kOptionBlockA && a < kOptionBlockA + 32) ||
+               (a >= kOptionBlockB && a < kOptionBlockB + kBlockSize)) {
+      content.options = true;
+    } else if (a >= kScanBlock && a < kScanBlock + kBlockSize) {
+      content.scanSettings = true;
+    } else {
+      content.other = true;
+    }
+  }
+  std::sort(content.channels.begin(), content.channels.end());
+  content.channels.erase(std::unique(content.channels.begin(), content.channels.end()),
+                         content.channels.end());
+  return content;
+}
+
 }  // namespace kd52l

@@ -31,6 +31,22 @@ std::vector<BlockDifference> CompareWrittenBlocks(const RadioImage& written,
                                                   const RadioImage& radio,
                                                   const std::vector<int>& addresses);
 
+// What a set of blocks holds of the data, by the radio's memory map: the
+// memory channels (1..199, ascending, each once), the VFO, the bitmaps of
+// the channels in use and of the channels scanned, the power-on text, the
+// function options, the scan settings, and anything else.
+struct BlocksContent {
+  std::vector<int> channels;
+  bool vfo = false;
+  bool inUseList = false;
+  bool scanList = false;
+  bool powerOnText = false;
+  bool options = false;
+  bool scanSettings = false;
+  bool other = false;
+};
+BlocksContent WhatBlocksHold(const std::vector<int>& addresses);
+
 // The blocks a read of a radio whose memory is `image` takes, in order.
 std::vector<int> BlocksOfRead(const RadioImage& image);
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "app/frm_main.h"
 #include "core/app_context.h"
@@ -22,6 +23,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "e2e/e2e_program.h"
 #pragma GCC diagnostic pop
+#include "link/connection_log.h"
 #include "link/port_list.h"
 #include "link/transfer_trace.h"
 #include "model/edition_profile.h"
@@ -61,7 +63,10 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
   app.dataFolder = QStringLiteral(KD52L_BIN_DIR);
   app.comPort = kPort;
   app.data.password = "Qz!k";
-  FrmMain main(app);
+  // No log of an earlier run of this test program.
+  QFile::remove(StoredConnectionLogPath(kEditionB.edition));
+  auto window = std::make_unique<FrmMain>(app);
+  FrmMain& main = *window;
   main.SetLanguage(language);
   ui.ConfirmTransfers(app.messages);
 
@@ -100,10 +105,34 @@ TEST_P(ConnectionLog, SavesVersionsEditionPortAndTheTransferWithoutThePassword) 
   EXPECT_TRUE(ui.shown.back().text.startsWith(app.messages.Message(7164)))
       << ui.shown.back().text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+  // A read that fails (the radio falls silent), then the program is closed
+  // and started again: the failed transfer is still there to save, the
+  // password still masked.
+  {
+    const auto lock = radio.Lock();
+    radio.radio.options().silent = true;
+  }
+  ui.always[app.messages.Message(2003)] = UiAnswer::Cancel;
+  main.Radio().mnuProRead_Click();
+  EXPECT_EQ(ui.Texts().last(), app.messages.Message(2006));
+  window.reset();
+  FrmMain again(app);
+  again.SetLanguage(language);
+  EXPECT_EQ(again.ConnectionLog().Count(), 2);
+  const QString afterRestart = home.filePath("after-restart.log");
+  ui.files.push_back(afterRestart);
+  again.findChild<QAction*>(QStringLiteral("MnuHelpConnectionLog"))->trigger();
+  const QString kept = ReadText(afterRestart);
+  EXPECT_TRUE(kept.contains(QStringLiteral("start  read on ") + radio.Device()));
+  EXPECT_TRUE(kept.contains(QStringLiteral("end    failure")));
+  EXPECT_TRUE(kept.contains(QStringLiteral("** ** ** ** **")));
+  for (const char* leak : {"Qz!k", "z!", "51 7A", "7A 21", "21 6B"})
+    EXPECT_FALSE(kept.contains(QLatin1String(leak))) << leak;
   radio.Stop();
   // Qt's own texts follow the language program-wide: English again for the
   // tests that come after.
-  main.SetLanguage(1);
+  again.SetLanguage(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConnectionLog, ::testing::Values(1, 2), [](const auto& info) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,9 +21,11 @@
 #include "app/qt_translations.h"
 #include "app/window_position.h"
 #include "core/channel_grid_texts.h"
+#include "dialogs/frm_check_connection.h"
 #include "dialogs/frm_language.h"
 #include "editor/main_window_layout.h"
 #include "files/snapshot.h"
+#include "link/link_messages.h"
 #include "model/value_codecs.h"
 #include "support/dialog_closer.h"
 #include "support/main_window_fixture.h"
@@ -388,6 +391,34 @@ TEST_F(MainWindow, CheckConnectionOpensTheChecksWindow) {
   Action("MnuProCheckConnection")->trigger();
   EXPECT_EQ(closer.shown, 1);
   EXPECT_EQ(title + QChar(0x2026), Msg(7157));
+}
+
+// A COM number no port has: the check says the port is not there and where
+// another is chosen, by the menu's own captions in the current language.
+TEST_F(MainWindow, CheckConnectionNamesAMissingPortAndTheRealMenuPath) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionB);
+    main->SetLanguage(language);
+    app->comPort = 99;
+    QString label, portRow;
+    DialogCloser closer([&](QDialog* dialog) {
+      auto* window = dynamic_cast<FrmCheckConnection*>(dialog);
+      if (!window) return;
+      // A port that is not there fails at once, before the line is tried.
+      window->StartCheck();
+      label = window->LabelPort->text();
+      portRow = window->ListSteps->item(0)->text();
+    });
+    Action("MnuProCheckConnection")->trigger();
+    EXPECT_EQ(closer.shown, 1);
+    EXPECT_EQ(label, QStringLiteral("COM99"));
+    EXPECT_TRUE(portRow.contains(Msg(kMsgCheckNoSuchPort).arg("COM99"))) << portRow.toStdString();
+    const QString path =
+        language == 1 ? QStringLiteral("Setup > Serial Port") : QStringLiteral("设置 > 串口设置");
+    EXPECT_TRUE(portRow.contains(Msg(kMsgCheckChooseThePort).arg(path))) << portRow.toStdString();
+  }
+  main->SetLanguage(1);
 }
 
 // ---- Status bar ---------------------------------------------------------------

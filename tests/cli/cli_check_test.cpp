@@ -16,6 +16,7 @@
 #include "cli_process.h"
 #include "support/e2e_radio_memory.h"
 #include "support/reachable_copy.h"
+#include "support/terminal_holder.h"
 #include "support/unprivileged.h"
 
 namespace kd52l::cli::test {
@@ -50,7 +51,7 @@ TEST(CliCheck, TheBrokenStepIsNamedWithItsAdvice) {
        {"--edition", "b"},
        "radio",
        "The radio is a MR-412K",
-       "Use the program of the radio's edition"},
+       "check it with --edition b"},
   };
   const RadioImage memory = e2e::EditionAMemory();
   for (const Case& c : cases) {
@@ -89,6 +90,41 @@ TEST(CliCheck, PrintsOneLineOfFindingsAndOneOfAdvicePerStep) {
       run.out.contains("✘ The radio answers\n    The cable echoes, but the radio does not "
                        "answer \"PROGRAM\".\n    Switch the radio on"))
       << Describe(run);
+}
+
+// A program that reads the port without a lock: check names it in the
+// holder's step, and read says so on the line under the port message; the
+// simulated radio's own end of the terminal is not taken for such a program.
+TEST(CliCheck, AProgramThatHasThePortOpenIsNamedByCheckAndRead) {
+  RadioSim sim(e2e::EditionAMemory(), {});
+  ASSERT_TRUE(sim.ok());
+  kd52l::test::TerminalHolder holder(sim.Device());
+  ASSERT_TRUE(holder.ok);
+  const QString named = QStringLiteral("sleep (process %1)").arg(holder.Pid());
+
+  const CliRun check = RunCli({"check", "--port", sim.Device(), "--json"});
+  EXPECT_EQ(check.exitCode, 1) << Describe(check);
+  const QJsonObject report = QJsonDocument::fromJson(check.out.toUtf8()).object();
+  const QJsonObject step = StepOf(report, "holder");
+  EXPECT_EQ(step.value("state").toString(), "failed") << Describe(check);
+  // Only that program: the radio's own end of the terminal is no rival reader.
+  EXPECT_EQ(step.value("found").toString(),
+            sim.Device() +
+                " is open in another program, which would take the radio's replies: " + named + ".")
+      << Describe(check);
+  EXPECT_EQ(StepOf(report, "echo").value("state").toString(), "skipped") << Describe(check);
+
+  QTemporaryDir dir;
+  const CliRun read = RunCli({"read", "--port", sim.Device(), "-o", dir.filePath("out.dat")});
+  EXPECT_NE(read.exitCode, 0) << Describe(read);
+  EXPECT_TRUE(
+      read.err.contains("The serial port cannot be opened. Check the port setting and make "
+                        "sure no other program is using the port.\nThe port " +
+                        sim.Device() + " is in use by another program: " + named))
+      << Describe(read);
+  EXPECT_FALSE(read.err.contains("radio-sim")) << Describe(read);
+  EXPECT_FALSE(QFile::exists(dir.filePath("out.dat")));
+  EXPECT_TRUE(sim.Frames().isEmpty());
 }
 
 TEST(CliCheck, UsageMistakesAndMissingPortsAreTold) {

@@ -82,6 +82,12 @@ TEST(CliDiff, LinesAndExitStatus) {
     }
   }
 
+  // Equal files say so, in one line on standard error.
+  const CliRun same = RunCli({"diff", base, dir.filePath("same.dat")});
+  EXPECT_EQ(same.err, QStringLiteral("kd52l-cli: %1 and %2 hold the same data\n")
+                          .arg(base, dir.filePath("same.dat")))
+      << Describe(same);
+
   // The same as JSON.
   const CliRun json = RunCli({"diff", "--json", base, dir.filePath("name.dat")});
   EXPECT_EQ(json.exitCode, 1) << Describe(json);
@@ -121,6 +127,10 @@ TEST(CliWritePlan, PrintsTheChangesAndNeverWrites) {
     ASSERT_TRUE(sim.ok());
     const CliRun run = RunCli({"write", "--port", sim.Device(), changed, "--plan"});
     EXPECT_EQ(run.exitCode, 1) << Describe(run);
+    // The totals come first.
+    EXPECT_TRUE(run.out.startsWith(
+        QStringLiteral("total: 1 channel, 0 options, 0 scan settings changed\n")))
+        << Describe(run);
     EXPECT_TRUE(run.out.contains(QStringLiteral("channel 2 name: ")) &&
                 run.out.contains(QStringLiteral("-> \"OTHER\"")))
         << Describe(run);

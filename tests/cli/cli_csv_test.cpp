@@ -170,6 +170,16 @@ TEST_F(CliCsv, PublishedListsLandInFileOrderWithTotals) {
        {"band 1, Rx(136 - 174 MHz) Tx(136 - 174 MHz), chosen: it takes the most rows (2); "
         "--band chooses another",
         "rows read 2, imported 2, adjusted 0, refused 0, skipped 0; channels replaced: none"}},
+      // The band chosen, some rows left out by their Location: --append is
+      // named as the way to place them all.
+      {"BandChosenRowsLeftOut",
+       mixed,
+       {"--keep-going"},
+       1,
+       "5:B ",
+       {"rows read 4, imported 1, adjusted 0, refused 3, skipped 0; channels replaced: none",
+        "1 of 4 rows were placed; --append places the rows in file order into the free "
+        "channels"}},
       {"BandForced",
        "Name,Frequency\nA,146.52\nB,145.5\n",
        {"--band", "0"},
@@ -192,6 +202,10 @@ TEST_F(CliCsv, PublishedListsLandInFileOrderWithTotals) {
       EXPECT_GE(found, at) << line.toStdString() << "\n" << Describe(run);
       if (found >= 0) at = found + line.size();
     }
+    // The hint only where the band was chosen and rows were left out.
+    EXPECT_EQ(run.err.contains("--append places the rows in file order"),
+              QString(c.name) == "BandChosenRowsLeftOut")
+        << Describe(run);
     EXPECT_EQ(QFile::exists(Path("out.dat")), !c.names.isEmpty());
     if (c.names.isEmpty()) continue;
     const RadioData d = Open(kEditionA, Path("out.dat"));
@@ -299,7 +313,8 @@ TEST_F(CliCsv, FilesThatCannotBeUsedExitTwo) {
        "Frequency column"},
       {{"import", Path("open.csv"), "-o", Path("out.dat")},
        "open.csv cannot be imported: line 2: a quoted field is not closed"},
-      {{"import", Path("none.csv"), "-o", Path("out.dat")}, "cannot read the CSV file"},
+      {{"import", Path("none.csv"), "-o", Path("out.dat")},
+       "cannot read " + Path("none.csv") + ": the file or its folder does not exist"},
       {{"import", Path("letter.csv"), "--into", Init("MR-412K_1.dat"), "--band", "1", "-o",
         Path("out.dat")},
        "--into and --band exclude each other"},

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"MissingDataFile",
                  {"encode", "DIR/none.dat", "-o", "DIR/out.img"},
-                 {"file error.", "kd52l-cli: cannot read DIR/none.dat as a data file"}},
+                 {"kd52l-cli: cannot read DIR/none.dat: the file or its folder does not exist"}},
         FileCase{"ShortDataFile",
                  {"encode", "DIR/short.dat", "-o", "DIR/out.img"},
                  {"file error.", "cannot read DIR/short.dat as a data file (19362 bytes)"}},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"file error.\nThe file is shorter than a data file (19362 bytes)."}},
         FileCase{"MissingDataFileNamesTheCause",
                  {"encode", "DIR/none.dat", "-o", "DIR/out.img"},
-                 {"file error.\nThe file or its folder does not exist."}},
+                 {"the file or its folder does not exist"}},
         FileCase{
             "EncodeOverItsOwnInput",
             {"encode", "DIR/a.dat", "-o", "DIR/a.dat"},
@@ -164,6 +164,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"read", "--port", "/dev/kd52l-never-opened", "-o", "DIR/no/out.dat"},
                  {"the folder of DIR/no/out.dat does not exist"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is not there is one line, whichever command reads it.
+TEST(MissingInput, IsOneLine) {
+  QTemporaryDir dir;
+  const QString none = dir.filePath("none.dat");
+  const QString good = dir.filePath("good.dat");
+  ASSERT_TRUE(WriteDataFileOf(kEditionA, e2e::EditionAMemory(), 0, good));
+  const QString line =
+      QStringLiteral("kd52l-cli: cannot read %1: the file or its folder does not exist\n")
+          .arg(none);
+  const QStringList commands[] = {
+      {"encode", none, "-o", dir.filePath("out.img")},
+      {"diff", good, none},
+      {"diff", none, good},
+      {"import", none, "-o", dir.filePath("out.dat")},
+      {"write", "--port", "/dev/kd52l-never-opened", none},
+  };
+  for (const QStringList& args : commands) {
+    SCOPED_TRACE(args.first().toStdString());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.exitCode, 2) << Describe(run);
+    EXPECT_EQ(run.err, line) << Describe(run);
+  }
+}
 
 TEST(Encode, PrintsNothingButTheBlocksOnStandardOutput) {
   QTemporaryDir dir;

@@ -79,7 +79,10 @@ TEST_F(CliPrint, FilesItCannotUseEndWithExitStatusTwo) {
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << Describe(run);
-    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message).arg(dir_.path()))) << Describe(run);
+    // Said under the command's own name, not the PDF maker's.
+    EXPECT_TRUE(run.err.contains("kd52l-cli: " + QString::fromUtf8(c.message).arg(dir_.path())))
+        << Describe(run);
+    EXPECT_FALSE(run.err.contains("kd52l-pdf")) << Describe(run);
     EXPECT_FALSE(QFileInfo::exists(Path("out.pdf")));
   }
 }

@@ -144,6 +144,14 @@ TEST_P(Verify, ComparesEveryWrittenBlockWithWhatTheRadioHolds) {
                                      .arg(c.differingBlocks)
                                      .arg(written.size())))
         << Describe(run);
+    // Then what those blocks hold, and what to do.
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("written blocks differ\nkd52l-cli: These blocks "
+                                        "hold: ")))
+        << Describe(run);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("\nkd52l-cli: Write the data to the radio again.\n")))
+        << Describe(run);
   }
   // The check read back exactly the blocks written, after the write.
   const QStringList frames = sim.Frames();

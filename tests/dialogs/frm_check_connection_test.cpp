@@ -13,10 +13,12 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/frm_check_connection.h"
 #include "link/link_messages.h"
 #include "radio-sim/pty_endpoint.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/terminal_holder.h"
 
 namespace kd52l::test {
 namespace {
@@ -119,6 +121,70 @@ TEST_F(CheckConnectionWindowTest, AFailedStepStaysRedWhenSelectedAndWrappedLines
   }
 }
 
+// The menu path the program's window gives, from the language's own menu
+// texts ("Setup > Serial Port", "设置 > 串口设置").
+QString PortMenuPath(const MessageTable& messages) {
+  return PlainCaption(messages.Message(1030)) + QStringLiteral(" > ") +
+         PlainCaption(messages.Message(1031));
+}
+
+// A COM number no port has is named as not there (never "COM99 ()"), with
+// the way to choose a port; Check Again looks the port up again and finds the
+// simulated radio started since on a new terminal.
+TEST_F(CheckConnectionWindowTest, AMissingPortIsNamedAndCheckAgainLooksItUpAgain) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionA, -1, language);
+    endpoint_.reset();
+    ConnectionCheckSetup setup;
+    setup.lookUpPort = [this] {
+      return ComPort{
+          99, endpoint_ ? QString::fromStdString(endpoint_->DevicePath()) : QString(), {}};
+    };
+    setup.choosePort = PortMenuPath(app->messages);
+    setup.profile = &kEditionA;
+    FrmCheckConnection window(app->messages, setup);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WaitForEnd(window);
+    EXPECT_EQ(window.LabelPort->text(), QStringLiteral("COM99"));
+    const QString portRow = window.ListSteps->item(0)->text();
+    EXPECT_TRUE(portRow.startsWith("✘")) << portRow.toStdString();
+    EXPECT_TRUE(portRow.contains(Msg(kMsgCheckNoSuchPort).arg("COM99"))) << portRow.toStdString();
+    EXPECT_TRUE(portRow.contains(Msg(kMsgCheckChooseThePort).arg(PortMenuPath(app->messages))))
+        << portRow.toStdString();
+
+    StartRadio(false);
+    QTest::mouseClick(window.CommandAgain, Qt::LeftButton);
+    WaitForEnd(window);
+    EXPECT_EQ(window.LabelPort->text(),
+              QStringLiteral("COM99 (%1)").arg(QString::fromStdString(endpoint_->DevicePath())));
+    for (int i = 0; i < 7; ++i)
+      EXPECT_TRUE(window.ListSteps->item(i)->text().startsWith("✔"))
+          << window.ListSteps->item(i)->text().toStdString();
+    endpoint_->Stop();
+  }
+}
+
+// A program that reads the port without a lock is named in the holder's row
+// with its process number; the line is not tried.
+TEST_F(CheckConnectionWindowTest, AProgramThatHasThePortOpenIsNamedInItsRow) {
+  Start(kEditionA, -1, 1);
+  StartRadio(false);
+  TerminalHolder holder(QString::fromStdString(endpoint_->DevicePath()));
+  ASSERT_TRUE(holder.ok);
+  FrmCheckConnection window(app->messages, Setup());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  WaitForEnd(window);
+  const QString holderRow = window.ListSteps->item(2)->text();
+  EXPECT_TRUE(holderRow.startsWith("✘")) << holderRow.toStdString();
+  EXPECT_TRUE(holderRow.contains(QStringLiteral("sleep (process %1)").arg(holder.Pid())))
+      << holderRow.toStdString();
+  EXPECT_TRUE(window.ListSteps->item(5)->text().startsWith("–"));
+  endpoint_->Stop();
+}
+
 TEST_F(CheckConnectionWindowTest, CancelAndEscapeStopTheCheck) {
   Start(kEditionA, -1, 1);
   StartRadio(true);
@@ -155,6 +221,34 @@ TEST_F(CheckConnectionWindowTest, Screenshots) {
         window.grab().save(QStringLiteral("%1/check-connection-%2.png")
                                .arg(QString::fromLocal8Bit(shots), language == 1 ? "en" : "zh")));
     endpoint_->Stop();
+    endpoint_.reset();
+    const QString suffix = language == 1 ? "en" : "zh";
+    {
+      // A number no port has.
+      ConnectionCheckSetup missing;
+      missing.port = {99, QString(), {}};
+      missing.choosePort = PortMenuPath(app->messages);
+      missing.profile = &kEditionA;
+      FrmCheckConnection shot(app->messages, missing);
+      shot.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&shot));
+      WaitForEnd(shot);
+      EXPECT_TRUE(shot.grab().save(QStringLiteral("%1/check-connection-missing-%2.png")
+                                       .arg(QString::fromLocal8Bit(shots), suffix)));
+    }
+    {
+      // Another program has the port open.
+      StartRadio(false);
+      TerminalHolder holder(QString::fromStdString(endpoint_->DevicePath()));
+      ASSERT_TRUE(holder.ok);
+      FrmCheckConnection shot(app->messages, Setup());
+      shot.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&shot));
+      WaitForEnd(shot);
+      EXPECT_TRUE(shot.grab().save(QStringLiteral("%1/check-connection-held-%2.png")
+                                       .arg(QString::fromLocal8Bit(shots), suffix)));
+      endpoint_->Stop();
+    }
   }
 }
 

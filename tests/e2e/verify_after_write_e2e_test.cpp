@@ -96,8 +96,10 @@ TEST(VerifyAfterWrite, CatchesARadioThatAcknowledgesBlocksWithoutStoringThem) {
 
   // The write confirmation, then one message: failed, with the blocks.
   ASSERT_EQ(program.ui.shown.size(), before + 2) << program.ui.Texts().join(" | ").toStdString();
+  // Below the blocks, what they hold and what to do.
   EXPECT_EQ(program.ui.shown.back().text,
-            "WRITE FAILED\r\nBLOCKS DIFFER:\r\n0x0000\r\n0x0010\r\n0x0020");
+            QStringLiteral("WRITE FAILED\r\nBLOCKS DIFFER:\r\n0x0000\r\n0x0010\r\n0x0020\r\n"
+                           "THEY HOLD: CHANNELS 1\u20132\r\nWRITE AGAIN"));
   EXPECT_EQ(program.ui.shown.back().icon, UiIcon::Critical);
   EXPECT_FALSE(program.ui.Texts().mid(static_cast<int>(before)).join("|").contains("WRITE OK"));
   // The check has a progress window of its own after the write's.

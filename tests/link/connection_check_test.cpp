@@ -14,13 +14,18 @@
 #include <functional>
 #include <memory>
 
+#include "core/app_context.h"
 #include "core/message_table.h"
 #include "link/connection_check.h"
 #include "link/link_messages.h"
 #include "link/qt_serial_link.h"
+#include "link/radio_commands.h"
+#include "link/transfer_engine.h"
 #include "model/edition_profile.h"
 #include "radio-sim/pty_endpoint.h"
 #include "radio-sim/simulated_radio.h"
+#include "support/scripted_ui.h"
+#include "support/terminal_holder.h"
 
 namespace kd52l {
 namespace {
@@ -215,6 +220,19 @@ TEST(ConnectionCheck, SystemStepsNameWhatTheyFind) {
        CheckState::Skipped,
        {"\"No other program holds it\""},
        {}},
+      {"a program that reads the port without a lock",
+       [&](FakeSystem& s) {
+         ftdi(s);
+         s.Process(4321, "cat");
+         s.Link("/proc/4321/fd/3", s.P("/dev/ttyUSB0"));
+         s.Process(4400, "bash");
+         s.Link("/proc/4400/fd/0", s.P("/dev/pts/9"));
+       },
+       "/dev/ttyUSB0",
+       CheckStepId::Holder,
+       CheckState::Failed,
+       {"/dev/ttyUSB0 is open in another program", ": cat (process 4321)."},
+       {"Close that program"}},
       {"a modem manager that probes the adapter",
        [&](FakeSystem& s) {
          ftdi(s);
@@ -392,6 +410,124 @@ INSTANTIATE_TEST_SUITE_P(Languages, ConnectionCheckLine, ::testing::Values(1, 2)
                          [](const ::testing::TestParamInfo<int>& info) {
                            return info.param == 1 ? std::string("English") : std::string("Chinese");
                          });
+
+// A simulated radio on a real pseudo-terminal of this process.
+class SimulatedPort {
+ public:
+  SimulatedPort()
+      : radio_(SimulatedRadio::OptionsFor(kEditionA)), endpoint_([this](uint8_t byte) {
+          const RadioOutput out = radio_.Respond(std::span<const uint8_t>(&byte, 1));
+          return PtyAnswer{out.echo, out.reply};
+        }) {
+    std::string error;
+    started = endpoint_.Start(&error);
+    EXPECT_TRUE(started) << error;
+  }
+  QString Device() const { return QString::fromStdString(endpoint_.DevicePath()); }
+  bool started = false;
+
+ private:
+  SimulatedRadio radio_;
+  PtyEndpoint endpoint_;
+};
+
+// A program reading the port without a lock takes the radio's replies: the
+// check names it (not the radio's own end of the terminal) and does not try
+// the line, in both languages.
+TEST(ConnectionCheck, AProgramThatHasThePortOpenIsNamedAndTheLineIsNotTried) {
+  SimulatedPort port;
+  ASSERT_TRUE(port.started);
+  test::TerminalHolder holder(port.Device());
+  ASSERT_TRUE(holder.ok);
+  const QList<ProcessEntry> holders = OtherHoldersOf(port.Device());
+  ASSERT_EQ(holders.size(), 1);
+  EXPECT_EQ(holders.first().pid, holder.Pid());
+  EXPECT_EQ(holders.first().program, QStringLiteral("sleep"));
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    const MessageTable messages(ProgramFolder(), language);
+    QtSerialLink link;
+    ConnectionCheckSetup setup;
+    setup.port = {0, port.Device(), {}};
+    setup.profile = &kEditionA;
+    const auto check = RunCheck(messages, link, setup);
+    const CheckStep& step = StepOf(*check, CheckStepId::Holder);
+    EXPECT_EQ(step.state, CheckState::Failed);
+    EXPECT_EQ(
+        step.found,
+        messages.Message(kMsgCheckOpenElsewhere)
+            .arg(port.Device(), messages.Message(kMsgCheckProcess).arg("sleep").arg(holder.Pid())));
+    EXPECT_EQ(step.advice, messages.Message(kMsgCheckCloseHolder));
+    EXPECT_EQ(StepOf(*check, CheckStepId::Echo).state, CheckState::Skipped);
+  }
+}
+
+// Read and Write show the described port message, with the program that has
+// the port open named on the line below it; nothing is sent.
+TEST(ConnectionCheck, ReadAndWriteNameTheProgramThatHasThePortOpen) {
+  SimulatedPort port;
+  ASSERT_TRUE(port.started);
+  test::TerminalHolder holder(port.Device());
+  ASSERT_TRUE(holder.ok);
+  for (const bool write : {false, true}) {
+    SCOPED_TRACE(write ? "write" : "read");
+    test::ScriptedUi ui;
+    AppContext app(kEditionA, ProgramFolder(), ui);
+    app.comPort = 5;
+    QtSerialLink link;
+    TransferEngine engine(app, link, [&](int) { return port.Device(); });
+    RadioCommands commands(app, engine);
+    if (write) {
+      commands.MnuProWrite_Click();
+    } else {
+      commands.mnuProRead_Click();
+    }
+    ASSERT_EQ(ui.shown.size(), 1u);
+    const QStringList lines = ui.shown.front().text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], app.messages.Message(kMsgPortCannotOpen));
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral("in use by another program: sleep (process %1)").arg(holder.Pid())))
+        << lines[1].toStdString();
+    EXPECT_EQ(ui.shown.front().buttons, UiButtons::Ok);
+  }
+}
+
+// A COM number no port has now is said to be not there, with the way to
+// choose another; Check Again looks the port up again and finds the
+// simulated radio started since on a new terminal.
+TEST(ConnectionCheck, ANumberNoPortHasIsNotThereAndCheckAgainLooksAgain) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    const MessageTable messages(ProgramFolder(), language);
+    std::unique_ptr<SimulatedPort> port;
+    QtSerialLink link;
+    ConnectionCheckSetup setup;
+    setup.lookUpPort = [&] {
+      return port ? ComPort{99, port->Device(), {}} : ComPort{99, QString(), {}};
+    };
+    setup.choosePort = QStringLiteral("Setup > Serial Port");
+    setup.profile = &kEditionA;
+    ConnectionCheck check(messages, link, setup);
+    check.Start();
+    ASSERT_FALSE(check.Running());
+    const CheckStep& missing = StepOf(check, CheckStepId::Port);
+    EXPECT_EQ(missing.state, CheckState::Failed);
+    EXPECT_EQ(missing.found, messages.Message(kMsgCheckNoSuchPort).arg("COM99"));
+    EXPECT_EQ(missing.advice, messages.Message(kMsgCheckChooseThePort).arg("Setup > Serial Port"));
+    EXPECT_EQ(CheckedPortName(check.Port()), QStringLiteral("COM99"));
+
+    port = std::make_unique<SimulatedPort>();
+    ASSERT_TRUE(port->started);
+    QSignalSpy finished(&check, &ConnectionCheck::Finished);
+    check.Start();
+    if (check.Running()) {
+      ASSERT_TRUE(finished.wait(10000));
+    }
+    EXPECT_TRUE(check.AllPassed()) << StepOf(check, CheckStepId::Port).found.toStdString();
+    EXPECT_EQ(CheckedPortName(check.Port()), QStringLiteral("COM99 (%1)").arg(port->Device()));
+  }
+}
 
 TEST(ConnectionCheck, CancelSkipsWhatIsLeftAndClosesThePort) {
   SimulatedRadio radio(SimulatedRadio::OptionsFor(kEditionA));

@@ -80,7 +80,9 @@ class CampaignUi : public Ui {
   UiAnswer Show(const QString& text, UiButtons buttons, UiIcon, const QString&) override {
     shown.push_back(text);
     if (text == confirmRead || text == confirmWrite) return UiAnswer::Ok;
-    if (buttons == UiButtons::RetryCancel && text == notAnswering) {
+    // The question's own text comes first; lines below it may say more.
+    if (buttons == UiButtons::RetryCancel &&
+        text.split(QStringLiteral("\r\n")).first() == notAnswering) {
       if (retriesLeft > 0) {
         --retriesLeft;
         return UiAnswer::Retry;
@@ -211,6 +213,7 @@ class CampaignRig {
   DrivenLink& link() { return link_; }
   QString Msg(int n) const { return app_->messages.Message(n); }
   int Reported() const { return reported_; }
+  const TransferResult& Result() const { return engine_->Result(); }
 
   void Read() { commands_->mnuProRead_Click(); }
   void Write() { commands_->MnuProWrite_Click(); }
@@ -554,6 +557,7 @@ TEST_F(FaultCampaign, ARadioThatAlwaysAsksAgainEndsEveryWrite) {
   const int64_t runs = std::max<int64_t>(EnvNumber("KD52L_CAMPAIGN_RUNS", 2000) / 40, 1);
   const auto firstSeed = static_cast<uint32_t>(EnvNumber("KD52L_CAMPAIGN_SEED", 1));
   Figures figures;
+  int64_t namedTheBlock = 0;
   for (int64_t i = 0; i < runs; ++i) {
     const uint32_t seed = firstSeed + static_cast<uint32_t>(i);
     CampaignRig rig(seed % 2 == 1 ? kEditionB : kEditionA, seed, Folder());
@@ -575,12 +579,23 @@ TEST_F(FaultCampaign, ARadioThatAlwaysAsksAgainEndsEveryWrite) {
     ++figures.reportedFailures;
     EXPECT_EQ(rig.Reported(), -1) << where;
     ASSERT_FALSE(rig.ui().shown.isEmpty()) << where;
-    EXPECT_EQ(rig.ui().shown.back(), rig.Msg(2007)) << where;
+    // The write's own message first; below it, the block the radio kept
+    // asking for (nothing was taken, so nothing was written part-way).
+    const QStringList lines = rig.ui().shown.back().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), rig.Msg(2007)) << where;
+    const int stoppedAt = rig.Result().stoppedAt;
+    const QString askedAgain =
+        rig.Msg(7755).arg(QString::number(stoppedAt, 16).toUpper().rightJustified(4, '0'));
+    for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], askedAgain) << where;
+    if (lines.size() == 2) ++namedTheBlock;
     EXPECT_TRUE(rig.ui().unexpected.isEmpty()) << where;
     EXPECT_TRUE(rig.radio().memory().bytes == before.bytes) << where;
   }
   figures.Print("a radio that always asks again");
   EXPECT_EQ(figures.hangs, 0);
+  // The line faults may turn a request into silence now and then, but a
+  // radio that refuses every block is named as such in most runs.
+  EXPECT_GT(namedTheBlock * 2, figures.runs);
 }
 
 // A radio that stops for good after storing block k of a write — for every k,

@@ -532,23 +532,54 @@ TEST(TransferEngineReplies, ARadioThatAlwaysAsksAgainEndsInRetryOrCancel) {
     EngineRig rig;
     const RadioImage before = rig.radio.memory();
     rig.radio.options().resendRequests = 1 << 30;
+    // The described question first, unchanged; below it, that the radio
+    // answered, asking for the block again and again. The write's failure
+    // says the same.
+    const QString askedAgain = rig.Msg(7755).arg(QStringLiteral("0000"));
+    const QString question = rig.Msg(2003) + QStringLiteral("\r\n") + askedAgain;
     size_t asked = 0;
     rig.onBox = [&](const ShownBox& box) {
-      if (box.text == rig.Msg(2003) && asked < c.answers.size())
+      if (box.text == question && asked < c.answers.size())
         rig.ui.answers.push_back(c.answers[asked++]);
     };
 
     rig.commands->MnuProWrite_Click();
 
     EXPECT_EQ(asked, c.answers.size());
-    EXPECT_EQ(rig.Texts().count(rig.Msg(2003)), static_cast<qsizetype>(c.answers.size()));
-    EXPECT_EQ(rig.Texts().back(), "Write failed.");
+    EXPECT_EQ(rig.Texts().count(question), static_cast<qsizetype>(c.answers.size()));
+    EXPECT_EQ(rig.Texts().back(), QStringLiteral("Write failed.\r\n") + askedAgain);
     // Ten sends per try, three tries per round; nothing else was sent.
     EXPECT_EQ(rig.Count("W 0000"), 30 * static_cast<int>(c.answers.size()));
     EXPECT_EQ(rig.Count("W 0010"), 0);
     EXPECT_TRUE(rig.engine->Result().trouble);
     EXPECT_FALSE(rig.engine->Busy());
     for (int a = 0; a < kImageSize; ++a) ASSERT_EQ(rig.radio.memory()[a], before[a]) << a;
+  }
+}
+
+// A write the radio stops answering: where it had already taken blocks, the
+// failure says that it now holds part of the new data and part of the old,
+// and to write again; a radio that took nothing is not said to hold anything
+// new. Silence is no resend request, so the question stays as described.
+TEST(TransferEngineReplies, AWriteThatEndsPartWaySaysWhatTheRadioNowHolds) {
+  struct Case {
+    const char* silentAt;
+    QString failure;
+  };
+  for (const Case& c : {Case{"W 0000", QStringLiteral("Write failed.")},
+                        Case{"W 0010", QStringLiteral("Write failed.\r\nThe radio holds part of "
+                                                      "each: write again.")}}) {
+    SCOPED_TRACE(c.silentAt);
+    EngineRig rig;
+    rig.link.SetDeliveryPlan(DropReplies({{c.silentAt, 3}}));
+    rig.onBox = [&](const ShownBox& box) {
+      if (box.text == rig.Msg(2003)) rig.ui.answers.push_back(UiAnswer::Cancel);
+    };
+
+    rig.commands->MnuProWrite_Click();
+
+    EXPECT_EQ(rig.Texts().count(rig.Msg(2003)), 1);
+    EXPECT_EQ(rig.Texts().back(), c.failure);
   }
 }
 
@@ -565,12 +596,14 @@ TEST(TransferEngineReplies, EachRunOfTenResendRequestsCostsOneTry) {
     SCOPED_TRACE(c.requests);
     EngineRig rig;
     rig.radio.options().resendRequests = c.requests;
-    rig.ui.always[rig.Msg(2003)] = UiAnswer::Cancel;
+    const QString question =
+        rig.Msg(2003) + QStringLiteral("\r\n") + rig.Msg(7755).arg(QStringLiteral("0000"));
+    rig.ui.always[question] = UiAnswer::Cancel;
 
     rig.commands->MnuProWrite_Click();
 
     EXPECT_EQ(rig.Count("W 0000"), c.sends);
-    EXPECT_EQ(rig.Texts().contains(rig.Msg(2003)), !c.finished);
+    EXPECT_EQ(rig.Texts().contains(question), !c.finished);
     EXPECT_EQ(rig.Texts().back().section("\r\n", 0, 0),
               c.finished ? "Write finished." : "Write failed.");
   }

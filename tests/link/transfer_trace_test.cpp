@@ -93,6 +93,70 @@ TEST(TransferTrace, MasksThePasswordInPiecesAndBehindAGarbledHeader) {
   }
 }
 
+// The log kept in a file: a new run (a new log on the same file) holds the
+// last transfers of the run before, the password still masked, within the
+// log's capacity and ahead of its own transfers.
+TEST(TransferLog, AKeptLogOutlivesTheProgram) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("per-user/connection-log-a.json"));
+  const QByteArray request = Frame({'R', 0x3D, 0x40, 16});
+  QByteArray reply = BlockFrame(0x3D40, 0);
+  reply.replace(16, 4, "7391");
+  QStringList before;
+  {
+    TransferLog log(3);
+    log.KeepIn(path);
+    EXPECT_EQ(log.Count(), 0);
+    for (int i = 1; i <= 4; ++i) {
+      log.TransferStarted(QStringLiteral("read %1").arg(i), QStringLiteral("/dev/ttyUSB0"));
+      log.BytesSent(request);
+      // The reply in two pieces, split inside the password field.
+      log.BytesReceived((request + reply).left(22));
+      log.BytesReceived((request + reply).mid(22));
+      log.Event(QStringLiteral("time-out"));
+      log.TransferEnded(false);
+    }
+    // A message shown after the end belongs to the last transfer, and is kept too.
+    log.Event(QStringLiteral("message \"Read failed.\""));
+    for (const QString& piece : log.Text().split(QStringLiteral("\n\n"))) before << piece;
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray stored = file.readAll();
+  EXPECT_FALSE(stored.contains("7391"));
+  EXPECT_FALSE(stored.contains("37 33 39 31"));
+  file.close();
+
+  TransferLog again(3);
+  again.KeepIn(path);
+  ASSERT_EQ(again.Count(), 3);
+  const QString text = again.Text();
+  EXPECT_FALSE(text.contains(QStringLiteral("read 1 on")));
+  for (int i = 2; i <= 4; ++i) EXPECT_TRUE(text.contains(QStringLiteral("read %1 on").arg(i)));
+  EXPECT_TRUE(text.contains(QStringLiteral("**")));
+  EXPECT_TRUE(text.endsWith(QStringLiteral("message \"Read failed.\"\n"))) << text.toStdString();
+  // Exactly what the run before showed of those transfers.
+  EXPECT_TRUE(text.contains(before.last())) << text.toStdString();
+  // This run's transfer follows them; the oldest kept one makes room.
+  again.TransferStarted(QStringLiteral("write"), QStringLiteral("/dev/ttyUSB0"));
+  again.TransferEnded(true);
+  EXPECT_EQ(again.Count(), 3);
+  EXPECT_FALSE(again.Text().contains(QStringLiteral("read 2 on")));
+  EXPECT_TRUE(again.Text().trimmed().endsWith(QStringLiteral("success")));
+
+  // A file that is no kept log (damaged, or a folder) starts an empty log.
+  QFile damaged(dir.filePath(QStringLiteral("damaged.json")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("\x01\x02 not a log");
+  damaged.close();
+  for (const QString& other : {damaged.fileName(), dir.path()}) {
+    TransferLog empty(3);
+    empty.KeepIn(other);
+    EXPECT_EQ(empty.Count(), 0);
+  }
+}
+
 TEST(TransferTrace, StaysBoundedAndSaysWhatWasLeftOut) {
   TransferTrace trace(QStringLiteral("read"), QString(), QStringLiteral("ttyUSB0"));
   const int notes = TransferTrace::kHeadLines + TransferTrace::kTailLines + 1000;

@@ -46,8 +46,34 @@ TEST(VerifyAfterWriteRig, ManyDifferingBlocksAreListedUpToSixteenThenCounted) {
     expected += "\r\n0x" + address.rightJustified(4, QLatin1Char('0'));
   }
   expected += "\r\n... and 183 more.";
+  // What those blocks hold, and what to do.
+  expected += QStringLiteral("\r\nThese blocks hold: Channels 1\u2013199.\r\nWrite again.");
   EXPECT_EQ(rig.Texts().last(), expected);
   EXPECT_FALSE(rig.Texts().contains(rig.Msg(2005)));
+}
+
+// The radio's memory map, block by block, as the failure names it: channel
+// records as runs, the VFO, both bitmaps, the power-on text and the options
+// of option block A, option block B, the scan settings, anything else.
+TEST(VerifyAfterWriteRig, DifferingBlocksAreNamedByWhatTheyHold) {
+  EngineRig rig;
+  struct Case {
+    std::vector<int> blocks;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {{0x0010, 0x0000, 0x0020, 0x0050, 0x18C0}, "Channels 1\u20133, 199"},
+      {{0x1900, 0x1910}, "VFO"},
+      {{0x3240, 0x3250, 0x3260}, "in-use list; scan list"},
+      {{0x3300}, "Power-on text"},
+      {{0x3310, 0x3340}, "Function settings"},
+      {{0x3380, 0x3D00, 0x0000}, "Channels 1; Scan settings; other memory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DifferingBlocksText(rig.app->messages, c.blocks),
+              QStringLiteral("These blocks hold: ") + QString::fromUtf8(c.holds) +
+                  QStringLiteral(".\r\nWrite again."));
+  }
 }
 
 TEST(VerifyAfterWriteRig, AReadBackThatFailsLeavesTheWriteUnconfirmed) {
@@ -122,7 +148,9 @@ TEST(VerifyAfterTrouble, AWriteThatMetTroubleIsReadBackBeforeItReports) {
          rig.radio.options().resendRequests = 1;
          rig.radio.options().ignoreWriteBlocks = 1;
        },
-       true, "Write failed.\r\nBlocks differ:\r\n0x0000"},
+       true,
+       "Write failed.\r\nBlocks differ:\r\n0x0000\r\nThese blocks hold: Channels 1.\r\nWrite "
+       "again."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

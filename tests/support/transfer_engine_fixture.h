@@ -52,7 +52,19 @@ inline const char* const kLanguageFile =
     "2007=Write failed.\n"
     "2008=Information read failed.\n"
     "3100=Radio password\n"
-    "3101=Password:\n";
+    "3101=Password:\n"
+    "6716=VFO\n"
+    "6717=Channels\n"
+    "6718=Function settings\n"
+    "6719=Power-on text\n"
+    "6720=Scan settings\n"
+    "7755=The radio kept asking for block 0x%1.\n"
+    "7756=The radio holds part of each: write again.\n"
+    "7757=These blocks hold: %1.\n"
+    "7758=in-use list\n"
+    "7759=scan list\n"
+    "7760=other memory\n"
+    "7761=Write again.\n";
 
 inline QByteArray Bytes(std::initializer_list<int> values) {
   QByteArray b;

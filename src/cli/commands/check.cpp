@@ -88,6 +88,8 @@ int RunCheck(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   QtSerialLink link;
   ConnectionCheckSetup setup;
   setup.port = PortToCheck(o, env);
+  setup.choosePort = QStringLiteral("--port PORT (kd52l-cli ports lists them)");
+  setup.otherEdition = QStringLiteral("--edition %1");
   setup.profile = &ProfileOf(o);
   setup.observer = ui.trace;  // --trace
   ConnectionCheck check(messages, link, setup);

@@ -33,6 +33,7 @@ std::unique_ptr<RadioData> LoadToCompare(const CliOptions& o, const QString& pat
     case DataFileResult::FileError:
       break;
   }
+  if (ReportMissingInput(file.failure, path, ui)) return nullptr;
   ReportFileFailure(file.failure, env, ui);
   ui.Note(QStringLiteral("cannot read %1 as a data file (%2 bytes)")
               .arg(path, QString::number(kDataFileSize)));
@@ -84,6 +85,8 @@ int RunDiff(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   }
   if (o.Flag(QStringLiteral("--json"))) {
     PrintJson(env, CompareJson(comparison, *left, *right, messages));
+  } else if (comparison.Equal()) {
+    ui.Note(QStringLiteral("%1 and %2 hold the same data").arg(o.input, o.secondInput));
   } else if (env.out) {
     for (const QString& line : CompareLines(comparison, *left, *right, messages))
       env.out((TerminalText(line) + QLatin1Char('\n')).toUtf8());

@@ -109,11 +109,13 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   FileFailure failure;
   const auto bytes = ReadWholeFile(LocalPath(o.input), &failure, kMaxChannelCsvSize + 1);
   if (!bytes) {
+    if (ReportMissingInput(failure, o.input, ui)) return kExitUsage;
     ReportFileFailure(failure, env, ui);
     ui.Note(QStringLiteral("cannot read the CSV file %1").arg(o.input));
     return kExitUsage;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  bool choseBand = false;
   if (into.isEmpty()) {
     if (band >= 0) {
       SetBand(data, static_cast<int16_t>(band));
@@ -126,6 +128,7 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
         int rows = 0;
         for (const BandFit& f : fits) rows = f.variant == best ? f.rows : rows;
         SetBand(data, static_cast<int16_t>(best));
+        choseBand = true;
         ui.Lines(QStringLiteral("band %1, %2, chosen: it takes the most rows (%3); --band "
                                 "chooses another")
                      .arg(best)
@@ -172,6 +175,13 @@ int RunImport(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
       ui.Lines(line + QStringLiteral("note: ") + QString::fromStdString(n.text));
   }
   ui.Lines(SummaryLine(plan));
+  // New data by location hold only the rows whose Location fits; placed in
+  // file order, the others may find a channel too.
+  if (choseBand && !append && plan.accepted < plan.rowsRead - plan.skipped)
+    ui.Lines(QStringLiteral("%1 of %2 rows were placed; --append places the rows in file order "
+                            "into the free channels")
+                 .arg(plan.accepted)
+                 .arg(plan.rowsRead - plan.skipped));
 
   const bool json = o.Flag(QStringLiteral("--json"));
   auto finish = [&](int status, bool written) {

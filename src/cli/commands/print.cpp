@@ -34,8 +34,16 @@ int RunPrint(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
   SetChildToStop(process.processId());
   process.waitForFinished(-1);
   SetChildToStop(0);
+  // The maker's messages are this command's: they go out under its name.
   const QString messages = QString::fromUtf8(process.readAllStandardError()).trimmed();
-  if (!messages.isEmpty()) ui.Lines(messages);
+  const QString makerName = QFileInfo(env.pdfMaker).fileName() + QStringLiteral(": ");
+  for (const QString& line : messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    if (line.startsWith(makerName)) {
+      ui.Note(line.mid(makerName.size()));
+    } else {
+      ui.Lines(line);
+    }
+  }
   if (process.exitStatus() != QProcess::NormalExit) {
     ui.Note(
         QStringLiteral("cannot print: %1 stopped before the PDF was written").arg(env.pdfMaker));

@@ -18,6 +18,34 @@ namespace kd52l::cli {
 
 namespace {
 
+QString Counted(qsizetype n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The first line of --plan: how much a write would change, by area.
+QString PlanTotals(const DocumentComparison& comparison) {
+  if (comparison.mismatch != CompareMismatch::None)
+    return QStringLiteral("total: the radio is for other data altogether");
+  qsizetype channels = 0;
+  bool vfo = false;
+  for (const ChannelDifference& d : comparison.channels) {
+    if (d.channel == 0) {
+      vfo = true;
+    } else {
+      ++channels;
+    }
+  }
+  QString line =
+      QStringLiteral("total: %1, %2, %3 changed")
+          .arg(Counted(channels, "channel", "channels"),
+               Counted(static_cast<qsizetype>(comparison.options.size()), "option", "options"),
+               Counted(static_cast<qsizetype>(comparison.scan.size()), "scan setting",
+                       "scan settings"));
+  if (vfo) line += QStringLiteral(", and the VFO");
+  if (comparison.powerOnTextDiffers) line += QStringLiteral(", and the power-on text");
+  return line;
+}
+
 // What a single write says of each step, and its exit status.
 class WriteReport : public JobReport {
  public:
@@ -57,7 +85,9 @@ class WriteReport : public JobReport {
   bool Compared(JobStep, TransferSeat& look, const DocumentComparison& comparison) override {
     if (o_.Flag(QStringLiteral("--plan"))) {
       const MessageTable messages(env_.messagesFolder);
-      const QStringList lines = CompareLines(comparison, look.Data(), loaded_, messages);
+      QStringList lines = CompareLines(comparison, look.Data(), loaded_, messages);
+      // The totals first, so a long list need not be counted by hand.
+      if (!lines.isEmpty()) lines.prepend(PlanTotals(comparison));
       if (env_.out) {
         for (const QString& line : lines)
           env_.out((TerminalText(line) + QLatin1Char('\n')).toUtf8());
@@ -125,6 +155,13 @@ class WriteReport : public JobReport {
       ui_.Note(QStringLiteral("verify failed: %1 of %2 written blocks differ")
                    .arg(differences.size())
                    .arg(blocks));
+      // What those blocks hold, and what to do.
+      std::vector<int> differing;
+      for (const BlockDifference& d : differences) differing.push_back(d.block);
+      const MessageTable messages(env_.messagesFolder);
+      for (const QString& line :
+           DifferingBlocksText(messages, differing).split(QStringLiteral("\r\n")))
+        ui_.Note(line);
       status = kExitRadio;
       return;
     }
@@ -169,8 +206,8 @@ int RunWrite(const CliOptions& o, CliUi& ui, const CliEnvironment& env) {
 const CliCommand& WriteCommand() {
   static const CliCommand command{
       .name = QStringLiteral("write"),
-      .summary = QStringLiteral("write a data file to the radio (optionally backing up first and\n"
-                                "verifying afterwards)"),
+      .summary = QStringLiteral("write a data file to the radio and read the written blocks back\n"
+                                "to verify them (optionally backing up first)"),
       .description = QStringLiteral(
           "Writes FILE.dat to the radio as the program's Write command does: the data\n"
           "are encoded into a cleared image and the blocks the encoders marked are sent.\n"
