@@ -125,29 +125,19 @@ void ReportEncodeFailure(const EncodeResult& encoded, const CliEnvironment& env,
 // Opens a data file as the Open command does (model and version checked);
 // its records become the working records and its band the current band.
 bool LoadDataFile(RadioData& data, const QString& path, const CliEnvironment& env, CliUi& ui) {
-  FileFailure failure;
-  const DataFileResult result = OpenDataFile(data, LocalPath(path), &failure);
-  switch (result) {
-    case DataFileResult::Ok:
-      return true;
-    case DataFileResult::ModelError:
-      ui.Lines(QStringLiteral("File Model Error"));
-      break;
-    case DataFileResult::VersionError:
-      ui.Lines(QStringLiteral("File Versuion Error"));
-      break;
-    case DataFileResult::FileError:
-      if (ReportMissingInput(failure, path, ui)) return false;
-      ReportFileFailure(failure, env, ui);
-      break;
-  }
-  ui.Note(DataFileRefusal(result, path, data));
+  // The command line speaks English whatever the system's language.
+  const MessageTable messages(env.messagesFolder, 1);
+  DataFileOpenFailure why;
+  if (kd52l::LoadDataFile(data, path, messages, &why)) return true;
+  if (!why.lines.isEmpty()) ui.Lines(why.lines);
+  if (!why.systemText.isEmpty()) ui.Note(why.systemText);
+  ui.Note(why.note);
   return false;
 }
 
 bool ReportMissingInput(const FileFailure& failure, const QString& path, CliUi& ui) {
   if (failure.cause != FileCause::Missing) return false;
-  ui.Note(QStringLiteral("cannot read %1: the file or its folder does not exist").arg(path));
+  ui.Note(MissingInputText(path));
   return true;
 }
 

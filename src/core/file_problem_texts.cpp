@@ -1,5 +1,6 @@
 #include "core/file_problem_texts.h"
 
+#include <QFile>
 #include <cmath>
 
 #include "core/message_table.h"
@@ -53,6 +54,39 @@ int FileCauseMessage(FileCause cause) {
 QString FileCauseText(const MessageTable& messages, FileCause cause) {
   const int n = FileCauseMessage(cause);
   return n == 0 ? QString() : messages.Message(n);
+}
+
+QString MissingInputText(const QString& path) {
+  return QStringLiteral("cannot read %1: the file or its folder does not exist").arg(path);
+}
+
+bool LoadDataFile(RadioData& data, const QString& path, const MessageTable& messages,
+                  DataFileOpenFailure* why) {
+  FileFailure failure;
+  const DataFileResult result = OpenDataFile(data, QFile::encodeName(path).toStdString(), &failure);
+  if (result == DataFileResult::Ok) return true;
+  DataFileOpenFailure said;
+  switch (result) {
+    case DataFileResult::Ok:
+      break;
+    case DataFileResult::ModelError:
+      said.lines = QStringLiteral("File Model Error");
+      break;
+    case DataFileResult::VersionError:
+      said.lines = QStringLiteral("File Versuion Error");
+      break;
+    case DataFileResult::FileError:
+      if (failure.cause == FileCause::Missing) {
+        said.note = MissingInputText(path);
+        break;
+      }
+      said.lines = FileErrorText(messages, failure);
+      said.systemText = QString::fromLocal8Bit(failure.text.c_str());
+      break;
+  }
+  if (said.note.isEmpty()) said.note = DataFileRefusal(result, path, data);
+  if (why) *why = said;
+  return false;
 }
 
 QString FileErrorText(const MessageTable& messages, const FileFailure& failure) {

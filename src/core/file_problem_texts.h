@@ -51,6 +51,22 @@ enum FileProblemMessage : int {
 // edition cannot open: the model, the version, or not a data file at all.
 QString DataFileRefusal(DataFileResult result, const QString& path, const RadioData& data);
 
+// What the command-line tools say when a data file does not open: the
+// described text ("File Model Error", "File Versuion Error") or the file
+// error with its cause, the system's own words, then the tools' line naming
+// the file (always English). A file that is not there is that line alone.
+struct DataFileOpenFailure {
+  QString lines;       // printed as the tool prints messages; may be empty
+  QString systemText;  // the system's words for a file error; may be empty
+  QString note;        // the line naming the file
+};
+// The tools' one line for an input file that is not there.
+QString MissingInputText(const QString& path);
+// Opens `path` into `data` as the Open command does (model and version
+// checked); false with `why` filled when it cannot.
+bool LoadDataFile(RadioData& data, const QString& path, const MessageTable& messages,
+                  DataFileOpenFailure* why);
+
 // The message number of a cause (0 for FileCause::None).
 int FileCauseMessage(FileCause cause);
 

@@ -50,10 +50,14 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
   if (type == QtCriticalMsg || type == QtFatalMsg) Say(text);
 }
 
-bool LoadDataFile(RadioData& data, const QString& path) {
-  const DataFileResult result = OpenDataFile(data, path.toLocal8Bit().toStdString());
-  if (result == DataFileResult::Ok) return true;
-  Say(DataFileRefusal(result, path, data));
+bool LoadData(RadioData& data, const QString& path) {
+  const MessageTable messages(
+      MessagesFolder(FindProgramFolders().folder, QCoreApplication::applicationDirPath()), 1);
+  DataFileOpenFailure why;
+  if (LoadDataFile(data, path, messages, &why)) return true;
+  for (const QString& line : why.lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) Say(line);
+  if (!why.systemText.isEmpty()) Say(why.systemText);
+  Say(why.note);
   return false;
 }
 
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
   }
 
   RadioData data(ed == QLatin1String("b") ? kEditionB : kEditionA);
-  if (!LoadDataFile(data, files.first())) return kExitUsage;
+  if (!LoadData(data, files.first())) return kExitUsage;
 
   const PdfResult result =
       WritePrintPdf({data, messages}, pdfPath,

@@ -65,20 +65,35 @@ TEST_F(CliPrint, WritesTheWholeFileInTheChosenLanguage) {
 }
 
 TEST_F(CliPrint, FilesItCannotUseEndWithExitStatusTwo) {
+  // The data file is opened as every command opens one: the described text
+  // first where there is one, then the line naming the file.
   const struct {
     QStringList arguments;
     const char* message;
+    const char* first;
   } cases[] = {
       {{"print", Path("short.dat"), "-o", Path("out.pdf"), "--edition", "b"},
-       "cannot read %1/short.dat as a data file (19362 bytes)"},
+       "cannot read %1/short.dat as a data file (19362 bytes)",
+       "file error."},
       {{"print", Path("fleet.dat"), "-o", Path("out.pdf")},
-       "%1/fleet.dat is not a data file of the KD52L (edition A)"},
+       "%1/fleet.dat is not a data file of the KD52L (edition A)",
+       "File Model Error"},
+      {{"print", Path("gone.dat"), "-o", Path("out.pdf")},
+       "cannot read %1/gone.dat: the file or its folder does not exist",
+       nullptr},
       {{"print", Path("fleet.dat"), "-o", Path("no/out.pdf"), "--edition", "b"},
-       "the folder of %1/no/out.pdf does not exist"},
+       "the folder of %1/no/out.pdf does not exist",
+       nullptr},
   };
   for (const auto& c : cases) {
     const CliRun run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << Describe(run);
+    if (c.first) {
+      EXPECT_TRUE(run.err.startsWith(QStringLiteral("kd52l-cli: ") + QLatin1String(c.first)))
+          << Describe(run);
+    } else {
+      EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << Describe(run);
+    }
     // Said under the command's own name, not the PDF maker's.
     EXPECT_TRUE(run.err.contains("kd52l-cli: " + QString::fromUtf8(c.message).arg(dir_.path())))
         << Describe(run);
