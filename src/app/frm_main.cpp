@@ -95,23 +95,23 @@ struct ToolbarItem {
 };
 
 const ToolbarItem kToolbar[] = {
-    {"TNewFile", 1001, "mnuFileNew"},
-    {"TOpenFile", 1002, "mnuFileOpen"},
-    {"TSaveFile", 1003, "mnuFileSave"},
+    {"TNewFile", kMsgMnuFileNew, "mnuFileNew"},
+    {"TOpenFile", kMsgMnuFileOpen, "mnuFileOpen"},
+    {"TSaveFile", kMsgMnuFileSave, "mnuFileSave"},
     {nullptr, 0, nullptr},
-    {"TCommRead", 1041, "mnuProRead"},
+    {"TCommRead", kMsgMnuProRead, "mnuProRead"},
     {"TCommPort", 0, "MnuSetCom"},
-    {"TCommWrite", 1042, "MnuProWrite"},
+    {"TCommWrite", kMsgMnuProWrite, "MnuProWrite"},
     {nullptr, 0, nullptr},
     {nullptr, 0, nullptr},
-    {"CHCut", 1071, "MnuCHCut"},
-    {"CHCopy", 1072, "MnuCHCopy"},
-    {"CHPaste", 1073, "MnuCHPaste"},
-    {"CHDelete", 1074, "MnuCHDelete"},
+    {"CHCut", kMsgMnuCHCut, "MnuCHCut"},
+    {"CHCopy", kMsgMnuCHCopy, "MnuCHCopy"},
+    {"CHPaste", kMsgMnuCHPaste, "MnuCHPaste"},
+    {"CHDelete", kMsgMnuCHDelete, "MnuCHDelete"},
     {nullptr, 0, nullptr},
-    {"TOpt", 1021, "MnuViewSetMode"},
+    {"TOpt", kMsgMnuViewSetMode, "MnuViewSetMode"},
     {nullptr, 0, nullptr},
-    {"TAbout", 1052, "MnuHelpAbout"},
+    {"TAbout", kMsgMnuHelpAbout, "MnuHelpAbout"},
 };
 
 }  // namespace
@@ -231,7 +231,7 @@ void FrmMain::WireCommands() {
     DocumentState before = std::move(*infoReadStart_);
     infoReadStart_.reset();
     before.channels = app_.data.channels;
-    History().RecordSince(StepTitle(6524), before);
+    History().RecordSince(StepTitle(kMsgStepReadModelInformation), before);
   });
   UpdateUndoActions();
 }
@@ -243,8 +243,8 @@ void FrmMain::UpdateUndoActions() {
     return can ? app_.messages.Message(withStep).replace(QLatin1String("%1"), step)
                : app_.messages.Message(plain);
   };
-  undoAction->setText(caption(stack->canUndo(), stack->undoText(), 6500, 6502));
-  redoAction->setText(caption(stack->canRedo(), stack->redoText(), 6501, 6503));
+  undoAction->setText(caption(stack->canUndo(), stack->undoText(), kMsgUndoNamed, kMsgMnuEditUndo));
+  redoAction->setText(caption(stack->canRedo(), stack->redoText(), kMsgRedoNamed, kMsgMnuEditRedo));
   undoAction->setEnabled(stack->canUndo());
   redoAction->setEnabled(stack->canRedo());
   // Every change, undo and redo moves the stack.
@@ -296,14 +296,14 @@ void FrmMain::BuildMenus() {
     m->setObjectName(QLatin1String(name));
     return m;
   };
-  mnuFile = menu("mnuFile", 1000);
-  MnuModel = menu("MnuModel", 1060);
-  MnuCHEdit = menu("MnuCHEdit", 1070);
-  mnuEdit = menu("mnuEdit", 1010);
-  MnuSet = menu("MnuSet", 1030);
-  mnuPro = menu("mnuPro", 1040);
-  MnuView = menu("MnuView", 1020);
-  MnuHelp = menu("MnuHelp", 1050);
+  mnuFile = menu("mnuFile", kMsgFileMenu);
+  MnuModel = menu("MnuModel", kMsgMnuModel);
+  MnuCHEdit = menu("MnuCHEdit", kMsgMnuCHEdit);
+  mnuEdit = menu("mnuEdit", kMsgMnuEdit);
+  MnuSet = menu("MnuSet", kMsgMnuSet);
+  mnuPro = menu("mnuPro", kMsgMnuPro);
+  MnuView = menu("MnuView", kMsgMnuView);
+  MnuHelp = menu("MnuHelp", kMsgMnuHelp);
 
   auto add = [this](QMenu* m, const MenuItem& item) {
     QAction* a = nullptr;
@@ -336,18 +336,18 @@ void FrmMain::BuildMenus() {
   };
 
   const QKeySequence none;
-  mnuFileNew = add(mnuFile, {"mnuFileNew", 1001, QKeySequence(Qt::CTRL | Qt::Key_N), Shown::Yes,
-                             &FrmMain::mnuFileNew_Click});
-  mnuFileOpen = add(mnuFile, {"mnuFileOpen", 1002, QKeySequence(Qt::CTRL | Qt::Key_O), Shown::Yes,
-                              &FrmMain::mnuFileOpen_Click});
-  mnuFileSave = add(mnuFile, {"mnuFileSave", 1003, QKeySequence(Qt::CTRL | Qt::Key_S), Shown::Yes,
-                              &FrmMain::mnuFileSave_Click});
-  mnuFileSaveAs =
-      add(mnuFile, {"mnuFileSaveAs", 1004, none, Shown::Yes, &FrmMain::mnuFileSaveAs_Click});
-  mnuFileImport =
-      add(mnuFile, {"mnuFileImport", 6101, none, Shown::Yes, &FrmMain::mnuFileImport_Click});
-  mnuFileExport =
-      add(mnuFile, {"mnuFileExport", 6102, none, Shown::Yes, &FrmMain::mnuFileExport_Click});
+  mnuFileNew = add(mnuFile, {"mnuFileNew", kMsgMnuFileNew, QKeySequence(Qt::CTRL | Qt::Key_N),
+                             Shown::Yes, &FrmMain::mnuFileNew_Click});
+  mnuFileOpen = add(mnuFile, {"mnuFileOpen", kMsgMnuFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O),
+                              Shown::Yes, &FrmMain::mnuFileOpen_Click});
+  mnuFileSave = add(mnuFile, {"mnuFileSave", kMsgMnuFileSave, QKeySequence(Qt::CTRL | Qt::Key_S),
+                              Shown::Yes, &FrmMain::mnuFileSave_Click});
+  mnuFileSaveAs = add(mnuFile, {"mnuFileSaveAs", kMsgMnuFileSaveAs, none, Shown::Yes,
+                                &FrmMain::mnuFileSaveAs_Click});
+  mnuFileImport = add(mnuFile, {"mnuFileImport", kMsgMnuFileImport, none, Shown::Yes,
+                                &FrmMain::mnuFileImport_Click});
+  mnuFileExport = add(mnuFile, {"mnuFileExport", kMsgMnuFileExport, none, Shown::Yes,
+                                &FrmMain::mnuFileExport_Click});
   mnuFileBackups = add(mnuFile, {"mnuFileBackups", kMsgBackupsMenu, none, Shown::Yes,
                                  &FrmMain::mnuFileBackups_Click});
   mnuFileCompare = add(mnuFile, {"mnuFileCompare", kMsgCompareMenu, none, Shown::Yes,
@@ -379,28 +379,29 @@ void FrmMain::BuildMenus() {
         printEntry("mnuFileExportPdf", kMsgExportPdf, none, &PrintCommands::ExportPdf);
   }
   mnuFileBar0 = add(mnuFile, {"mnuFileBar0", 0, none, Shown::Hidden, nullptr});
-  mnuFilePrint =
-      add(mnuFile, {"mnuFilePrint", 1005, none, Shown::Hidden, &FrmMain::mnuFilePrint_Click});
+  mnuFilePrint = add(mnuFile, {"mnuFilePrint", kMsgMnuFilePrint, none, Shown::Hidden,
+                               &FrmMain::mnuFilePrint_Click});
   mnuFileBar1 = add(mnuFile, {"mnuFileBar1", 0, none, Shown::Yes, nullptr});
-  mnuFileExit = add(mnuFile, {"mnuFileExit", 1006, none, Shown::Yes, &FrmMain::mnuFileExit_Click});
+  mnuFileExit =
+      add(mnuFile, {"mnuFileExit", kMsgMnuFileExit, none, Shown::Yes, &FrmMain::mnuFileExit_Click});
 
-  MnuModelInfo =
-      add(MnuModel, {"MnuModelInfo", 1061, none, Shown::Yes, &FrmMain::MnuModelInfo_Click});
+  MnuModelInfo = add(
+      MnuModel, {"MnuModelInfo", kMsgMnuModelInfo, none, Shown::Yes, &FrmMain::MnuModelInfo_Click});
 
-  MnuCHCut = add(MnuCHEdit, {"MnuCHCut", 1071, QKeySequence(Qt::CTRL | Qt::Key_X), Shown::Yes,
-                             &FrmMain::MnuCHCut_Click});
-  MnuCHCopy = add(MnuCHEdit, {"MnuCHCopy", 1072, QKeySequence(Qt::CTRL | Qt::Key_C), Shown::Yes,
-                              &FrmMain::MnuCHCopy_Click});
-  MnuCHPaste = add(MnuCHEdit, {"MnuCHPaste", 1073, QKeySequence(Qt::CTRL | Qt::Key_V), Shown::Yes,
-                               &FrmMain::MnuCHPaste_Click});
+  MnuCHCut = add(MnuCHEdit, {"MnuCHCut", kMsgMnuCHCut, QKeySequence(Qt::CTRL | Qt::Key_X),
+                             Shown::Yes, &FrmMain::MnuCHCut_Click});
+  MnuCHCopy = add(MnuCHEdit, {"MnuCHCopy", kMsgMnuCHCopy, QKeySequence(Qt::CTRL | Qt::Key_C),
+                              Shown::Yes, &FrmMain::MnuCHCopy_Click});
+  MnuCHPaste = add(MnuCHEdit, {"MnuCHPaste", kMsgMnuCHPaste, QKeySequence(Qt::CTRL | Qt::Key_V),
+                               Shown::Yes, &FrmMain::MnuCHPaste_Click});
   // Rows copied in another program (a spreadsheet): always the system
   // clipboard's text, whatever the program's own clipboard holds.
   MnuCHPasteText =
       add(MnuCHEdit, {"MnuCHPasteText", kMsgPasteFromOtherPrograms,
                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), Shown::Yes, nullptr});
   connect(MnuCHPasteText, &QAction::triggered, this, [this] { rows_->PasteText(); });
-  MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", 1074, QKeySequence(Qt::Key_Delete), Shown::Yes,
-                                &FrmMain::MnuCHDelete_Click});
+  MnuCHDelete = add(MnuCHEdit, {"MnuCHDelete", kMsgMnuCHDelete, QKeySequence(Qt::Key_Delete),
+                                Shown::Yes, &FrmMain::MnuCHDelete_Click});
 
   {
     // Reordering and sorting, with the row commands they belong to.
@@ -411,53 +412,58 @@ void FrmMain::BuildMenus() {
       connect(a, &QAction::triggered, this, command);
       return a;
     };
-    moveUpAction =
-        entry("MnuCHMoveUp", 6504, QKeySequence(Qt::ALT | Qt::Key_Up), [this] { rows_->Move(-1); });
-    moveDownAction = entry("MnuCHMoveDown", 6505, QKeySequence(Qt::ALT | Qt::Key_Down),
+    moveUpAction = entry("MnuCHMoveUp", kMsgMnuCHMoveUp, QKeySequence(Qt::ALT | Qt::Key_Up),
+                         [this] { rows_->Move(-1); });
+    moveDownAction = entry("MnuCHMoveDown", kMsgMnuCHMoveDown, QKeySequence(Qt::ALT | Qt::Key_Down),
                            [this] { rows_->Move(1); });
-    insertChannelAction =
-        entry("MnuCHInsert", 6506, QKeySequence(Qt::Key_Insert), [this] { rows_->InsertEmpty(); });
+    insertChannelAction = entry("MnuCHInsert", kMsgMnuCHInsert, QKeySequence(Qt::Key_Insert),
+                                [this] { rows_->InsertEmpty(); });
     deleteCloseGapAction =
-        entry("MnuCHDeleteCloseGap", 6507, QKeySequence(Qt::CTRL | Qt::Key_Delete),
-              [this] { rows_->DeleteClosingGap(); });
-    sortByFrequencyAction = entry("MnuCHSortFrequency", 6508, none,
+        entry("MnuCHDeleteCloseGap", kMsgMnuCHDeleteCloseGap,
+              QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { rows_->DeleteClosingGap(); });
+    sortByFrequencyAction = entry("MnuCHSortFrequency", kMsgMnuCHSortFrequency, none,
                                   [this] { rows_->Sort(ChannelSortKey::RxFrequency); });
-    sortByNameAction =
-        entry("MnuCHSortName", 6509, none, [this] { rows_->Sort(ChannelSortKey::Name); });
+    sortByNameAction = entry("MnuCHSortName", kMsgMnuCHSortName, none,
+                             [this] { rows_->Sort(ChannelSortKey::Name); });
     // Undo and Redo head the Edit menu.
-    undoAction = add(mnuEdit, {"mnuEditUndo", 6502, QKeySequence(Qt::CTRL | Qt::Key_Z), Shown::Yes,
-                               &FrmMain::Undo});
-    redoAction = add(mnuEdit, {"mnuEditRedo", 6503, QKeySequence(Qt::CTRL | Qt::Key_Y), Shown::Yes,
-                               &FrmMain::Redo});
+    undoAction = add(mnuEdit, {"mnuEditUndo", kMsgMnuEditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z),
+                               Shown::Yes, &FrmMain::Undo});
+    redoAction = add(mnuEdit, {"mnuEditRedo", kMsgMnuEditRedo, QKeySequence(Qt::CTRL | Qt::Key_Y),
+                               Shown::Yes, &FrmMain::Redo});
     // The captions change with the step; the language pass knows them by tag.
-    SetTag(undoAction, 6502);
-    SetTag(redoAction, 6503);
+    SetTag(undoAction, kMsgMnuEditUndo);
+    SetTag(redoAction, kMsgMnuEditRedo);
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     add(mnuEdit, {"mnuEditUndoBar", 0, none, Shown::Yes, nullptr});
   }
-  mnuEditCH = add(mnuEdit, {"mnuEditCH", 1011, none, Shown::Hidden, nullptr});
-  MnuViewSetMode =
-      add(mnuEdit, {"MnuViewSetMode", 1021, none, Shown::Yes, &FrmMain::MnuViewSetMode_Click});
-  MnuViewRadio = add(mnuEdit, {"MnuViewRadio", 1022, none, Shown::Hidden, nullptr});
-  MnuViewDTMF = add(mnuEdit, {"MnuViewDTMF", 1023, none, Shown::Hidden, nullptr});
-  MnuView2Tone = add(mnuEdit, {"MnuView2Tone", 1024, none, Shown::Hidden, nullptr});
-  MnuView5Tone = add(mnuEdit, {"MnuView5Tone", 1025, none, Shown::Hidden, nullptr});
-  MnuViewScan = add(mnuEdit, {"MnuViewScan", 2401, none, Shown::Yes, &FrmMain::MnuViewScan_Click});
-  MnuViewAlert = add(mnuEdit, {"MnuViewAlert", 2601, none, Shown::Hidden, nullptr});
-  MnuCommBook = add(mnuEdit, {"MnuCommBook", 1804, none, Shown::Hidden, nullptr});
-  MnuEMg = add(mnuEdit, {"MnuEMg", 1028, none, Shown::Yes, &FrmMain::MnuEMg_Click});
-  mnuTestData = add(mnuEdit, {"mnuTestData", 8001, none, Shown::Hidden, nullptr});
+  mnuEditCH = add(mnuEdit, {"mnuEditCH", kMsgMnuEditCH, none, Shown::Hidden, nullptr});
+  MnuViewSetMode = add(mnuEdit, {"MnuViewSetMode", kMsgMnuViewSetMode, none, Shown::Yes,
+                                 &FrmMain::MnuViewSetMode_Click});
+  MnuViewRadio = add(mnuEdit, {"MnuViewRadio", kMsgMnuViewRadio, none, Shown::Hidden, nullptr});
+  MnuViewDTMF = add(mnuEdit, {"MnuViewDTMF", kMsgMnuViewDTMF, none, Shown::Hidden, nullptr});
+  MnuView2Tone = add(mnuEdit, {"MnuView2Tone", kMsgMnuView2Tone, none, Shown::Hidden, nullptr});
+  MnuView5Tone = add(mnuEdit, {"MnuView5Tone", kMsgMnuView5Tone, none, Shown::Hidden, nullptr});
+  MnuViewScan =
+      add(mnuEdit, {"MnuViewScan", kMsgMnuViewScan, none, Shown::Yes, &FrmMain::MnuViewScan_Click});
+  MnuViewAlert = add(mnuEdit, {"MnuViewAlert", kMsgMnuViewAlert, none, Shown::Hidden, nullptr});
+  MnuCommBook = add(mnuEdit, {"MnuCommBook", kMsgMnuCommBook, none, Shown::Hidden, nullptr});
+  MnuEMg = add(mnuEdit, {"MnuEMg", kMsgMnuEMg, none, Shown::Yes, &FrmMain::MnuEMg_Click});
+  mnuTestData = add(mnuEdit, {"mnuTestData", kMsgMnuTestData, none, Shown::Hidden, nullptr});
 
-  MnuSetCom = add(MnuSet, {"MnuSetCom", 1031, none, Shown::Yes, &FrmMain::MnuSetCom_Click});
-  MnuSetLanguage =
-      add(MnuSet, {"MnuSetLanguage", 1032, none, Shown::EditionB, &FrmMain::MnuSetLanguage_Click});
-  MnuSetInit = add(MnuSet, {"MnuSetInit", 1033, none, Shown::Yes, &FrmMain::MnuSetInit_Click});
+  MnuSetCom =
+      add(MnuSet, {"MnuSetCom", kMsgMnuSetCom, none, Shown::Yes, &FrmMain::MnuSetCom_Click});
+  MnuSetLanguage = add(MnuSet, {"MnuSetLanguage", kMsgMnuSetLanguage, none, Shown::EditionB,
+                                &FrmMain::MnuSetLanguage_Click});
+  MnuSetInit =
+      add(MnuSet, {"MnuSetInit", kMsgMnuSetInit, none, Shown::Yes, &FrmMain::MnuSetInit_Click});
 
-  mnuProRead = add(mnuPro, {"mnuProRead", 1041, none, Shown::Yes, &FrmMain::mnuProRead_Click});
-  MnuProWrite = add(mnuPro, {"MnuProWrite", 1042, none, Shown::Yes, &FrmMain::MnuProWrite_Click});
-  MnuProPassWord =
-      add(mnuPro, {"MnuProPassWord", 1043, none, Shown::Yes, &FrmMain::MnuProPassWord_Click});
+  mnuProRead =
+      add(mnuPro, {"mnuProRead", kMsgMnuProRead, none, Shown::Yes, &FrmMain::mnuProRead_Click});
+  MnuProWrite =
+      add(mnuPro, {"MnuProWrite", kMsgMnuProWrite, none, Shown::Yes, &FrmMain::MnuProWrite_Click});
+  MnuProPassWord = add(mnuPro, {"MnuProPassWord", kMsgMnuProPassWord, none, Shown::Yes,
+                                &FrmMain::MnuProPassWord_Click});
   {
     // The step-by-step check of the chain to the radio on the chosen port.
     QAction* check =
@@ -501,10 +507,10 @@ void FrmMain::BuildMenus() {
     });
   }
 
-  MnuViewToolBar =
-      add(MnuView, {"MnuViewToolBar", 1026, none, Shown::Yes, &FrmMain::MnuViewToolBar_Click});
-  MnuViewStatusBar =
-      add(MnuView, {"MnuViewStatusBar", 1027, none, Shown::Yes, &FrmMain::MnuViewStatusBar_Click});
+  MnuViewToolBar = add(MnuView, {"MnuViewToolBar", kMsgMnuViewToolBar, none, Shown::Yes,
+                                 &FrmMain::MnuViewToolBar_Click});
+  MnuViewStatusBar = add(MnuView, {"MnuViewStatusBar", kMsgMnuViewStatusBar, none, Shown::Yes,
+                                   &FrmMain::MnuViewStatusBar_Click});
   MnuViewToolBar->setCheckable(true);
   MnuViewStatusBar->setCheckable(true);
   {
@@ -517,14 +523,14 @@ void FrmMain::BuildMenus() {
     connect(MnuViewUnsavedMark, &QAction::toggled, this, &FrmMain::MnuViewUnsavedMark_Click);
   }
 
-  MnuHelpContent =
-      add(MnuHelp, {"MnuHelpContent", 1051, none, Shown::Hidden, &FrmMain::MnuHelpContent_Click});
+  MnuHelpContent = add(MnuHelp, {"MnuHelpContent", kMsgMnuHelpContent, none, Shown::Hidden,
+                                 &FrmMain::MnuHelpContent_Click});
   MnuHelpConnectionLog = add(MnuHelp, {"MnuHelpConnectionLog", kMsgSaveConnectionLog, none,
                                        Shown::Yes, &FrmMain::MnuHelpConnectionLog_Click});
-  MnuHelpAbout =
-      add(MnuHelp, {"MnuHelpAbout", 1052, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
-  MnuHelpAutoTest = add(
-      MnuHelp, {"MnuHelpAutoTest", 1053, none, Shown::Factory, &FrmMain::MnuHelpAutoTest_Click});
+  MnuHelpAbout = add(
+      MnuHelp, {"MnuHelpAbout", kMsgMnuHelpAbout, none, Shown::Yes, &FrmMain::MnuHelpAbout_Click});
+  MnuHelpAutoTest = add(MnuHelp, {"MnuHelpAutoTest", kMsgMnuHelpAutoTest, none, Shown::Factory,
+                                  &FrmMain::MnuHelpAutoTest_Click});
 }
 
 void FrmMain::BuildToolBar() {
@@ -957,7 +963,8 @@ void FrmMain::mnuFileSaveAs_Click() {
 void FrmMain::mnuFileImport_Click() {
   SaveOldGridData();
   bool imported = false;
-  History().Record(StepTitle(6523), [&] { imported = ImportChannelList(app_, this); });
+  History().Record(StepTitle(kMsgStepImportChannelList),
+                   [&] { imported = ImportChannelList(app_, this); });
   if (imported) ShowListByData();
 }
 
@@ -1085,7 +1092,7 @@ void FrmMain::mnuFileExit_Click() {
 void FrmMain::MnuModelInfo_Click() {
   SaveOldGridData();
   // A band change resets the data: one step, so it can be taken back.
-  History().Record(StepTitle(6525), [this] {
+  History().Record(StepTitle(kMsgStepChangeModelAndBand), [this] {
     FrmModel dialog(
         app_, [this] { files_->ResetData(); }, this);
     dialog.exec();
@@ -1106,13 +1113,13 @@ void FrmMain::MnuCHDelete_Click() {
 }
 
 void FrmMain::MnuViewSetMode_Click() {
-  History().Record(StepTitle(6521), [this] {
+  History().Record(StepTitle(kMsgStepFunctionSettings), [this] {
     FrmOption dialog(app_, this);
     dialog.exec();
   });
 }
 void FrmMain::MnuViewScan_Click() {
-  History().Record(StepTitle(6522), [this] {
+  History().Record(StepTitle(kMsgStepScanSettings), [this] {
     FrmScan dialog(app_, this);
     dialog.exec();
   });
@@ -1142,7 +1149,7 @@ void FrmMain::MnuSetInit_Click() {
 void FrmMain::mnuProRead_Click() {
   SaveOldGridData();
   // A read over unsaved work can be taken back.
-  History().Record(StepTitle(6526), [this] { radio_->mnuProRead_Click(); });
+  History().Record(StepTitle(kMsgStepReadFromRadio), [this] { radio_->mnuProRead_Click(); });
 }
 
 void FrmMain::MnuProWrite_Click() {

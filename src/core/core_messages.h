@@ -5,6 +5,10 @@
 
 namespace kd52l {
 
+// The font the language file names for the windows, and its size in points.
+inline constexpr int kMsgFontName = 20;
+inline constexpr int kMsgFontSize = 21;
+
 inline constexpr int kMsgRxFrequency = 1101;                // "RX Frequency"
 inline constexpr int kMsgChannelName = 1103;                // "Name"
 inline constexpr int kMsgTxInhibit = 1105;                  // "TX Inhibit"

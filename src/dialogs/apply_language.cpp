@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "core/core_messages.h"
 #include "core/message_table.h"
 #include "dialogs/dialog_messages.h"
 
@@ -116,9 +117,9 @@ void SetTipTag(QObject* object, int messageNumber) {
 void ApplyLanguageFont(QWidget* window, const MessageTable& m) {
   // One font for the window; children inherit it. Setting the font it already
   // has changes nothing.
-  const QString fontName = m.Message(20);
+  const QString fontName = m.Message(kMsgFontName);
   bool sizeOk = false;
-  const double fontSize = m.Message(21).toDouble(&sizeOk);
+  const double fontSize = m.Message(kMsgFontSize).toDouble(&sizeOk);
   if (!fontName.isEmpty() || (sizeOk && fontSize > 0)) {
     QFont font = window->font();
     if (!fontName.isEmpty()) font.setFamily(fontName);

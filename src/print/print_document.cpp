@@ -346,7 +346,7 @@ void WriteSettings(DocumentWriter& w, const PrintSource& s) {
 QFont PrintFont(const MessageTable& messages) {
   QFont font;
   QStringList families;
-  const QString named = messages.Message(20);
+  const QString named = messages.Message(kMsgFontName);
   if (!named.isEmpty()) families << named;
   // Glyphs the named font lacks come from these, Chinese ones included.
   families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
