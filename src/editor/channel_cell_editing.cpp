@@ -11,6 +11,8 @@
 #include "core/app_context.h"
 #include "core/channel_grid_texts.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
+#include "dialogs/dialog_messages.h"
 #include "editor/channel_grid.h"
 #include "editor/channel_table_model.h"
 #include "editor/editor_messages.h"
@@ -138,6 +140,11 @@ QComboBox* ChannelCellEditing::MakeCombo(const char* name) {
   c->setObjectName(QLatin1String(name));
   c->setEditable(false);
   c->setFocusPolicy(Qt::StrongFocus);
+  // A list says its chosen entry with its name: each change is announced
+  // while the list is open (a hidden one is only being preset).
+  connect(c, &QComboBox::currentIndexChanged, this, [c] {
+    if (!c->isHidden()) AnnounceNameChange(c);
+  });
   return c;
 }
 
@@ -203,6 +210,8 @@ void FillList(QComboBox* combo, const QStringList& items) {
 }  // namespace
 
 void ChannelCellEditing::LoadLists() {
+  // A list's name is heard with its chosen entry, in the language's words.
+  SetNameWithValuePattern(app_.messages.Message(kMsgNameWithValue));
   if (!ComboB_WN) FillList(Combo_WN, texts_.bandwidth);
   FillList(Combo_Power, texts_.power);
   FillList(Combo_RepLock, texts_.lockMode);
@@ -251,10 +260,22 @@ void ChannelCellEditing::ShowEditor(QWidget* editor, const QRect& cell) {
     r.setHeight(std::max(cell.height(), editor->sizeHint().height()));
   editor->setGeometry(r);
   editor->setAccessibleName(grid_.EditorName(editRow_, editCol_));
+  // The whole text is selected before the editor takes the focus: a
+  // selection announced after the focus would cut off the editor's name.
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
   editor->show();
   editor->raise();
   editor->setFocus(Qt::OtherFocusReason);
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  AnnounceOpenEditor(editor);
+}
+
+void ChannelCellEditing::AnnounceOpenEditor(QWidget* editor) {
+  // Said again once the focus has arrived and everything the opening set
+  // off has been told, so the editor's name ("TX Frequency, channel 1") is
+  // the last thing a screen reader hears of it, every time.
+  QTimer::singleShot(0, editor, [editor] {
+    if (!editor->isHidden() && editor->hasFocus()) AnnounceNameChange(editor);
+  });
 }
 
 void ChannelCellEditing::Open() {
@@ -274,6 +295,14 @@ void ChannelCellEditing::Open() {
     if (selected.size() > 1 && std::find(selected.begin(), selected.end(), ch) != selected.end())
       editTargets_ = selected;
   }
+  // What Escape puts back: the records as they are now, before any stage of
+  // this editor stored anything.
+  openedWith_.clear();
+  for (int target : editTargets_) {
+    if (target >= 0 && target < kChannelCount)
+      openedWith_.emplace_back(target, app_.data.channels[target]);
+  }
+  toneStepKey_.clear();
   const QRect cell = EditCellRect();
   editorTop_ = cell.top();
   const QString text = grid_.CellText(r, c);
@@ -347,6 +376,7 @@ void ChannelCellEditing::Combo_CodeType_Click(int p) {
     ComboCTCSS->show();
     ComboCTCSS->raise();
     ComboCTCSS->setFocus(Qt::OtherFocusReason);
+    AnnounceOpenEditor(ComboCTCSS);
   } else if (p == kToneDcs) {
     const int position = rx ? rec.RxDcsInv * 512 + rec.RxDcs : rec.TxDcsInv * 512 + rec.TxDcs;
     ComboDCS->setCurrentIndex(ListFindText(texts_.dcs, ListItemAt(texts_.dcs, position)));
@@ -355,6 +385,7 @@ void ChannelCellEditing::Combo_CodeType_Click(int p) {
     ComboDCS->show();
     ComboDCS->raise();
     ComboDCS->setFocus(Qt::OtherFocusReason);
+    AnnounceOpenEditor(ComboDCS);
   }
   const bool hadFocus = Combo_CodeType->hasFocus();
   Combo_CodeType->hide();
@@ -386,7 +417,26 @@ void ChannelCellEditing::PlaceCellEditors() {
 }
 
 void ChannelCellEditing::CancelEdit() {
+  // The tone editor stores the type as soon as it is chosen; Escape in its
+  // second stage (or an undo while it is open) leaves the records as they
+  // were when the editor opened, and the history as if it never had.
+  const bool restore = OpenEditor() && !toneStepKey_.isEmpty();
+  std::vector<int> restored;
+  if (restore) {
+    history_.Record(
+        EditStepName(editCol_, editTargets_),
+        [&] {
+          for (const auto& [ch, record] : openedWith_) {
+            if (app_.data.channels[ch] == record) continue;
+            app_.data.channels[ch] = record;
+            restored.push_back(ch);
+          }
+        },
+        QString(), toneStepKey_);
+  }
+  toneStepKey_.clear();
   HideCellEditors();
+  grid_.ShowChannels(restored);
 }
 
 void ChannelCellEditing::Warn() {
@@ -476,6 +526,8 @@ void ChannelCellEditing::SaveOldGridData() {
     }
   }
   grid_.ShowChannels(shown);
+  // Committed: Escape has nothing left to take back.
+  toneStepKey_.clear();
   committing_ = false;
 }
 
@@ -536,6 +588,7 @@ void ChannelCellEditing::StoreOnTargets(int col, const QString& value, ToneStage
   for (int ch : targets) list << QString::number(ch);
   const QString key = QStringLiteral("tone %1: ").arg(col) + list.join(QLatin1Char(' '));
   const QString openKey = tone && stage == ToneStage::Type ? key : QString();
+  if (!openKey.isEmpty()) toneStepKey_ = openKey;
   const QString joinKey = tone && stage != ToneStage::Type ? key : QString();
   int warnings = 0;
   history_.Record(
@@ -596,8 +649,12 @@ bool ChannelCellEditing::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (event->type() == QEvent::FocusIn) {
+    // Back in a text box (after a warning, a menu): the whole text is
+    // selected again; an unchanged selection is not announced again.
     if (auto* line = qobject_cast<QLineEdit*>(editor))
-      QTimer::singleShot(0, line, [line] { line->selectAll(); });
+      QTimer::singleShot(0, line, [line] {
+        if (line->selectedText() != line->text()) line->selectAll();
+      });
   }
   return QObject::eventFilter(watched, event);
 }

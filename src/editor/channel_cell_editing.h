@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/document_history.h"
+#include "model/channel_record.h"
 
 class QComboBox;
 class QLineEdit;
@@ -45,7 +46,9 @@ class ChannelCellEditing : public QObject {
   void Open();
   // Commits the open editor, if any, into the record of the edit cell.
   void SaveOldGridData();
-  // Closes the open editor without storing anything (Escape).
+  // Closes the open editor without storing anything (Escape); a tone type
+  // the open tone editor stored already is taken back, with the fields it
+  // reset: the records are as they were when the editor opened.
   void CancelEdit();
   void HideCellEditors();
   // Keeps the open editor on its row while the grid scrolls, or closes it
@@ -104,6 +107,7 @@ class ChannelCellEditing : public QObject {
   QComboBox* ListEditorOfColumn(int column) const;
   QList<QWidget*> Editors() const;
   void ShowEditor(QWidget* editor, const QRect& cell);
+  void AnnounceOpenEditor(QWidget* editor);
   void PlaceCellEditors();
   QRect EditCellRect() const;
   bool IsFreeNetLayout() const;
@@ -128,6 +132,11 @@ class ChannelCellEditing : public QObject {
   bool committing_ = false;
   // The channels an open list or tone editor applies to (bulk edit).
   std::vector<int> editTargets_;
+  // Those channels' records as they were when the editor opened.
+  std::vector<std::pair<int, ChannelRecord>> openedWith_;
+  // The open undo step of a tone type stored by the open tone editor; empty
+  // while this editor has stored nothing.
+  QString toneStepKey_;
 };
 
 }  // namespace kd52l

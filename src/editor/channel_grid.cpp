@@ -136,6 +136,25 @@ QString ChannelGrid::EditorName(int row, int col) const {
   return text;
 }
 
+bool ChannelGrid::ChannelInUse(int ch) const {
+  if (ch < 0 || ch >= kChannelCount) return false;
+  return ch == 0 || app_.data.channels[ch].Valid == 1;
+}
+
+QString ChannelGrid::NotInUseText(int ch) const {
+  QString text = AccessibleMessage(kMsgChannelNotInUse);
+  text.replace(QLatin1String("%1"), QString::fromStdString(ChannelLabel(ch)));
+  return text;
+}
+
+QString ChannelGrid::SelectionText() const {
+  const size_t count = SelectedChannels().size();
+  if (count < 2) return {};
+  QString text = AccessibleMessage(kMsgChannelsSelected);
+  text.replace(QLatin1String("%1"), QString::number(count));
+  return text;
+}
+
 void ChannelGrid::RememberSpokenText(int modelRow, int modelColumn, const QString& text) const {
   spokenText_.insert(modelRow * 64 + modelColumn, text);
 }
@@ -168,16 +187,18 @@ void ChannelGrid::InitShowListContent() {
                     !IsGridColumnShown(app_.profile, app_.data.band.variant, c));
   FitLastColumn();
 
-  if (curRow > 0 && curCol > 0) {
-    SetCurrentCell(curRow, curCol);
-  } else {
-    SetCurrentCell(RowOfChannel(1), kColRxFre);
-  }
+  // There is always a current cell the user can see, so the first arrow key
+  // after Read, Open or a band change moves from it and is heard: never
+  // edition A's hidden VFO row or a column the band hides.
+  const bool rowShown = curRow > 0 && !isRowHidden(ChannelOfRow(curRow));
+  const bool colShown = curCol > 0 && !isColumnHidden(ChannelTableModel::ModelColumnOf(curCol));
+  SetCurrentCell(rowShown ? curRow : RowOfChannel(1), colShown ? curCol : kColRxFre);
   // The user keeps looking at the same rows after a refresh.
   verticalScrollBar()->setValue(topValue);
   horizontalScrollBar()->setValue(leftValue);
   if (cornerButton_) cornerButton_->update();
   setUpdatesEnabled(true);
+  shownCells_ = ShownCells();
 }
 
 void ChannelGrid::ShowAll_CH_Data() {
@@ -186,6 +207,30 @@ void ChannelGrid::ShowAll_CH_Data() {
 
 void ChannelGrid::ShowCH_Data(int rCHID) {
   model_->RowChanged(rCHID);
+}
+
+void ChannelGrid::TellShownCells() {
+  const QRect shown = ShownCells();
+  if (GridNoticesWanted()) NotifyShownCellsChanged(this, shownCells_, shown);
+  shownCells_ = shown;
+}
+
+void ChannelGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // More or fewer rows fit: as after a scroll.
+  TellShownCells();
+}
+
+QRect ChannelGrid::ShownCells() const {
+  const QRect area = viewport()->rect();
+  const int top = rowAt(area.top());
+  int bottom = rowAt(area.bottom());
+  if (bottom < 0) bottom = model_->rowCount() - 1;
+  const int left = columnAt(area.left());
+  int right = columnAt(area.right());
+  if (right < 0) right = model_->columnCount() - 1;
+  if (top < 0 || left < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void ChannelGrid::FitLastColumn() {
@@ -240,6 +285,9 @@ void ChannelGrid::CancelEdit() {
 
 void ChannelGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
+  // Cells come into view and leave it: a screen reader is told, or it goes
+  // on leaving out what it last knew to be off screen.
+  TellShownCells();
   // An open editor stays on its row, or closes when the row leaves the view.
   if (editing_) editing_->FollowScroll();
 }
@@ -346,6 +394,20 @@ void ChannelGrid::selectionChanged(const QItemSelection& selected,
   };
   notify(selected, QAccessible::SelectionAdd);
   notify(deselected, QAccessible::SelectionRemove);
+  // "3 channels selected": said by the current cell, told as a change of its
+  // description when the count changes (and once when it drops back to one).
+  const int count = static_cast<int>(SelectedChannels().size());
+  if (count != selectedCount_) {
+    const bool tell = count > 1 || selectedCount_ > 1;
+    selectedCount_ = count;
+    const QModelIndex current = currentIndex();
+    if (tell && current.isValid()) {
+      if (QAccessibleInterface* cell = table->CellOfModel(current.row(), current.column())) {
+        QAccessibleEvent event(cell, QAccessible::DescriptionChanged);
+        SendGridNotice(&event);
+      }
+    }
+  }
 }
 
 void ChannelGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -88,6 +88,14 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // The name an editor has while it edits grid cell (row, col): the column's
   // caption and the channel, "Power, channel 5".
   QString EditorName(int row, int col) const;
+  // Whether channel `ch` is in use (the VFO always is).
+  bool ChannelInUse(int ch) const;
+  // What a screen reader hears of a cell of an empty channel: "channel 41,
+  // not in use".
+  QString NotInUseText(int ch) const;
+  // "3 channels selected" while more than one channel is selected; empty
+  // otherwise.
+  QString SelectionText() const;
   // The text a screen reader was last given for a cell: a later change of the
   // cell is announced to it.
   void RememberSpokenText(int modelRow, int modelColumn, const QString& text) const;
@@ -120,6 +128,7 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -137,6 +146,15 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // double click on a selected row narrows the selection, the double click
   // opens the editor for the rows selected before it.
   std::vector<int> selectionBeforePress_;
+  // The model cells (columns x rows) in view, at least in part.
+  QRect ShownCells() const;
+  // Tells a screen reader which cells came into view or left it since the
+  // last time, and keeps the new ones.
+  void TellShownCells();
+  // Those last told to a screen reader.
+  QRect shownCells_;
+  // The number of selected channels a screen reader was last told of.
+  int selectedCount_ = 1;
   // What a screen reader was last given per cell (key: row * 64 + column).
   mutable QHash<int, QString> spokenText_;
 };

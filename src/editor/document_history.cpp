@@ -47,8 +47,10 @@ class DocumentStep : public QUndoCommand {
     const auto* next = static_cast<const DocumentStep*>(other);
     if (openKey_.isEmpty() || next->joinKey_ != openKey_) return false;
     MergeChange(change_, next->change_);
-    // The second stage finishes the step.
+    // The second stage finishes the step; one that put everything back
+    // (an edit cancelled after its first stage) leaves no step at all.
     openKey_.clear();
+    if (change_.IsEmpty()) setObsolete(true);
     return true;
   }
 

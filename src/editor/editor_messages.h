@@ -10,10 +10,12 @@ inline constexpr int kMsgInsertNoRoom =
     6560;  // "Channel 199 is in use: an empty channel cannot ..."
 
 // Texts a screen reader hears from the grid.
-inline constexpr int kMsgGridName = 6800;         // the table's name
-inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
-inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
-inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
-inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
+inline constexpr int kMsgGridName = 6800;          // the table's name
+inline constexpr int kMsgEditorName = 6801;        // "%1, channel %2"
+inline constexpr int kMsgEditorNameVfo = 6802;     // "%1, VFO"
+inline constexpr int kMsgDamagedCell = 6803;       // a damaged cell's description
+inline constexpr int kMsgGridDescription = 6804;   // the keys of the grid
+inline constexpr int kMsgChannelNotInUse = 7800;   // "channel %1, not in use"
+inline constexpr int kMsgChannelsSelected = 7802;  // "%1 channels selected"
 
 }  // namespace kd52l

@@ -192,6 +192,31 @@ TEST_F(GridDisplay, FullRefreshKeepsTheCurrentCellAndTheRowsInView) {
   EXPECT_EQ(grid()->verticalScrollBar()->value(), 30);
 }
 
+TEST_F(GridDisplay, AfterABandChangeTheCurrentCellIsOneTheUserSees) {
+  // Edition A: on a column the 149 MHz layout hides, the current cell moves
+  // to the receive column of the same channel.
+  Start(kEditionA, 1);
+  grid()->SetCurrentCell(RowOfChannel(5), kColTxFre);
+  SetBand(data(), 0);
+  Refresh();
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(5));
+  EXPECT_EQ(grid()->CurrentCol(), kColRxFre);
+  // A shown column stays the current one.
+  grid()->SetCurrentCell(RowOfChannel(5), kColName);
+  Refresh();
+  EXPECT_EQ(grid()->CurrentCol(), kColName);
+  // Never the hidden VFO row.
+  grid()->SetCurrentCell(RowOfChannel(0), kColName);
+  Refresh();
+  EXPECT_FALSE(grid()->isRowHidden(grid()->CurrentChannel()));
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(1));
+  // Edition B shows its VFO row: it may stay the current one.
+  Start(kEditionB);
+  grid()->SetCurrentCell(RowOfChannel(0), kColPower);
+  Refresh();
+  EXPECT_EQ(grid()->CurrentRow(), RowOfChannel(0));
+}
+
 TEST_F(GridDisplay, DcsListHoldsEveryCodeWithBothPolarities) {
   Start(kEditionB);
   const QComboBox* dcs = grid()->Editing().ComboDCS;

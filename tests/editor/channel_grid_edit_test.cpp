@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QUndoStack>
+#include <cctype>
 
 #include "core/channel_grid_texts.h"
+#include "model/channel_edit.h"
 #include "model/value_codecs.h"
 #include "support/channel_editor_fixture.h"
 
@@ -386,6 +389,125 @@ TEST_F(GridEdit, ToneTypeCtcssThenToneStoresBoth) {
   EXPECT_EQ(rec(4).TxCtcss, 13);
   EXPECT_EQ(Cell(4, kColTxTone), QStringLiteral("100.0"));
   EXPECT_EQ(rec(4).RxCodeType, 0);
+}
+
+// Escape in the tone editor: the type was stored when it was chosen, and the
+// second stage is taken back with it. The whole record is as it was when the
+// editor opened, and the history holds no step for it.
+struct ToneEscapeCase {
+  const char* what;
+  const EditionProfile* profile;
+  int band;
+  int col;
+  int typeBefore;   // the channel's tone type when the editor opens
+  int typeChosen;   // first stage
+  int secondStage;  // position chosen in the second stage
+  const char* second;
+};
+
+class GridToneEscape : public ::testing::TestWithParam<ToneEscapeCase>,
+                       public ChannelEditorFixture {};
+
+TEST_P(GridToneEscape, LeavesTheRecordAsItWasWhenTheEditorOpened) {
+  const ToneEscapeCase& c = GetParam();
+  Start(*c.profile, c.band);
+  Use(4, data().band.rxMin + 1);
+  ChannelRecord& r = rec(4);
+  r.RxCodeType = r.TxCodeType = static_cast<int16_t>(c.typeBefore);
+  r.RxCtcss = r.TxCtcss = 12;
+  r.RxDcs = r.TxDcs = 23;
+  r.RxDcsInv = r.TxDcsInv = 1;
+  // A squelch condition and the repeater lock need a receive tone: set only
+  // where there is one, as the edit rules would have left them.
+  r.SqlCon = c.typeBefore == kToneNone ? 0 : 1;
+  r.RepLock = c.typeBefore == kToneNone ? 2 : 1;
+  grid()->ShowCH_Data(4);
+  const ChannelRecord before = r;
+  const QString shown = Cell(4, c.col);
+  const int steps = history->Stack()->count();
+  const QString lastStep = history->Stack()->undoText();
+
+  Open(4, c.col);
+  ASSERT_EQ(EditorName(), QStringLiteral("Combo_CodeType"));
+  Pick(c.typeChosen);
+  ASSERT_EQ(EditorName(), QLatin1String(c.second));
+  Choose(c.secondStage);
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_TRUE(grid()->hasFocus());
+  EXPECT_TRUE(rec(4) == before);
+  EXPECT_EQ(rec(4).RxCodeType, before.RxCodeType);
+  EXPECT_EQ(rec(4).SqlCon, before.SqlCon);
+  EXPECT_EQ(rec(4).RepLock, before.RepLock);
+  EXPECT_EQ(Cell(4, c.col), shown);
+  EXPECT_EQ(history->Stack()->count(), steps);
+  EXPECT_EQ(history->Stack()->undoText(), lastStep);
+  EXPECT_FALSE(history->Stack()->canRedo());
+  // A later commit finds nothing to store.
+  grid()->SaveOldGridData();
+  EXPECT_TRUE(rec(4) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, GridToneEscape,
+    ::testing::Values(ToneEscapeCase{"B rx none to ctcss", &kEditionB, -1, kColRxTone, kToneNone,
+                                     kToneCtcss, 20, "ComboCTCSS"},
+                      ToneEscapeCase{"B rx dcs to ctcss", &kEditionB, -1, kColRxTone, kToneDcs,
+                                     kToneCtcss, 3, "ComboCTCSS"},
+                      ToneEscapeCase{"B rx ctcss to dcs", &kEditionB, -1, kColRxTone, kToneCtcss,
+                                     kToneDcs, 40, "ComboDCS"},
+                      ToneEscapeCase{"B tx none to dcs", &kEditionB, -1, kColTxTone, kToneNone,
+                                     kToneDcs, 7, "ComboDCS"},
+                      ToneEscapeCase{"A rx none to dcs", &kEditionA, 1, kColRxTone, kToneNone,
+                                     kToneDcs, 600, "ComboDCS"},
+                      ToneEscapeCase{"A tx ctcss to dcs", &kEditionA, 1, kColTxTone, kToneCtcss,
+                                     kToneDcs, 2, "ComboDCS"},
+                      ToneEscapeCase{"A rx dcs, same type again", &kEditionA, 0, kColRxTone,
+                                     kToneDcs, kToneDcs, 5, "ComboDCS"}),
+    [](const ::testing::TestParamInfo<ToneEscapeCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST_F(GridEdit, EscapeInTheToneEditorTakesBackEverySelectedChannel) {
+  Start(kEditionB);
+  for (int ch : {3, 4, 5}) Use(ch, 145.5 + ch);
+  rec(4).RxCodeType = kToneDcs;
+  rec(4).SqlCon = 1;
+  rec(4).RepLock = 1;
+  grid()->ShowAll_CH_Data();
+  const ChannelTable before = data().channels;
+  const int steps = history->Stack()->count();
+  Focus();
+  grid()->SetCurrentCell(RowOfChannel(3), kColRxTone);
+  grid()->SelectChannels({3, 4, 5});
+  grid()->MSFlexGrid1_DblClick();
+  ASSERT_EQ(EditorName(), QStringLiteral("Combo_CodeType"));
+  Pick(kToneCtcss);
+  ASSERT_EQ(rec(5).RxCodeType, kToneCtcss);
+  Choose(30);
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  EXPECT_TRUE(data().channels == before);
+  EXPECT_EQ(history->Stack()->count(), steps);
+}
+
+TEST_F(GridEdit, WithoutEscapeTheTypeChosenStaysStoredWhenTheRowScrollsAway) {
+  // Only Escape takes the type back: the described tone editor stores it at
+  // once, and an editor closed by scrolling its row away stores nothing more.
+  Start(kEditionB);
+  Use(4, 145.5);
+  Open(4, kColRxTone);
+  Pick(kToneCtcss);
+  ASSERT_EQ(EditorName(), QStringLiteral("ComboCTCSS"));
+  Choose(20);
+  grid()->verticalScrollBar()->setValue(100);
+  EXPECT_EQ(Editor(), nullptr);
+  grid()->SaveOldGridData();
+  EXPECT_EQ(rec(4).RxCodeType, kToneCtcss);
+  EXPECT_NE(rec(4).RxCtcss, 20);
 }
 
 TEST_F(GridEdit, DcsPosition531IsCode023Inverted) {
