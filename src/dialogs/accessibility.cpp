@@ -80,8 +80,10 @@ class QuietLabelAccessible : public QAccessibleWidget {
   }
 };
 
-// A checkable menu entry as a check box inside its menu, so that "not
-// checked" is said as well as "checked".
+// A menu entry (not a submenu) read by its plain caption: without the
+// access-key suffix "(O)" the Chinese captions end with. A checkable entry is
+// a check box inside its menu, so that "not checked" is said as well as
+// "checked".
 class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   CheckMenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
@@ -119,15 +121,17 @@ class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleA
     const QRect r = menu_->actionGeometry(action_);
     return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
   }
-  QAccessible::Role role() const override { return QAccessible::CheckBox; }
+  QAccessible::Role role() const override {
+    return action_ && action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+  }
   QAccessible::State state() const override {
     QAccessible::State s;
     if (!action_ || !menu_) {
       s.invalid = true;
       return s;
     }
-    s.checkable = true;
-    s.checked = action_->isChecked();
+    s.checkable = action_->isCheckable();
+    s.checked = action_->isCheckable() && action_->isChecked();
     s.focusable = true;
     if (!action_->isEnabled()) s.disabled = true;
     if (!action_->isVisible() || !menu_->isVisible()) s.invisible = true;
@@ -139,7 +143,10 @@ class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleA
   }
 
   // QAccessibleActionInterface
-  QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+  QStringList actionNames() const override {
+    if (action_ && !action_->isCheckable()) return {pressAction()};
+    return {toggleAction(), pressAction()};
+  }
   void doAction(const QString& name) override {
     if (action_ && action_->isEnabled() && (name == toggleAction() || name == pressAction()))
       action_->trigger();
@@ -162,7 +169,8 @@ QAccessibleInterface* Factory(const QString& classname, QObject* object) {
     return new ValueNamedListAccessible(static_cast<QComboBox*>(object));
   if (classname == QLatin1String("QAction")) {
     auto* action = static_cast<QAction*>(object);
-    if (!action->isCheckable()) return nullptr;
+    // Submenus and separators stay Qt's own.
+    if (action->menu() || action->isSeparator()) return nullptr;
     for (QObject* o : action->associatedObjects()) {
       if (auto* menu = qobject_cast<QMenu*>(o)) return new CheckMenuItemAccessible(menu, action);
     }

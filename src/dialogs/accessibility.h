@@ -53,8 +53,10 @@ void SendAccessibleNotice(QAccessibleEvent* event);
 // Whether anyone takes the notices: notices that cost work are made only then.
 bool AccessibleNoticesWanted();
 
-// Checkable menu entries say "checked" or "not checked" to a screen reader,
-// whether they are set or not. Installed once by the program's windows.
+// Menu entries are read by their plain captions (no "(O)" after a Chinese
+// caption), and checkable ones say "checked" or "not checked" to a screen
+// reader, whether they are set or not. Installed once by the program's
+// windows.
 void InstallAccessibleCheckMarks();
 
 }  // namespace kd52l

@@ -342,6 +342,32 @@ TEST_F(Accessibility, CheckableMenuEntriesSayWhetherTheyAreSet) {
   verify->setChecked(false);
 }
 
+TEST_F(Accessibility, MenuEntriesAreReadWithoutTheirAccessKeySuffix) {
+  Start(kEditionB);
+  for (int language : {2, 1}) {
+    SCOPED_TRACE(language);
+    main->SetLanguage(language);
+    for (const char* name : {"mnuFileOpen", "mnuFileSave", "MnuViewSetMode", "MnuCHCopy"}) {
+      QAction* action = Action(name);
+      ASSERT_NE(action, nullptr) << name;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
+      ASSERT_NE(iface, nullptr) << name;
+      const QString heard = iface->text(QAccessible::Name);
+      EXPECT_EQ(heard, PlainCaption(action->text())) << name;
+      EXPECT_FALSE(heard.contains(QLatin1Char('(')) || heard.contains(QLatin1Char('&')))
+          << heard.toStdString();
+      EXPECT_EQ(iface->role(), QAccessible::MenuItem) << name;
+      EXPECT_FALSE(iface->state().checkable) << name;
+      EXPECT_EQ(iface->actionInterface()->actionNames(),
+                QStringList{QAccessibleActionInterface::pressAction()});
+    }
+    // The captions themselves stay as they are, with their access keys.
+    if (language == 2) {
+      EXPECT_TRUE(Action("mnuFileOpen")->text().contains(QStringLiteral("(&")));
+    }
+  }
+}
+
 TEST_F(Accessibility, PortListIsNamedByItsCaptionAndItsItemsDescribeTheDevice) {
   Start(kEditionA);
   std::unique_ptr<QWidget> w = BuildPorts(*this);
