@@ -494,14 +494,15 @@ void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const Q
 void NotifyShownCellsChanged(ChannelGrid* grid, const QRect& before, const QRect& after) {
   auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
   if (!table || before == after) return;
-  QAccessible::State changed;
-  changed.offscreen = true;
+  // Told as a cell shown or hidden: that is what the desktop bridge passes
+  // on as the "showing" state (a bare change of the offscreen state it drops).
   const QRect all = before.united(after);
   for (int r = all.top(); r <= all.bottom(); ++r) {
     for (int c = all.left(); c <= all.right(); ++c) {
-      if (before.contains(c, r) == after.contains(c, r)) continue;
+      const bool shown = after.contains(c, r);
+      if (before.contains(c, r) == shown) continue;
       if (QAccessibleInterface* cell = table->CellOfModel(r, c)) {
-        QAccessibleStateChangeEvent event(cell, changed);
+        QAccessibleEvent event(cell, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         SendGridNotice(&event);
       }
     }

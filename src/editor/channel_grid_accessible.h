@@ -100,8 +100,8 @@ void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const Q
 // Announces the grid's current cell as the focus.
 void NotifyCurrentCellFocus(ChannelGrid* grid);
 // After a scroll: the cells that came into view or left it (model rows and
-// columns, as rectangles of columns x rows) are told their "on screen" state
-// changed, so a reader that keeps what it learnt does not leave them out.
+// columns, as rectangles of columns x rows) are told they were shown or
+// hidden, so a reader that keeps what it learnt does not leave them out.
 void NotifyShownCellsChanged(ChannelGrid* grid, const QRect& before, const QRect& after);
 
 }  // namespace kd52l

@@ -733,22 +733,27 @@ TEST_F(Accessibility, ScrollingTellsWhichCellsCameIntoViewAndWhichLeft) {
   log.events.clear();
   QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
   ASSERT_EQ(grid()->CurrentRow(), RowOfChannel(199));
-  // The cells now in view say so; those that left say they are off screen.
-  bool bottomShown = false, topLeft = false;
+  // The cells now in view say so; those that left say they are hidden, and
+  // what each says agrees with the cell's state.
+  bool bottomShown = false, topHidden = false;
   for (const EventLog::Seen& e : log.events) {
-    if (e.type != QAccessible::StateChanged || e.role != QAccessible::Cell) continue;
+    if (e.role != QAccessible::Cell ||
+        (e.type != QAccessible::ObjectShow && e.type != QAccessible::ObjectHide))
+      continue;
     QAccessibleInterface* cell = Table()->tableInterface()->cellAt(e.row, e.column);
     ASSERT_NE(cell, nullptr);
-    if (e.row >= 195) bottomShown |= !cell->state().offscreen;
-    if (e.row <= 3) topLeft |= static_cast<bool>(cell->state().offscreen);
+    EXPECT_EQ(e.type == QAccessible::ObjectHide, static_cast<bool>(cell->state().offscreen))
+        << e.row << "," << e.column;
+    if (e.row >= 195) bottomShown |= e.type == QAccessible::ObjectShow;
+    if (e.row <= 3) topHidden |= e.type == QAccessible::ObjectHide;
   }
   EXPECT_TRUE(bottomShown);
-  EXPECT_TRUE(topLeft);
+  EXPECT_TRUE(topHidden);
   // In the last row, exactly the cells now on screen were told.
   const int last = Exposed(199, kColRxFre).first;
   std::set<int> columns;
   for (const EventLog::Seen& e : log.events)
-    if (e.type == QAccessible::StateChanged && e.row == last) columns.insert(e.column);
+    if (e.type == QAccessible::ObjectShow && e.row == last) columns.insert(e.column);
   int onScreen = 0;
   for (int c = 0; c < Table()->tableInterface()->columnCount(); ++c) {
     const bool shown = !Table()->tableInterface()->cellAt(last, c)->state().offscreen;

@@ -105,6 +105,7 @@ class Session:
         pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
         pyatspi.Registry.registerEventListener(self.on_selection, "object:text-selection-changed")
+        pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
 
     def on_focus(self, event):
         if event.detail1 == 1:
@@ -119,6 +120,13 @@ class Session:
         try:
             name = event.any_data if isinstance(event.any_data, str) else event.source.name
             self.heard.append(("name", event.source.getRoleName(), name, event.source))
+        except Exception:
+            pass
+
+    def on_showing(self, event):
+        try:
+            self.heard.append(("showing", event.source.getRoleName(), event.detail1,
+                               event.source))
         except Exception:
             pass
 
@@ -457,6 +465,7 @@ def listen_checks(session, pyatspi, messages, app, main_frame, t):
     first_row = next(r for r in range(t.nRows) if t.getRowDescription(r) == "1")
     if not click_cell(first_row, 0):
         return "a click on the grid's cell did not put the focus there"
+    moves_start = len(session.heard)
     moves = ["Down"] * 4 + ["Page_Down"] * 4 + ["Down"] * 2 + ["Right"] * 4 + ["Up"] * 2 + \
         ["Page_Up"] * 4
     empty_heard = 0
@@ -481,6 +490,11 @@ def listen_checks(session, pyatspi, messages, app, main_frame, t):
             empty_heard += 1
     if empty_heard == 0:
         return "the moves never reached an empty channel"
+    # Paging scrolled the grid: the cells that came into view said so, and
+    # those that left it too, so a reader does not keep leaving them out.
+    showing = heard_since(moves_start, "showing", ("table cell",))
+    if not any(h[2] == 1 for h in showing) or not any(h[2] == 0 for h in showing):
+        return "scrolling the grid told no cell that it came into view or left it"
     print("moves: 20 heard with channel, column and value (%d on empty channels)" % empty_heard,
           flush=True)
 
