@@ -106,6 +106,8 @@ class Session:
         pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
         pyatspi.Registry.registerEventListener(self.on_selection, "object:text-selection-changed")
         pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self.on_description,
+                                               "object:property-change:accessible-description")
 
     def on_focus(self, event):
         if event.detail1 == 1:
@@ -127,6 +129,13 @@ class Session:
         try:
             self.heard.append(("showing", event.source.getRoleName(), event.detail1,
                                event.source))
+        except Exception:
+            pass
+
+    def on_description(self, event):
+        try:
+            self.heard.append(("description", event.source.getRoleName(),
+                               event.source.description, event.source))
         except Exception:
             pass
 
@@ -155,6 +164,15 @@ class Session:
                 return value
             time.sleep(0.05)
         return predicate()
+
+    def shift_key(self, keysym_name):
+        """The key with Shift held (Shift_L is key code 50 on the X server's
+        standard keyboard map)."""
+        self.pyatspi.Registry.generateKeyboardEvent(50, None, self.pyatspi.KEY_PRESS)
+        try:
+            self.key(keysym_name)
+        finally:
+            self.pyatspi.Registry.generateKeyboardEvent(50, None, self.pyatspi.KEY_RELEASE)
 
     def key(self, keysym_name):
         keysyms = {"Down": 0xFF54, "Right": 0xFF53, "Left": 0xFF51, "Up": 0xFF52,
@@ -497,6 +515,25 @@ def listen_checks(session, pyatspi, messages, app, main_frame, t):
         return "scrolling the grid told no cell that it came into view or left it"
     print("moves: 20 heard with channel, column and value (%d on empty channels)" % empty_heard,
           flush=True)
+
+    # 6b. Shift+arrows select channels: the cell the user is on says how many.
+    mark = len(session.heard)
+    session.shift_key("Down")
+    session.shift_key("Down")
+    three = messages[7802].replace("%1", "3")
+    told = session.wait_for(
+        lambda: next((h for h in heard_since(mark, "description", ("table cell",))
+                      if (h[2] or "").endswith(three)), None), 10)
+    if not told:
+        return "selecting three channels was not told: %r" % (
+            [h[2] for h in heard_since(mark, "description")],)
+    print("selection: %r" % told[2], flush=True)
+    mark = len(session.heard)
+    session.key("Down")
+    if not session.wait_for(
+            lambda: next((h for h in heard_since(mark, "description", ("table cell",))
+                          if not (h[2] or "").endswith(three)), None), 10):
+        return "back to one channel was not told"
 
     # 7. An editor opened on ten different cells is named each time, and its
     # name is the last thing it says after it took the focus.
