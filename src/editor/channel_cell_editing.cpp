@@ -609,8 +609,9 @@ StepTitle ChannelCellEditing::EditStepName(int col, const std::vector<int>& targ
   // Field names 6540.. follow the grid's columns 1..13.
   const int field = 6540 + col - 1;
   if (targets.size() == 1)
-    return StepTitle(6510, QString::fromStdString(ChannelLabel(targets.front())), QString(), field);
-  return StepTitle(6511, QString::number(targets.size()), QString(), field);
+    return StepTitle(kMsgStepEditOne, QString::fromStdString(ChannelLabel(targets.front())),
+                     QString(), field);
+  return StepTitle(kMsgStepEditMany, QString::number(targets.size()), QString(), field);
 }
 
 // ---- Scrolling ------------------------------------------------------------

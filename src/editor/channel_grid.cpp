@@ -13,6 +13,7 @@
 
 #include "core/app_context.h"
 #include "core/channel_cell_text.h"
+#include "dialogs/accessibility.h"
 #include "editor/channel_cell_delegate.h"
 #include "editor/channel_cell_editing.h"
 #include "editor/channel_grid_accessible.h"
@@ -76,6 +77,21 @@ ChannelGrid::ChannelGrid(AppContext& app, DocumentHistory& history, QWidget* par
 
   // The editors and what they store.
   editing_ = new ChannelCellEditing(app_, history, *this, texts_);
+  // Row commands, undo and redo are told briefly by the step's name ("Delete
+  // channel 5", "Undo Delete channel 5"); a cell's own edit is heard as its
+  // new value instead.
+  connect(&history, &DocumentHistory::Stepped, this,
+          [this](const QString& name, int number, StepMove move) {
+            if (move == StepMove::Done && (number == kMsgStepEditOne || number == kMsgStepEditMany))
+              return;
+            QString text = name;
+            if (move != StepMove::Done) {
+              text = PlainCaption(
+                  AccessibleMessage(move == StepMove::Undone ? kMsgUndoCaption : kMsgRedoCaption));
+              text.replace(QLatin1String("%1"), name);
+            }
+            TellOnCurrentCell(text);
+          });
 }
 
 ChannelGrid::~ChannelGrid() {
@@ -145,6 +161,17 @@ QString ChannelGrid::NotInUseText(int ch) const {
   QString text = AccessibleMessage(kMsgChannelNotInUse);
   text.replace(QLatin1String("%1"), QString::fromStdString(ChannelLabel(ch)));
   return text;
+}
+
+void ChannelGrid::TellOnCurrentCell(const QString& text) {
+  notice_ = text;
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(this));
+  const QModelIndex current = currentIndex();
+  if (!table || !current.isValid()) return;
+  if (QAccessibleInterface* cell = table->CellOfModel(current.row(), current.column())) {
+    QAccessibleEvent event(cell, QAccessible::DescriptionChanged);
+    SendGridNotice(&event);
+  }
 }
 
 QString ChannelGrid::SelectionText() const {
@@ -373,6 +400,8 @@ void ChannelGrid::focusInEvent(QFocusEvent* event) {
 // the grid sends these notices itself.
 void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QAbstractItemView::currentChanged(current, previous);
+  // A notice belongs to the cell it was told on.
+  notice_.clear();
   if (!current.isValid()) return;
   // The cell the user is on: a change to it is announced even before it was read.
   RememberSpokenText(current.row(), current.column(), current.data(Qt::DisplayRole).toString());

@@ -96,6 +96,10 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // "3 channels selected" while more than one channel is selected; empty
   // otherwise.
   QString SelectionText() const;
+  // A brief notice told on the current cell (a row command, an undo): part
+  // of its description until the current cell moves.
+  void TellOnCurrentCell(const QString& text);
+  QString Notice() const { return notice_; }
   // The text a screen reader was last given for a cell: a later change of the
   // cell is announced to it.
   void RememberSpokenText(int modelRow, int modelColumn, const QString& text) const;
@@ -155,6 +159,7 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   QRect shownCells_;
   // The number of selected channels a screen reader was last told of.
   int selectedCount_ = 1;
+  QString notice_;
   // What a screen reader was last given per cell (key: row * 64 + column).
   mutable QHash<int, QString> spokenText_;
 };

@@ -67,6 +67,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
           if (current.row() == row_ && current.column() == column_) {
             const QString selected = grid_->SelectionText();
             if (!selected.isEmpty()) where += QStringLiteral(", ") + selected;
+            if (!grid_->Notice().isEmpty()) where += QStringLiteral(", ") + grid_->Notice();
           }
           return where;
         }

@@ -18,4 +18,11 @@ inline constexpr int kMsgGridDescription = 6804;   // the keys of the grid
 inline constexpr int kMsgChannelNotInUse = 7800;   // "channel %1, not in use"
 inline constexpr int kMsgChannelsSelected = 7802;  // "%1 channels selected"
 
+// The Edit menu's captions with an undo step's name ("&Undo %1"), and the
+// names of a cell edit's steps ("Edit channel %1 %2", "Edit %2 of %1 channels").
+inline constexpr int kMsgUndoCaption = 6500;
+inline constexpr int kMsgRedoCaption = 6501;
+inline constexpr int kMsgStepEditOne = 6510;
+inline constexpr int kMsgStepEditMany = 6511;
+
 }  // namespace kd52l
