@@ -14,6 +14,7 @@
 #include "core/app_context.h"
 #include "core/channel_grid_texts.h"
 #include "core/ui.h"
+#include "editor/channel_cell_editing.h"
 #include "editor/channel_grid.h"
 #include "editor/document_history.h"
 #include "model/channel_table.h"
@@ -48,7 +49,7 @@ struct Window {
     ChannelGrid& g = Grid();
     g.SelectChannels(all);
     g.MSFlexGrid1_DblClick();
-    g.Combo_Power->setCurrentIndex(position);
+    g.Editing().Combo_Power->setCurrentIndex(position);
     g.SaveOldGridData();
   }
 };

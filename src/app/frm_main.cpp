@@ -243,8 +243,10 @@ void FrmMain::UpdateUndoActions() {
     return can ? app_.messages.Message(withStep).replace(QLatin1String("%1"), step)
                : app_.messages.Message(plain);
   };
-  undoAction->setText(caption(stack->canUndo(), stack->undoText(), kMsgUndoNamed, kMsgMnuEditUndo));
-  redoAction->setText(caption(stack->canRedo(), stack->redoText(), kMsgRedoNamed, kMsgMnuEditRedo));
+  undoAction->setText(
+      caption(stack->canUndo(), stack->undoText(), kMsgUndoCaption, kMsgMnuEditUndo));
+  redoAction->setText(
+      caption(stack->canRedo(), stack->redoText(), kMsgRedoCaption, kMsgMnuEditRedo));
   undoAction->setEnabled(stack->canUndo());
   redoAction->setEnabled(stack->canRedo());
   // Every change, undo and redo moves the stack.

@@ -1,17 +1,66 @@
 #include "dialogs/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <utility>
+#include <vector>
 
 namespace kd52l {
 
 namespace {
 
 constexpr const char* kQuietLabelProperty = "kd52lQuietLabel";
+constexpr const char* kSpeakValueProperty = "kd52lSpeakValue";
+
+QString& NameValuePattern() {
+  static QString pattern = QStringLiteral("%1: %2");
+  return pattern;
+}
+
+// A drop-down list whose name carries its chosen entry (SpeakListValue).
+class ValueNamedListAccessible : public QAccessibleWidget {
+ public:
+  explicit ValueNamedListAccessible(QComboBox* combo)
+      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+  QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return NameWithValue(QAccessibleWidget::text(QAccessible::Name), Combo()->currentText());
+    if (t == QAccessible::Value) return Combo()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == Combo()->view() ? 0 : -1;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.expandable = true;
+    s.expanded = Combo()->view()->isVisible();
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == showMenuAction() || name == pressAction()) {
+      Combo()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+};
 
 // The quiet label: its name is fixed, so the label's own text changes send
 // nothing; the name it reports carries the current text.
@@ -31,8 +80,10 @@ class QuietLabelAccessible : public QAccessibleWidget {
   }
 };
 
-// A checkable menu entry as a check box inside its menu, so that "not
-// checked" is said as well as "checked".
+// A menu entry (not a submenu) read by its plain caption: without the
+// access-key suffix "(O)" the Chinese captions end with. A checkable entry is
+// a check box inside its menu, so that "not checked" is said as well as
+// "checked".
 class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   CheckMenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
@@ -70,15 +121,17 @@ class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleA
     const QRect r = menu_->actionGeometry(action_);
     return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
   }
-  QAccessible::Role role() const override { return QAccessible::CheckBox; }
+  QAccessible::Role role() const override {
+    return action_ && action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+  }
   QAccessible::State state() const override {
     QAccessible::State s;
     if (!action_ || !menu_) {
       s.invalid = true;
       return s;
     }
-    s.checkable = true;
-    s.checked = action_->isChecked();
+    s.checkable = action_->isCheckable();
+    s.checked = action_->isCheckable() && action_->isChecked();
     s.focusable = true;
     if (!action_->isEnabled()) s.disabled = true;
     if (!action_->isVisible() || !menu_->isVisible()) s.invisible = true;
@@ -90,7 +143,10 @@ class CheckMenuItemAccessible : public QAccessibleInterface, public QAccessibleA
   }
 
   // QAccessibleActionInterface
-  QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+  QStringList actionNames() const override {
+    if (action_ && !action_->isCheckable()) return {pressAction()};
+    return {toggleAction(), pressAction()};
+  }
   void doAction(const QString& name) override {
     if (action_ && action_->isEnabled() && (name == toggleAction() || name == pressAction()))
       action_->trigger();
@@ -108,9 +164,13 @@ QAccessibleInterface* Factory(const QString& classname, QObject* object) {
   if (classname == QLatin1String("QLabel") && object &&
       object->property(kQuietLabelProperty).toBool())
     return new QuietLabelAccessible(static_cast<QLabel*>(object));
+  if (classname == QLatin1String("QComboBox") && object &&
+      object->property(kSpeakValueProperty).toBool())
+    return new ValueNamedListAccessible(static_cast<QComboBox*>(object));
   if (classname == QLatin1String("QAction")) {
     auto* action = static_cast<QAction*>(object);
-    if (!action->isCheckable()) return nullptr;
+    // Submenus and separators stay Qt's own.
+    if (action->menu() || action->isSeparator()) return nullptr;
     for (QObject* o : action->associatedObjects()) {
       if (auto* menu = qobject_cast<QMenu*>(o)) return new CheckMenuItemAccessible(menu, action);
     }
@@ -151,6 +211,70 @@ void MakeQuietLabel(QLabel* label, const QString& name) {
   InstallFactoryOnce();
   label->setProperty(kQuietLabelProperty, true);
   label->setAccessibleName(name);
+}
+
+void SpeakListValue(QComboBox* combo) {
+  InstallFactoryOnce();
+  if (!combo || combo->property(kSpeakValueProperty).toBool()) return;
+  combo->setProperty(kSpeakValueProperty, true);
+  QObject::connect(combo, &QComboBox::currentIndexChanged, combo,
+                   [combo] { AnnounceNameChange(combo); });
+}
+
+void SpeakListValues(QWidget* window) {
+  for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+    if (combo->isEditable() || qobject_cast<QAbstractItemView*>(combo->parentWidget())) continue;
+    SpeakListValue(combo);
+  }
+}
+
+QString NameWithValue(const QString& name, const QString& value) {
+  if (value.isEmpty()) return name;
+  if (name.isEmpty()) return value;
+  QString text = NameValuePattern();
+  text.replace(QLatin1String("%1"), name);
+  text.replace(QLatin1String("%2"), value);
+  return text;
+}
+
+void SetNameWithValuePattern(const QString& pattern) {
+  if (pattern.contains(QLatin1String("%1")) && pattern.contains(QLatin1String("%2")))
+    NameValuePattern() = pattern;
+}
+
+void AnnounceNameChange(QWidget* widget) {
+  if (!widget) return;
+  QAccessibleEvent event(widget, QAccessible::NameChanged);
+  SendAccessibleNotice(&event);
+}
+
+namespace {
+
+std::vector<std::pair<int, AccessibleNoticeListener>>& NoticeListeners() {
+  static std::vector<std::pair<int, AccessibleNoticeListener>> listeners;
+  return listeners;
+}
+
+}  // namespace
+
+int AddAccessibleNoticeListener(AccessibleNoticeListener listener) {
+  static int next = 0;
+  NoticeListeners().emplace_back(++next, std::move(listener));
+  return next;
+}
+
+void RemoveAccessibleNoticeListener(int id) {
+  std::erase_if(NoticeListeners(), [id](const auto& l) { return l.first == id; });
+}
+
+bool AccessibleNoticesWanted() {
+  return QAccessible::isActive() || !NoticeListeners().empty();
+}
+
+void SendAccessibleNotice(QAccessibleEvent* event) {
+  const auto listeners = NoticeListeners();
+  for (const auto& l : listeners) l.second(event);
+  QAccessible::updateAccessibility(event);
 }
 
 void InstallAccessibleCheckMarks() {

@@ -15,6 +15,7 @@
 
 #include "core/core_messages.h"
 #include "core/message_table.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/dialog_messages.h"
 
 namespace kd52l {
@@ -132,6 +133,9 @@ void ApplyLanguage(QWidget* window, const MessageTable& m) {
   if (const int tag = TagOf(window, kTagProperty); tag > 0) window->setWindowTitle(m.Message(tag));
 
   ApplyLanguageFont(window, m);
+  // The lists say their chosen entry, in the language's words.
+  SetNameWithValuePattern(m.Message(kMsgNameWithValue));
+  SpeakListValues(window);
 
   for (QObject* o : window->findChildren<QObject*>()) {
     if (auto* a = qobject_cast<QAction*>(o)) {

@@ -18,6 +18,10 @@ inline constexpr int kMsgPasswordLabel = 3101;    // "Password"
 // "%1, character %2": the name of one power-on text box.
 inline constexpr int kMsgCharacterName = 6805;
 
+// "%1: %2": a drop-down list's name followed by its chosen entry, as a
+// screen reader hears it.
+inline constexpr int kMsgNameWithValue = 7801;
+
 // The port window's text for a port from the settings file's port map.
 inline constexpr int kMsgPortMapEntry = 6917;
 

@@ -13,6 +13,7 @@
 #include "core/compare_texts.h"
 #include "core/message_table.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 
 namespace kd52l {
@@ -103,6 +104,11 @@ void FrmBackups::Refresh() {
     auto* item = new QTreeWidgetItem(ListBackups, {entry.model, time});
     item->setToolTip(0, QDir::toNativeSeparators(entry.dataFile));
     item->setToolTip(1, QDir::toNativeSeparators(entry.dataFile));
+    // Read as one line with its captions: the model, then when it was kept.
+    item->setData(0, Qt::AccessibleTextRole,
+                  NameWithValue(messages_.Message(kMsgBackupModel), entry.model) +
+                      QStringLiteral(", ") +
+                      NameWithValue(messages_.Message(kMsgBackupTime), time));
   }
   // The model column fits its longest name with a gap before the time.
   ListBackups->resizeColumnToContents(0);

@@ -162,7 +162,10 @@ FrmCheckConnection::FrmCheckConnection(const MessageTable& messages, ConnectionC
   column->addLayout(buttons);
 
   connect(check_.get(), &ConnectionCheck::StepChanged, this, &FrmCheckConnection::ShowStep);
-  connect(check_.get(), &ConnectionCheck::Finished, this, [this] { ShowRunning(false); });
+  connect(check_.get(), &ConnectionCheck::Finished, this, [this] {
+    TellResult();
+    ShowRunning(false);
+  });
   connect(CommandAgain, &QPushButton::clicked, this, &FrmCheckConnection::StartCheck);
   connect(CommandCancel, &QPushButton::clicked, this, [this] { check_->Cancel(); });
   connect(CommandClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -208,6 +211,16 @@ void FrmCheckConnection::ShowRunning(bool running) {
     CommandClose->setDefault(true);
     CommandClose->setFocus();
   }
+}
+
+void FrmCheckConnection::TellResult() {
+  QStringList failed;
+  QStringList others;
+  for (int i = 0; i < ListSteps->count(); ++i) {
+    const QString heard = ListSteps->item(i)->data(Qt::AccessibleTextRole).toString().trimmed();
+    (check_->Steps()[i].state == CheckState::Failed ? failed : others) << heard;
+  }
+  CommandClose->setAccessibleDescription((failed + others).join(QLatin1Char('\n')));
 }
 
 void FrmCheckConnection::ShowStep(int index) {

@@ -44,6 +44,9 @@ class FrmCheckConnection : public QDialog {
  private:
   void ShowStep(int index);
   void ShowRunning(bool running);
+  // The result as a screen reader hears it when the check ends: on Close,
+  // which takes the focus then, the failed steps first.
+  void TellResult();
 
   const MessageTable& messages_;
   QString portName_;

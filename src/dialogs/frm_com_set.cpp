@@ -15,6 +15,7 @@
 #include "core/settings_file.h"
 #include "core/settings_keys.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/dialog_messages.h"
 
@@ -86,6 +87,8 @@ FrmComSet::FrmComSet(AppContext& app, PortList ports, QWidget* parent)
   grid->addWidget(Label1, 0, 0);
   // The caption names the list for a screen reader.
   Label1->setBuddy(Combo1);
+  // ... and the port chosen is heard with it.
+  SpeakListValue(Combo1);
   grid->addWidget(Combo1, 0, 1);
   grid->addWidget(LabelDevice, 1, 1);
   auto* buttons = new QHBoxLayout;
@@ -112,6 +115,7 @@ void FrmComSet::Form_Load() {
   const MessageTable& m = app_.messages;
   SetTag(this, kMsgSerialPortTitle);
   SetTag(Label1, kMsgPortLabel);
+  SetNameWithValuePattern(m.Message(kMsgNameWithValue));
   setWindowTitle(m.Message(kMsgSerialPortTitle));
   Label1->setText(m.Message(kMsgPortLabel));
   SetOkCancelCaptions(this, m);

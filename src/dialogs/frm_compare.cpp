@@ -16,6 +16,7 @@
 #include "core/file_problem_texts.h"
 #include "core/message_table.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "files/compare_file.h"
 
@@ -48,6 +49,8 @@ FrmCompare::FrmCompare(AppContext& app, Hooks hooks, QWidget* parent)
 
   ListCompare = new QTreeWidget(this);
   ListCompare->setObjectName("ListCompare");
+  // Named for a screen reader like the window it fills.
+  ListCompare->setAccessibleName(m.Message(kMsgCompareTitle));
   ListCompare->setColumnCount(3);
   ListCompare->setUniformRowHeights(true);
   ListCompare->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -256,6 +259,13 @@ void FrmCompare::Fill() {
       if (row.differs && !differing.empty()) ++differing.back();
     }
     item->setData(0, kRowRole, static_cast<int>(r));
+    // A row is read with the captions of its two sides ("Power, channel 5,
+    // Open data: High, Radio: Low"), not as two bare values.
+    if (row.index >= 0) {
+      item->setData(0, Qt::AccessibleTextRole,
+                    row.item + QStringLiteral(", ") + NameWithValue(titles[0], row.left) +
+                        QStringLiteral(", ") + NameWithValue(titles[1], row.right));
+    }
     if (row.differs) {
       for (int c = 0; c < 3; ++c) item->setFont(c, bold);
       item->setBackground(1, kChangedBackground);

@@ -17,6 +17,7 @@
 #include "core/message_table.h"
 #include "core/replace_file_with.h"
 #include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "files/files_messages.h"
 #include "files/safe_file.h"
 #include "model/band_plan.h"
@@ -201,7 +202,9 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   auto label = [this](QLabel*& l, const char* name) {
     l = new QLabel(this);
     l->setObjectName(QLatin1String(name));
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Reachable by Tab and read with its caption, as the other fields are.
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    l->setFocusPolicy(Qt::StrongFocus);
   };
   label(LabelAccepted, "LabelAccepted");
   label(LabelAdjusted, "LabelAdjusted");
@@ -223,6 +226,13 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   counts->addRow(messages.Message(kMsgSkipped), LabelSkipped);
   counts->addRow(messages.Message(kMsgReplaced), LabelReplaced);
   counts->addRow(messages.Message(kMsgFills), LabelFills);
+  countCaptions_ = {{LabelAccepted, messages.Message(kMsgAccepted)},
+                    {LabelAdjusted, messages.Message(kMsgAdjusted)},
+                    {LabelRefused, messages.Message(kMsgRefused)},
+                    {LabelRefusedReasons, QString()},
+                    {LabelSkipped, messages.Message(kMsgSkipped)},
+                    {LabelReplaced, messages.Message(kMsgReplaced)},
+                    {LabelFills, messages.Message(kMsgFills)}};
 
   auto* placement = new QGroupBox(messages.Message(kMsgPlacement), this);
   placement->setObjectName("FramePlacement");
@@ -262,6 +272,13 @@ FrmCsvImport::FrmCsvImport(const RadioData& data, const ChannelCsvImport& import
   connect(OptionReplace, &QRadioButton::toggled, this, [this] { ShowPlan(); });
   connect(CommandApply, &QPushButton::clicked, this, &QDialog::accept);
   connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setTabOrder(LabelAccepted, LabelAdjusted);
+  setTabOrder(LabelAdjusted, LabelRefused);
+  setTabOrder(LabelRefused, LabelRefusedReasons);
+  setTabOrder(LabelRefusedReasons, LabelSkipped);
+  setTabOrder(LabelSkipped, LabelReplaced);
+  setTabOrder(LabelReplaced, LabelFills);
+  setTabOrder(LabelFills, OptionReplace);
   setTabOrder(OptionReplace, OptionAppend);
   setTabOrder(OptionAppend, TextDetails);
   setTabOrder(TextDetails, CommandApply);
@@ -295,6 +312,21 @@ void FrmCsvImport::ShowPlan() {
   if (!bandAdvice_.isEmpty()) notices << bandAdvice_;
   LabelNotice->setText(notices.join(QLatin1Char('\n')));
   LabelNotice->setVisible(!notices.isEmpty());
+
+  // Heard as a screen reader meets them: each count with its caption, and
+  // all of them as the window's description, read when it opens.
+  QStringList summary;
+  for (const auto& [label, caption] : countCaptions_) {
+    QString heard = caption;
+    heard.remove(QLatin1Char('&'));
+    // The caption's own colon gives way to the one the name puts in.
+    while (heard.endsWith(QLatin1Char(':')) || heard.endsWith(QChar(0xFF1A))) heard.chop(1);
+    heard = NameWithValue(heard.trimmed(), label->text());
+    label->setAccessibleName(heard);
+    if (!label->isHidden()) summary << heard;
+  }
+  if (!LabelNotice->isHidden()) summary << LabelNotice->text();
+  setAccessibleDescription(summary.join(QLatin1Char('\n')));
 
   // One line per note, in file order: refusals, adjustments and notes.
   const QString lineWord = messages_.Message(kMsgLine);

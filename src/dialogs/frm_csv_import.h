@@ -8,6 +8,8 @@
 // summary names it. Apply hands back the chosen plan; Cancel changes nothing.
 
 #include <QDialog>
+#include <utility>
+#include <vector>
 
 #include "files/channel_csv.h"
 
@@ -57,6 +59,8 @@ class FrmCsvImport : public QDialog {
   QPushButton* CommandCancel = nullptr;
 
  private:
+  // The summary's count labels with their captions, as a reader hears them.
+  std::vector<std::pair<QLabel*, QString>> countCaptions_;
   void ShowPlan();
 
   const ChannelCsvImport& import_;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/message_table.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/apply_language.h"
 #include "dialogs/dialog_messages.h"
 
@@ -23,6 +24,11 @@ FrmLanguage::FrmLanguage(const MessageTable& m, std::function<void(int)> apply, 
   auto* grid = new QGridLayout(this);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(Combo1, 0, 1);
+  // The caption names the list for a screen reader, which hears the chosen
+  // language with it.
+  Label1->setBuddy(Combo1);
+  SetNameWithValuePattern(m.Message(kMsgNameWithValue));
+  SpeakListValue(Combo1);
   auto* buttons = MakeOkCancelRow(this, &CommandOK, &CommandCancel);
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->setColumnStretch(1, 1);

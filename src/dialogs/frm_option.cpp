@@ -208,6 +208,8 @@ void FrmOption::Build() {
   }
   Combo2->setVisible(freeNetTimeout_);
   Combo1[kTotList]->setVisible(!freeNetTimeout_);
+  // The time-out caption names whichever of its two lists is shown.
+  Label1[kTotList]->setBuddy(freeNetTimeout_ ? Combo2 : Combo1[kTotList]);
 
   // Tab order follows the frames as the user reads them.
   const std::initializer_list<QWidget*> order = {Combo1[kMemChannelList],

@@ -2,85 +2,31 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QClipboard>
-#include <QComboBox>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTimer>
-#include <QValidator>
-#include <charconv>
 #include <cmath>
 
 #include "core/app_context.h"
 #include "core/channel_cell_text.h"
-#include "core/channel_tsv.h"
-#include "core/ui.h"
+#include "dialogs/accessibility.h"
 #include "editor/channel_cell_delegate.h"
+#include "editor/channel_cell_editing.h"
 #include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
 #include "editor/document_history.h"
 #include "editor/editor_messages.h"
 #include "editor/main_window_layout.h"
-#include "model/channel_edit.h"
 #include "model/channel_rows.h"
 #include "model/channel_table.h"
-#include "model/value_codecs.h"
 
 namespace kd52l {
 
 namespace {
-
-// Filters what may be typed or pasted into a text editor: characters that are
-// not allowed are dropped rather than refusing the whole change, and the name
-// editor turns lower-case letters into capitals.
-class CharFilterValidator : public QValidator {
- public:
-  CharFilterValidator(bool nameRules, QObject* parent)
-      : QValidator(parent), nameRules_(nameRules) {}
-
-  State validate(QString& input, int& pos) const override {
-    QString out;
-    out.reserve(input.size());
-    int newPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
-      QChar c = input[i];
-      if (nameRules_ && c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = c.toUpper();
-      if (Allowed(c)) {
-        out += c;
-      } else if (i < pos) {
-        --newPos;
-      }
-    }
-    input = out;
-    pos = newPos;
-    return Acceptable;
-  }
-
- private:
-  bool Allowed(QChar c) const {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return true;
-    if (nameRules_) return (u >= u'A' && u <= u'Z') || u == u'-';
-    return u == u'.';
-  }
-  bool nameRules_;
-};
-
-std::string Latin1(const QString& text) {
-  const QByteArray b = text.toLatin1();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
-
-int16_t ToInt16(const QString& text) {
-  const int32_t v = ValOrDefault(Latin1(text), 0);
-  return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
-}
 
 bool IsEnterKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -89,7 +35,7 @@ bool IsEnterKey(int key) {
 }  // namespace
 
 ChannelGrid::ChannelGrid(AppContext& app, DocumentHistory& history, QWidget* parent)
-    : QTableView(parent), app_(app), history_(&history) {
+    : QTableView(parent), app_(app) {
   setObjectName("MSFlexGrid1");
   ChannelGridAccessible::InstallFactory();
   model_ = new ChannelTableModel(app.data, texts_, this);
@@ -129,164 +75,57 @@ ChannelGrid::ChannelGrid(AppContext& app, DocumentHistory& history, QWidget* par
   cornerButton_ = findChild<QAbstractButton*>();
   if (cornerButton_) cornerButton_->installEventFilter(this);
 
-  // The editors are children of the grid itself rather than of its viewport:
-  // a screen reader then finds the open editor under the table it edits.
-  auto* text1 = new QLineEdit(this);
-  text1->setObjectName("Text1");
-  text1->setMaxLength(9);
-  text1->setValidator(new CharFilterValidator(false, text1));
-  Text1 = text1;
-  auto* text2 = new QLineEdit(this);
-  text2->setObjectName("Text2");
-  text2->setMaxLength(6);
-  text2->setValidator(new CharFilterValidator(true, text2));
-  Text2 = text2;
-  for (QLineEdit* e : {Text1, Text2}) e->setAlignment(Qt::AlignCenter);
-
-  const EditionProfile& p = app_.profile;
-  Combo_RX = nullptr;
-  if (p.freeNetReceiveList) {
-    Combo_RX = MakeCombo("Combo_RX");
-    QStringList items{QString()};
-    for (std::string_view f : kFreeNetFrequencies)
-      items << QString::fromLatin1(f.data(), static_cast<int>(f.size()));
-    Combo_RX->addItems(items);
-  }
-  Combo_WN = MakeCombo("Combo_WN");
-  ComboB_WN = nullptr;
-  if (p.bandwidthEditor == BandwidthEditor::TwoEntries) {
-    Combo_WN->addItems({QStringLiteral("12.5KHz"), QStringLiteral("25KHz")});
-    // Never shown: it maps the two editor entries onto the stored values 0 and 2.
-    ComboB_WN = MakeCombo("ComboB_WN");
-    ComboB_WN->addItems(texts_.bandwidth);
-    connect(Combo_WN, &QComboBox::currentIndexChanged, this, [this] { Combo_WN_Click(); });
-  } else {
-    Combo_WN->addItems(texts_.bandwidth);
-  }
-  Combo_Power = MakeCombo("Combo_Power");
-  Combo_RepLock = MakeCombo("Combo_RepLock");
-  Combo_TxBan = MakeCombo("Combo_TxBan");
-  Combo_Scan = MakeCombo("Combo_Scan");
-  Combo_Reverse = MakeCombo("Combo_Reverse");
-  Combo_Net = MakeCombo("Combo_Net");
-  Combo_CodeType = MakeCombo("Combo_CodeType");
-  ComboCTCSS = MakeCombo("ComboCTCSS");
-  ComboDCS = MakeCombo("ComboDCS");
-  Combo_SQL_Con = MakeCombo("Combo_SQL_Con");
-  ComboCTCSS->addItems(texts_.ctcss);
-  ComboDCS->setMaxVisibleItems(16);
-  connect(Combo_CodeType, &QComboBox::activated, this,
-          [this](int index) { Combo_CodeType_Click(index); });
-
-  for (QWidget* e : Editors()) {
-    e->hide();
-    e->installEventFilter(this);
-  }
+  // The editors and what they store.
+  editing_ = new ChannelCellEditing(app_, history, *this, texts_);
+  // Row commands, undo and redo are told briefly by the step's name ("Delete
+  // channel 5", "Undo Delete channel 5"); a cell's own edit is heard as its
+  // new value instead.
+  connect(&history, &DocumentHistory::Stepped, this,
+          [this](const QString& name, int number, StepMove move) {
+            if (move == StepMove::Done && (number == kMsgStepEditOne || number == kMsgStepEditMany))
+              return;
+            QString text = name;
+            if (move != StepMove::Done) {
+              text = PlainCaption(
+                  AccessibleMessage(move == StepMove::Undone ? kMsgUndoCaption : kMsgRedoCaption));
+              text.replace(QLatin1String("%1"), name);
+            }
+            TellOnCurrentCell(text);
+          });
 }
 
-ChannelGrid::~ChannelGrid() = default;
-
-QComboBox* ChannelGrid::MakeCombo(const char* name) {
-  auto* c = new QComboBox(this);
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(false);
-  c->setFocusPolicy(Qt::StrongFocus);
-  return c;
-}
-
-QList<QWidget*> ChannelGrid::Editors() const {
-  QList<QWidget*> list;
-  if (Combo_RX) list << Combo_RX;
-  list << Text1 << Text2 << Combo_CodeType << ComboCTCSS << ComboDCS << Combo_WN << Combo_Power
-       << Combo_Scan << Combo_TxBan << Combo_Reverse << Combo_Net << Combo_RepLock << Combo_SQL_Con;
-  if (ComboB_WN) list << ComboB_WN;
-  return list;
-}
-
-QComboBox* ChannelGrid::ListEditorOfColumn(int column) const {
-  switch (column) {
-    case kColWN:
-      return Combo_WN;
-    case kColPower:
-      return Combo_Power;
-    case kColRepLock:
-      return Combo_RepLock;
-    case kColTxBan:
-      return Combo_TxBan;
-    case kColScan:
-      return Combo_Scan;
-    case kColReverse:
-      return Combo_Reverse;
-    case kColNet:
-      return Combo_Net;
-    case kColSqlCon:
-      return Combo_SQL_Con;
-    default:
-      return nullptr;
-  }
+ChannelGrid::~ChannelGrid() {
+  // The editing goes first: nothing the editors do while they are taken down
+  // may reach it.
+  delete editing_;
+  editing_ = nullptr;
 }
 
 int ChannelGrid::Px(double twips) const {
   return static_cast<int>(std::lround(twips * logicalDpiY() / 1440.0));
 }
 
-bool ChannelGrid::IsFreeNetLayout() const {
-  return kd52l::IsFreeNetLayout(app_.profile, app_.data.band.variant);
-}
-
 double ChannelGrid::FixedColumnsTwips() const {
-  return IsFreeNetLayout() ? app_.profile.gridWidthThresholdFreeNet
-                           : app_.profile.gridWidthThreshold;
+  return IsFreeNetLayout(app_.profile, app_.data.band.variant)
+             ? app_.profile.gridWidthThresholdFreeNet
+             : app_.profile.gridWidthThreshold;
 }
 
 // ---- Display ----------------------------------------------------------------
 
 void ChannelGrid::InitGridSetup() {
-  // The DCS list is built once with the texts; the tone lists only ever appear
-  // as editors.
-  ComboDCS->clear();
-  ComboDCS->addItems(texts_.dcs);
-  HideCellEditors();
+  editing_->BuildToneLists();
+  editing_->HideCellEditors();
   InitShowListContent();
-}
-
-void ChannelGrid::FillList(QComboBox* combo, const QStringList& items) {
-  // Same positions, new texts: a selection keeps its meaning.
-  if (combo->count() != items.size()) {
-    const int keep = combo->currentIndex();
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(std::min(keep, static_cast<int>(items.size()) - 1));
-    return;
-  }
-  for (int i = 0; i < items.size(); ++i) combo->setItemText(i, items[i]);
 }
 
 void ChannelGrid::LoadShowList() {
   texts_.LoadLanguage(app_.messages);
-  if (!ComboB_WN) FillList(Combo_WN, texts_.bandwidth);
-  FillList(Combo_Power, texts_.power);
-  FillList(Combo_RepLock, texts_.lockMode);
-  FillList(Combo_TxBan, texts_.txBan);
-  FillList(Combo_Scan, texts_.scan);
-  FillList(Combo_Reverse, texts_.reverse);
-  FillList(Combo_Net, texts_.net);
-  FillList(Combo_SQL_Con, texts_.sqlCon);
-  FillList(Combo_CodeType, texts_.codeType);
+  editing_->LoadLists();
 
-  // What a screen reader says of the grid and of an editor before it opens.
+  // What a screen reader says of the grid.
   setAccessibleName(AccessibleMessage(kMsgGridName));
   setAccessibleDescription(AccessibleMessage(kMsgGridDescription));
-  for (int c = kColRxFre; c < kColSpare; ++c) {
-    const QString caption = ColumnCaption(ChannelTableModel::ModelColumnOf(c));
-    if (c == kColRxFre && Combo_RX) Combo_RX->setAccessibleName(caption);
-    if (QComboBox* combo = ListEditorOfColumn(c)) combo->setAccessibleName(caption);
-  }
-  Text1->setAccessibleName(ColumnCaption(ChannelTableModel::ModelColumnOf(kColRxFre)));
-  Text2->setAccessibleName(ColumnCaption(ChannelTableModel::ModelColumnOf(kColName)));
-  const QString rxTone = ColumnCaption(ChannelTableModel::ModelColumnOf(kColRxTone));
-  for (QComboBox* c : {Combo_CodeType, ComboCTCSS, ComboDCS}) c->setAccessibleName(rxTone);
-  if (ComboB_WN) ComboB_WN->setAccessibleName(Combo_WN->accessibleName());
 }
 
 QString ChannelGrid::AccessibleMessage(int number) const {
@@ -310,6 +149,36 @@ QString ChannelGrid::EditorName(int row, int col) const {
   QString text = AccessibleMessage(ch == 0 ? kMsgEditorNameVfo : kMsgEditorName);
   text.replace(QLatin1String("%1"), caption);
   text.replace(QLatin1String("%2"), QString::fromStdString(ChannelLabel(ch)));
+  return text;
+}
+
+bool ChannelGrid::ChannelInUse(int ch) const {
+  if (ch < 0 || ch >= kChannelCount) return false;
+  return ch == 0 || app_.data.channels[ch].Valid == 1;
+}
+
+QString ChannelGrid::NotInUseText(int ch) const {
+  QString text = AccessibleMessage(kMsgChannelNotInUse);
+  text.replace(QLatin1String("%1"), QString::fromStdString(ChannelLabel(ch)));
+  return text;
+}
+
+void ChannelGrid::TellOnCurrentCell(const QString& text) {
+  notice_ = text;
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(this));
+  const QModelIndex current = currentIndex();
+  if (!table || !current.isValid()) return;
+  if (QAccessibleInterface* cell = table->CellOfModel(current.row(), current.column())) {
+    QAccessibleEvent event(cell, QAccessible::DescriptionChanged);
+    SendGridNotice(&event);
+  }
+}
+
+QString ChannelGrid::SelectionText() const {
+  const size_t count = SelectedChannels().size();
+  if (count < 2) return {};
+  QString text = AccessibleMessage(kMsgChannelsSelected);
+  text.replace(QLatin1String("%1"), QString::number(count));
   return text;
 }
 
@@ -345,16 +214,18 @@ void ChannelGrid::InitShowListContent() {
                     !IsGridColumnShown(app_.profile, app_.data.band.variant, c));
   FitLastColumn();
 
-  if (curRow > 0 && curCol > 0) {
-    SetCurrentCell(curRow, curCol);
-  } else {
-    SetCurrentCell(RowOfChannel(1), kColRxFre);
-  }
+  // There is always a current cell the user can see, so the first arrow key
+  // after Read, Open or a band change moves from it and is heard: never
+  // edition A's hidden VFO row or a column the band hides.
+  const bool rowShown = curRow > 0 && !isRowHidden(ChannelOfRow(curRow));
+  const bool colShown = curCol > 0 && !isColumnHidden(ChannelTableModel::ModelColumnOf(curCol));
+  SetCurrentCell(rowShown ? curRow : RowOfChannel(1), colShown ? curCol : kColRxFre);
   // The user keeps looking at the same rows after a refresh.
   verticalScrollBar()->setValue(topValue);
   horizontalScrollBar()->setValue(leftValue);
   if (cornerButton_) cornerButton_->update();
   setUpdatesEnabled(true);
+  shownCells_ = ShownCells();
 }
 
 void ChannelGrid::ShowAll_CH_Data() {
@@ -363,6 +234,30 @@ void ChannelGrid::ShowAll_CH_Data() {
 
 void ChannelGrid::ShowCH_Data(int rCHID) {
   model_->RowChanged(rCHID);
+}
+
+void ChannelGrid::TellShownCells() {
+  const QRect shown = ShownCells();
+  if (GridNoticesWanted()) NotifyShownCellsChanged(this, shownCells_, shown);
+  shownCells_ = shown;
+}
+
+void ChannelGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // More or fewer rows fit: as after a scroll.
+  TellShownCells();
+}
+
+QRect ChannelGrid::ShownCells() const {
+  const QRect area = viewport()->rect();
+  const int top = rowAt(area.top());
+  int bottom = rowAt(area.bottom());
+  if (bottom < 0) bottom = model_->rowCount() - 1;
+  const int left = columnAt(area.left());
+  int right = columnAt(area.right());
+  if (right < 0) right = model_->columnCount() - 1;
+  if (top < 0 || left < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void ChannelGrid::FitLastColumn() {
@@ -398,357 +293,30 @@ QString ChannelGrid::CellText(int row, int col) const {
 }
 
 QWidget* ChannelGrid::OpenEditor() const {
-  for (QWidget* e : Editors()) {
-    if (!e->isHidden()) return e;
-  }
-  return nullptr;
-}
-
-QRect ChannelGrid::EditCellRect() const {
-  return visualRect(
-      model_->index(ChannelOfRow(editRow_), ChannelTableModel::ModelColumnOf(editCol_)));
-}
-
-// ---- Opening an editor --------------------------------------------------------
-
-void ChannelGrid::ShowEditor(QWidget* editor, const QRect& cell) {
-  // The cell is in viewport coordinates; the editors live on the grid.
-  QRect r = cell.translated(viewport()->pos());
-  if (qobject_cast<QComboBox*>(editor))
-    r.setHeight(std::max(cell.height(), editor->sizeHint().height()));
-  editor->setGeometry(r);
-  editor->setAccessibleName(EditorName(editRow_, editCol_));
-  editor->show();
-  editor->raise();
-  editor->setFocus(Qt::OtherFocusReason);
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+  return editing_ ? editing_->OpenEditor() : nullptr;
 }
 
 void ChannelGrid::MSFlexGrid1_DblClick() {
-  const int r = CurrentRow();
-  const int c = CurrentCol();
-  if (c <= 0 || c >= kColSpare || r <= 0) return;
-  const int ch = ChannelOfRow(r);
-  // The VFO has no name and no scan membership.
-  if (ch == 0 && (c == kColName || c == kColScan)) return;
-
-  editRow_ = r;
-  editCol_ = c;
-  // A list or tone value chosen with several rows selected goes to all of them.
-  editTargets_ = {ch};
-  if (c != kColRxFre && c != kColTxFre && c != kColName) {
-    const std::vector<int> selected = SelectedChannels();
-    if (selected.size() > 1 && std::find(selected.begin(), selected.end(), ch) != selected.end())
-      editTargets_ = selected;
-  }
-  const QRect cell = EditCellRect();
-  editorTop_ = cell.top();
-  const QString text = CellText(r, c);
-  const ChannelRecord& rec = app_.data.channels[ch];
-
-  if (c == kColRxFre) {
-    // Opens on empty rows too: typing a frequency there creates the channel.
-    if (Combo_RX && IsFreeNetLayout()) {
-      QStringList items;
-      for (int i = 0; i < Combo_RX->count(); ++i) items << Combo_RX->itemText(i);
-      Combo_RX->setCurrentIndex(ListFindText(items, text));
-      ShowEditor(Combo_RX, cell);
-    } else {
-      Text1->setText(text);
-      ShowEditor(Text1, cell);
-    }
-    return;
-  }
-  if (rec.Valid != 1) return;
-
-  switch (c) {
-    case kColTxFre:
-      Text1->setText(text);
-      ShowEditor(Text1, cell);
-      return;
-    case kColName:
-      Text2->setText(text);
-      ShowEditor(Text2, cell);
-      return;
-    case kColRxTone:
-    case kColTxTone: {
-      // Chosen while hidden, so the tone-type handler does not take it as the
-      // user's choice.
-      const int type = c == kColRxTone ? rec.RxCodeType : rec.TxCodeType;
-      Combo_CodeType->setCurrentIndex(
-          ListFindText(texts_.codeType, ListItemAt(texts_.codeType, type)));
-      ShowEditor(Combo_CodeType, cell);
-      return;
-    }
-    default:
-      break;
-  }
-  QComboBox* combo = ListEditorOfColumn(c);
-  if (!combo) return;
-  QStringList items;
-  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  combo->setCurrentIndex(ListFindText(items, text));
-  if (combo == Combo_WN && ComboB_WN) Combo_WN_Click();
-  ShowEditor(combo, cell);
-}
-
-void ChannelGrid::Combo_WN_Click() {
-  if (!ComboB_WN) return;
-  const int i =
-      ComboB_WN->findText(Combo_WN->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-  ComboB_WN->setCurrentIndex(std::max(i, 0));
-}
-
-void ChannelGrid::Combo_CodeType_Click(int p) {
-  if (Combo_CodeType->isHidden()) return;
-  const int ch = ChannelOfRow(editRow_);
-  if (ch < 0 || ch >= kChannelCount) return;
-  const ChannelRecord& rec = app_.data.channels[ch];
-  const bool rx = editCol_ == kColRxTone;
-  const QRect at = Combo_CodeType->geometry();
-  if (p == kToneCtcss) {
-    const int index = rx ? rec.RxCtcss : rec.TxCtcss;
-    ComboCTCSS->setCurrentIndex(ListFindText(texts_.ctcss, ListItemAt(texts_.ctcss, index)));
-    ComboCTCSS->setGeometry(at);
-    ComboCTCSS->setAccessibleName(Combo_CodeType->accessibleName());
-    ComboCTCSS->show();
-    ComboCTCSS->raise();
-    ComboCTCSS->setFocus(Qt::OtherFocusReason);
-  } else if (p == kToneDcs) {
-    const int position = rx ? rec.RxDcsInv * 512 + rec.RxDcs : rec.TxDcsInv * 512 + rec.TxDcs;
-    ComboDCS->setCurrentIndex(ListFindText(texts_.dcs, ListItemAt(texts_.dcs, position)));
-    ComboDCS->setGeometry(at);
-    ComboDCS->setAccessibleName(Combo_CodeType->accessibleName());
-    ComboDCS->show();
-    ComboDCS->raise();
-    ComboDCS->setFocus(Qt::OtherFocusReason);
-  }
-  const bool hadFocus = Combo_CodeType->hasFocus();
-  Combo_CodeType->hide();
-  // The type is stored at once; the second stage stores only the tone.
-  StoreOnTargets(editCol_, QString::number(p), ToneStage::Type);
-  if (p != kToneCtcss && p != kToneDcs) {
-    // "None" needs no second stage: show the result and the fields it reset.
-    ShowCH_Data(ch);
-    if (hadFocus || !hasFocus()) setFocus(Qt::OtherFocusReason);
-  }
-}
-
-// ---- Closing and committing ---------------------------------------------------
-
-void ChannelGrid::HideCellEditors() {
-  bool hadFocus = false;
-  for (QWidget* e : Editors()) {
-    if (e->hasFocus()) hadFocus = true;
-    e->hide();
-  }
-  // The grid is the only other control that takes the focus.
-  if (hadFocus && !hasFocus()) setFocus(Qt::OtherFocusReason);
-}
-
-void ChannelGrid::PlaceCellEditors() {
-  for (QWidget* e : Editors()) {
-    if (!e->isHidden()) e->move(e->x(), viewport()->y() + editorTop_);
-  }
-}
-
-void ChannelGrid::CancelEdit() {
-  HideCellEditors();
-}
-
-void ChannelGrid::Warn() {
-  app_.ui.Show(app_.messages.Message(kMsgFrequencyInvalid), UiButtons::Ok, UiIcon::Warning);
+  editing_->Open();
 }
 
 void ChannelGrid::SaveOldGridData() {
-  if (committing_) return;
-  if (editRow_ < 1 || editCol_ < 1) return;
-  committing_ = true;
-  const int ch = ChannelOfRow(editRow_);
-  const int col = editCol_;
-
-  // Read the open editor, then close it before anything is stored: storing may
-  // show a warning, and the grid getting the focus back after that box must
-  // not commit a second time.
-  enum class From {
-    Nothing,
-    Text1,
-    ComboRx,
-    Text2,
-    List,
-    ToneType,
-    Ctcss,
-    Dcs
-  } from = From::Nothing;
-  QString text;
-  int position = -1;
-  if (col == kColRxFre && !Text1->isHidden()) {
-    from = From::Text1;
-    text = Text1->text();
-  } else if (col == kColRxFre && Combo_RX && !Combo_RX->isHidden()) {
-    from = From::ComboRx;
-    text = Combo_RX->currentText();
-  } else if (col == kColTxFre && !Text1->isHidden()) {
-    from = From::Text1;
-    text = Text1->text();
-  } else if (col == kColName && !Text2->isHidden()) {
-    from = From::Text2;
-    text = Text2->text();
-  } else if (col == kColRxTone || col == kColTxTone) {
-    if (!Combo_CodeType->isHidden()) {
-      from = From::ToneType;
-      position = Combo_CodeType->currentIndex();
-    } else if (!ComboCTCSS->isHidden()) {
-      from = From::Ctcss;
-      position = ComboCTCSS->currentIndex();
-    } else if (!ComboDCS->isHidden()) {
-      from = From::Dcs;
-      position = ComboDCS->currentIndex();
-    }
-  } else if (QComboBox* combo = ListEditorOfColumn(col); combo && !combo->isHidden()) {
-    from = From::List;
-    position = (combo == Combo_WN && ComboB_WN) ? ComboB_WN->currentIndex() : combo->currentIndex();
-  }
-  HideCellEditors();
-
-  const bool valid = ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1;
-  std::vector<int> shown{ch};
-  switch (from) {
-    case From::Nothing:
-      break;
-    case From::Text1:
-    case From::ComboRx:
-      if (col == kColRxFre) {
-        EditResult result;
-        history_->Record(EditStepName(col, {ch}),
-                         [&] { result = StoreReceive(ch, text, from == From::ComboRx); });
-        ShowWarnings(result);
-      } else if (valid) {
-        ModifyFreData(ch, kColTxFre, text);
-      }
-      break;
-    case From::Text2:
-      if (valid) ModifyFreData(ch, kColName, text);
-      break;
-    case From::List:
-    case From::ToneType:
-    case From::Ctcss:
-    case From::Dcs: {
-      const ToneStage stage = from == From::Ctcss ? ToneStage::Ctcss
-                              : from == From::Dcs ? ToneStage::Dcs
-                                                  : ToneStage::Type;
-      StoreOnTargets(col, QString::number(position), from == From::List ? ToneStage::Type : stage);
-      shown = editTargets_;
-      break;
-    }
-  }
-  ShowChannels(shown);
-  committing_ = false;
+  if (editing_) editing_->SaveOldGridData();
 }
 
-EditResult ChannelGrid::StoreReceive(int ch, const QString& text, bool fromList) {
-  const std::string bytes = Latin1(text);
-  return fromList ? SetReceiveFrequencyFromList(app_.data, ch, bytes)
-                  : SetReceiveFrequency(app_.data, ch, bytes);
-}
-
-void ChannelGrid::ShowWarnings(const EditResult& result) {
-  for (int i = 0; i < result.warnings; ++i) Warn();
-}
-
-void ChannelGrid::ModifyFreData(int rID, int rCol, const QString& rValue, ToneStage rType) {
-  if (rID < 0 || rID >= kChannelCount) return;
-  EditResult result;
-  history_->Record(EditStepName(rCol, {rID}),
-                   [&] { result = ApplyFieldEdit(rID, rCol, rValue, rType); });
-  ShowWarnings(result);
-}
-
-EditResult ChannelGrid::ApplyFieldEdit(int rID, int rCol, const QString& rValue, ToneStage rType) {
-  RadioData& data = app_.data;
-  const ChannelField field = static_cast<ChannelField>(rCol);
-  switch (field) {
-    case ChannelField::RxFre:
-      return StoreReceive(rID, rValue, false);
-    case ChannelField::TxFre:
-      return SetTransmitFrequency(data, rID, Latin1(rValue));
-    case ChannelField::Name:
-      return SetName(data, rID, Latin1(rValue));
-    case ChannelField::RxTone:
-    case ChannelField::TxTone: {
-      const ToneSide side = field == ChannelField::RxTone ? ToneSide::Rx : ToneSide::Tx;
-      const int value = ToInt16(rValue);
-      if (rType == ToneStage::Type) return SetToneType(data, rID, side, value);
-      if (rType == ToneStage::Ctcss) return SetCtcssTone(data, rID, side, value);
-      if (rType == ToneStage::Dcs) return SetDcsTone(data, rID, side, value);
-      return {};
-    }
-    default:
-      if (rCol >= kColWN && rCol <= kColSqlCon)
-        return SetListField(data, rID, field, ToInt16(rValue));
-      return {};
-  }
-}
-
-void ChannelGrid::StoreOnTargets(int col, const QString& value, ToneStage stage) {
-  std::vector<int> targets;
-  for (int ch : editTargets_) {
-    if (ch >= 0 && ch < kChannelCount && app_.data.channels[ch].Valid == 1) targets.push_back(ch);
-  }
-  if (targets.empty()) return;
-  // The tone editor's type and tone are one step.
-  const bool tone = col == kColRxTone || col == kColTxTone;
-  QStringList list;
-  for (int ch : targets) list << QString::number(ch);
-  const QString key = QStringLiteral("tone %1: ").arg(col) + list.join(QLatin1Char(' '));
-  const QString openKey = tone && stage == ToneStage::Type ? key : QString();
-  const QString joinKey = tone && stage != ToneStage::Type ? key : QString();
-  int warnings = 0;
-  history_->Record(
-      EditStepName(col, targets),
-      [&] {
-        for (int ch : targets) warnings += ApplyFieldEdit(ch, col, value, stage).warnings;
-      },
-      openKey, joinKey);
-  // One channel shows each warning as it always did; a bulk edit says it once.
-  if (targets.size() == 1) {
-    for (int i = 0; i < warnings; ++i) Warn();
-  } else if (warnings > 0) {
-    Warn();
-  }
-}
-
-StepTitle ChannelGrid::StepName(int number, const QString& a1, const QString& a2,
-                                int a2Message) const {
-  return StepTitle(number, a1, a2, a2Message);
-}
-
-StepTitle ChannelGrid::EditStepName(int col, const std::vector<int>& targets) const {
-  // Field names 6540.. follow the grid's columns 1..13.
-  const int field = 6540 + col - 1;
-  if (targets.size() == 1)
-    return StepName(6510, QString::fromStdString(ChannelLabel(targets.front())), QString(), field);
-  return StepName(6511, QString::number(targets.size()), QString(), field);
+void ChannelGrid::CancelEdit() {
+  if (editing_) editing_->CancelEdit();
 }
 
 // ---- Scrolling ------------------------------------------------------------
 
 void ChannelGrid::scrollContentsBy(int dx, int dy) {
   QTableView::scrollContentsBy(dx, dy);
-  MSFlexGrid1_Scroll();
-}
-
-void ChannelGrid::MSFlexGrid1_Scroll() {
-  if (!OpenEditor() || editRow_ < 1) return;
-  const int row = ChannelOfRow(editRow_);
-  const int y = rowViewportPosition(row);
-  if (y < 0 || y + rowHeight(row) > viewport()->height()) {
-    // The edited row left the view: the editor closes and nothing is stored.
-    HideCellEditors();
-    return;
-  }
-  editorTop_ = y;
-  PlaceCellEditors();
+  // Cells come into view and leave it: a screen reader is told, or it goes
+  // on leaving out what it last knew to be off screen.
+  TellShownCells();
+  // An open editor stays on its row, or closes when the row leaves the view.
+  if (editing_) editing_->FollowScroll();
 }
 
 // ---- Row commands -----------------------------------------------------------
@@ -832,6 +400,8 @@ void ChannelGrid::focusInEvent(QFocusEvent* event) {
 // the grid sends these notices itself.
 void ChannelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QAbstractItemView::currentChanged(current, previous);
+  // A notice belongs to the cell it was told on.
+  notice_.clear();
   if (!current.isValid()) return;
   // The cell the user is on: a change to it is announced even before it was read.
   RememberSpokenText(current.row(), current.column(), current.data(Qt::DisplayRole).toString());
@@ -853,6 +423,20 @@ void ChannelGrid::selectionChanged(const QItemSelection& selected,
   };
   notify(selected, QAccessible::SelectionAdd);
   notify(deselected, QAccessible::SelectionRemove);
+  // "3 channels selected": said by the current cell, told as a change of its
+  // description when the count changes (and once when it drops back to one).
+  const int count = static_cast<int>(SelectedChannels().size());
+  if (count != selectedCount_) {
+    const bool tell = count > 1 || selectedCount_ > 1;
+    selectedCount_ = count;
+    const QModelIndex current = currentIndex();
+    if (tell && current.isValid()) {
+      if (QAccessibleInterface* cell = table->CellOfModel(current.row(), current.column())) {
+        QAccessibleEvent event(cell, QAccessible::DescriptionChanged);
+        SendGridNotice(&event);
+      }
+    }
+  }
 }
 
 void ChannelGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -949,27 +533,6 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
     opt.palette.setColor(QPalette::ButtonText, model_->Colours().headerInk);
     style()->drawControl(QStyle::CE_Header, &opt, &painter, button);
     return true;
-  }
-  auto* editor = qobject_cast<QWidget*>(watched);
-  if (!editor || !Editors().contains(editor)) return QTableView::eventFilter(watched, event);
-
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    auto* combo = qobject_cast<QComboBox*>(editor);
-    const bool popupOpen = combo && combo->view() && combo->view()->isVisible();
-    if (!popupOpen &&
-        (IsEnterKey(key->key()) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-      // Leaving the editor hands the focus to the grid, which commits.
-      setFocus(Qt::TabFocusReason);
-      return true;
-    }
-    if (!popupOpen && key->key() == Qt::Key_Escape) {
-      CancelEdit();
-      return true;
-    }
-  } else if (event->type() == QEvent::FocusIn) {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-      QTimer::singleShot(0, line, [line] { line->selectAll(); });
   }
   return QTableView::eventFilter(watched, event);
 }

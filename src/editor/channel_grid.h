@@ -1,10 +1,9 @@
 #pragma once
 // The channel grid of the main window (`MSFlexGrid1`): a read-only table over
-// the channel records with the floating in-cell editors laid over the cell
-// being edited. Nothing typed or chosen reaches a record until the edit is
-// committed (`SaveOldGridData`): when the grid gets the focus back, when Enter
-// or Tab leaves a text box, and first thing in every command that needs the
-// data.
+// the channel records, the current cell and the selection, and what a screen
+// reader is told of them. Editing a cell is ChannelCellEditing's: the grid
+// opens an editor on Enter, F2 or a double click and commits the open edit
+// when it gets the focus back.
 
 #include <QHash>
 #include <QTableView>
@@ -16,13 +15,10 @@
 #include "editor/document_history.h"
 #include "editor/editor_messages.h"
 
-class QComboBox;
-class QLineEdit;
-
 namespace kd52l {
 
 class AppContext;
-struct EditResult;
+class ChannelCellEditing;
 
 class ChannelTableModel;
 class DocumentHistory;
@@ -54,23 +50,12 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   void MSFlexGrid1_DblClick();
   // Commits the open editor, if any, into the record of the edit cell.
   void SaveOldGridData();
-  // The stage of the two-stage tone editor a value comes from.
-  enum class ToneStage { Type, Ctcss, Dcs };
-  // Stores one value into one record through the channel edit rules and shows
-  // the warnings they call for. rCol is the grid column 1..13; rType the tone
-  // stage for the tone columns (the others ignore it).
-  void ModifyFreData(int rID, int rCol, const QString& rValue, ToneStage rType = ToneStage::Type);
-  void HideCellEditors();
-  void PlaceCellEditors();
-  // Keeps the open editor on its row while scrolling, or closes it without
-  // storing when its row leaves the view.
-  void MSFlexGrid1_Scroll();
-  // The user chose a tone type (first stage of the tone editor).
-  void Combo_CodeType_Click(int position);
-  // Edition B: the two-entry bandwidth editor keeps the three-entry list in step.
-  void Combo_WN_Click();
   // Closes the open editor without storing anything (Escape).
   void CancelEdit();
+  // The editor that is open, or nullptr.
+  QWidget* OpenEditor() const;
+  // The in-cell editors and what they store.
+  ChannelCellEditing& Editing() const { return *editing_; }
 
   // ---- Selection (what the row commands act on) --------------------------------
   // Table indices of the selected rows, ascending; the current row's channel
@@ -85,20 +70,12 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // Re-renders the rows of `channels`.
   void ShowChannels(const std::vector<int>& channels) override;
   void ShowAllChannels() override { ShowAll_CH_Data(); }
-  // The name of an undo step from message `number` with %1, %2 filled.
-  // The title is kept with the step, its text made in the language shown.
-  StepTitle StepName(int number, const QString& a1 = QString(), const QString& a2 = QString(),
-                     int a2Message = 0) const;
 
   // ---- State --------------------------------------------------------------
-  int EditRow() const { return editRow_; }
-  int EditCol() const { return editCol_; }
   // Current cell in grid coordinates (row 1..200, column 1..14); 0 when none.
   int CurrentRow() const;
   int CurrentCol() const;
   void SetCurrentCell(int row, int col);
-  // The editor that is open, or nullptr.
-  QWidget* OpenEditor() const;
   QString CellText(int row, int col) const;
   ChannelTableModel* Model() const { return model_; }
   const ChannelGridTexts& Texts() const { return texts_; }
@@ -111,6 +88,18 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // The name an editor has while it edits grid cell (row, col): the column's
   // caption and the channel, "Power, channel 5".
   QString EditorName(int row, int col) const;
+  // Whether channel `ch` is in use (the VFO always is).
+  bool ChannelInUse(int ch) const;
+  // What a screen reader hears of a cell of an empty channel: "channel 41,
+  // not in use".
+  QString NotInUseText(int ch) const;
+  // "3 channels selected" while more than one channel is selected; empty
+  // otherwise.
+  QString SelectionText() const;
+  // A brief notice told on the current cell (a row command, an undo): part
+  // of its description until the current cell moves.
+  void TellOnCurrentCell(const QString& text);
+  QString Notice() const { return notice_; }
   // The text a screen reader was last given for a cell: a later change of the
   // cell is announced to it.
   void RememberSpokenText(int modelRow, int modelColumn, const QString& text) const;
@@ -131,23 +120,6 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   // when it lost it: the main window enables the row commands by it.
   std::function<void(bool)> onChannelCommandsEnabled;
 
-  // The editors (hidden unless one is open).
-  QLineEdit* Text1;
-  QLineEdit* Text2;
-  QComboBox* Combo_RX;  // edition A only, nullptr in edition B
-  QComboBox* Combo_WN;
-  QComboBox* ComboB_WN;  // edition B only: the three-entry list behind Combo_WN
-  QComboBox* Combo_Power;
-  QComboBox* Combo_RepLock;
-  QComboBox* Combo_TxBan;
-  QComboBox* Combo_Scan;
-  QComboBox* Combo_Reverse;
-  QComboBox* Combo_Net;
-  QComboBox* Combo_CodeType;
-  QComboBox* ComboCTCSS;
-  QComboBox* ComboDCS;
-  QComboBox* Combo_SQL_Con;
-
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -160,49 +132,34 @@ class ChannelGrid : public QTableView, public ChannelRowView {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
 
  private:
-  QComboBox* MakeCombo(const char* name);
-  QComboBox* ListEditorOfColumn(int column) const;
-  QList<QWidget*> Editors() const;
-  void FillList(QComboBox* combo, const QStringList& items);
-  void ShowEditor(QWidget* editor, const QRect& cell);
-  QRect EditCellRect() const;
-  bool IsFreeNetLayout() const;
-  void Warn();
-  EditResult StoreReceive(int ch, const QString& text, bool fromList);
-  void ShowWarnings(const EditResult& result);
-  // Applies one value to one record without showing anything.
-  EditResult ApplyFieldEdit(int rID, int rCol, const QString& rValue, ToneStage rType);
-  // A list or tone value for the channel being edited and, in a bulk edit,
-  // every other selected channel in use; one undo step.
-  void StoreOnTargets(int col, const QString& value, ToneStage stage);
-  // The undo step name for editing `col` of the targets.
-  StepTitle EditStepName(int col, const std::vector<int>& targets) const;
-
   AppContext& app_;
   ChannelGridTexts texts_;
   ChannelTableModel* model_;
-  int editRow_ = 0;
-  int editCol_ = 0;
-  int editorTop_ = 0;  // viewport pixels
+  ChannelCellEditing* editing_ = nullptr;
   int visibleRows_ = 0;
-  bool committing_ = false;
   int lastColumnPx_ = 0;
   QWidget* cornerButton_ = nullptr;
-  DocumentHistory* history_;
-  // The channels an open list or tone editor applies to (bulk edit).
-  std::vector<int> editTargets_;
-  // The text last put on the system clipboard: pasting it back uses the
-  // exact records of the program's own clipboard instead.
   // The selected channels before the last mouse press: the first click of a
   // double click on a selected row narrows the selection, the double click
   // opens the editor for the rows selected before it.
   std::vector<int> selectionBeforePress_;
+  // The model cells (columns x rows) in view, at least in part.
+  QRect ShownCells() const;
+  // Tells a screen reader which cells came into view or left it since the
+  // last time, and keeps the new ones.
+  void TellShownCells();
+  // Those last told to a screen reader.
+  QRect shownCells_;
+  // The number of selected channels a screen reader was last told of.
+  int selectedCount_ = 1;
+  QString notice_;
   // What a screen reader was last given per cell (key: row * 64 + column).
   mutable QHash<int, QString> spokenText_;
 };

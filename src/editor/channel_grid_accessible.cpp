@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "core/channel_grid_texts.h"
+#include "dialogs/accessibility.h"
 #include "editor/channel_grid.h"
 #include "editor/channel_table_model.h"
 #include "model/channel_table.h"
@@ -48,11 +49,28 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
         if (t == QAccessible::Name) {
           const QString shown = model->index(row_, column_).data(Qt::DisplayRole).toString();
           grid_->RememberSpokenText(row_, column_, shown);
+          // The cells of an empty channel are blank on screen; heard, each
+          // says which channel it is and that it is empty.
+          if (!grid_->ChannelInUse(row_)) return grid_->NotInUseText(row_);
           return shown;
         }
-        if (t == QAccessible::Description &&
-            model->IsDamaged(row_, ChannelTableModel::GridColumnOf(column_)))
-          return grid_->AccessibleMessage(kMsgDamagedCell);
+        if (t == QAccessible::Description) {
+          // Where the cell is, heard with every move: the column's caption
+          // and the channel (or the VFO), "Power, channel 5".
+          const int column = ChannelTableModel::GridColumnOf(column_);
+          QString where = grid_->EditorName(RowOfChannel(row_), column);
+          if (model->IsDamaged(row_, column))
+            where += QStringLiteral(", ") + grid_->AccessibleMessage(kMsgDamagedCell);
+          // The cell the user is on also says how many channels are selected,
+          // when that is more than one.
+          const QModelIndex current = grid_->currentIndex();
+          if (current.row() == row_ && current.column() == column_) {
+            const QString selected = grid_->SelectionText();
+            if (!selected.isEmpty()) where += QStringLiteral(", ") + selected;
+            if (!grid_->Notice().isEmpty()) where += QStringLiteral(", ") + grid_->Notice();
+          }
+          return where;
+        }
         return {};
       case Kind::ColumnHeader:
         if (t == QAccessible::Name) return grid_->ColumnCaption(column_);
@@ -173,7 +191,9 @@ class GridComboAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return Combo()->accessibleName();
+        // The chosen entry is part of the name: a screen reader hears it on
+        // focus and, as a name change, at every change.
+        return NameWithValue(Combo()->accessibleName(), Combo()->currentText());
       case QAccessible::Value:
       case QAccessible::Description:
         return Combo()->currentText();
@@ -213,11 +233,6 @@ QAccessibleInterface* GridFactory(const QString& classname, QObject* object) {
   if (classname == QLatin1String("QComboBox") && qobject_cast<ChannelGrid*>(object->parent()))
     return new GridComboAccessible(static_cast<QComboBox*>(object));
   return nullptr;
-}
-
-std::vector<std::pair<int, GridNoticeListener>>& Listeners() {
-  static std::vector<std::pair<int, GridNoticeListener>> listeners;
-  return listeners;
 }
 
 quint64 Key(ChannelGridAccessible::Kind kind, int row, int column) {
@@ -452,19 +467,19 @@ bool ChannelGridAccessible::unselectRow(int row) {
 }
 
 int AddGridNoticeListener(GridNoticeListener listener) {
-  static int next = 0;
-  Listeners().emplace_back(++next, std::move(listener));
-  return next;
+  return AddAccessibleNoticeListener(std::move(listener));
 }
 
 void RemoveGridNoticeListener(int id) {
-  std::erase_if(Listeners(), [id](const auto& l) { return l.first == id; });
+  RemoveAccessibleNoticeListener(id);
+}
+
+bool GridNoticesWanted() {
+  return AccessibleNoticesWanted();
 }
 
 void SendGridNotice(QAccessibleEvent* event) {
-  const auto listeners = Listeners();
-  for (const auto& l : listeners) l.second(event);
-  QAccessible::updateAccessibility(event);
+  SendAccessibleNotice(event);
 }
 
 void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const QString& text) {
@@ -475,6 +490,24 @@ void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const Q
   SendGridNotice(&value);
   QAccessibleEvent name(cell, QAccessible::NameChanged);
   SendGridNotice(&name);
+}
+
+void NotifyShownCellsChanged(ChannelGrid* grid, const QRect& before, const QRect& after) {
+  auto* table = static_cast<ChannelGridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+  if (!table || before == after) return;
+  // Told as a cell shown or hidden: that is what the desktop bridge passes
+  // on as the "showing" state (a bare change of the offscreen state it drops).
+  const QRect all = before.united(after);
+  for (int r = all.top(); r <= all.bottom(); ++r) {
+    for (int c = all.left(); c <= all.right(); ++c) {
+      const bool shown = after.contains(c, r);
+      if (before.contains(c, r) == shown) continue;
+      if (QAccessibleInterface* cell = table->CellOfModel(r, c)) {
+        QAccessibleEvent event(cell, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        SendGridNotice(&event);
+      }
+    }
+  }
 }
 
 void NotifyCurrentCellFocus(ChannelGrid* grid) {

@@ -83,17 +83,25 @@ class ChannelGridAccessible : public QAccessibleWidget, public QAccessibleTableI
 };
 
 // Every notice the grid sends (focus on a cell, a changed cell, selection)
-// goes to Qt's accessibility bridge and to the listeners added here. Qt drops
-// notices while no bridge is active (no desktop reader, or a screen without
-// one), so listening here is how the program itself can follow them.
+// goes to Qt's accessibility bridge and to the listeners added here: the
+// program's accessible notices (dialogs/accessibility.h), which also carry
+// the editors' name changes.
 using GridNoticeListener = std::function<void(QAccessibleEvent*)>;
 int AddGridNoticeListener(GridNoticeListener listener);
 void RemoveGridNoticeListener(int id);
 void SendGridNotice(QAccessibleEvent* event);
+// Whether anyone takes the grid's notices (a desktop reader through Qt's
+// bridge, or a listener): notices that cost a walk over cells are made only
+// then.
+bool GridNoticesWanted();
 
 // Sends a value change and a name change for the cell at a model position.
 void NotifyCellChanged(ChannelGrid* grid, int modelRow, int modelColumn, const QString& text);
 // Announces the grid's current cell as the focus.
 void NotifyCurrentCellFocus(ChannelGrid* grid);
+// After a scroll: the cells that came into view or left it (model rows and
+// columns, as rectangles of columns x rows) are told they were shown or
+// hidden, so a reader that keeps what it learnt does not leave them out.
+void NotifyShownCellsChanged(ChannelGrid* grid, const QRect& before, const QRect& after);
 
 }  // namespace kd52l

@@ -33,6 +33,7 @@ class DocumentStep : public QUndoCommand {
   void undo() override {
     ApplyBefore(history_.data_, change_);
     emit history_.Restored(change_, true);
+    emit history_.Stepped(text(), title_.number, StepMove::Undone);
   }
   void redo() override {
     if (pushed_) {
@@ -41,14 +42,18 @@ class DocumentStep : public QUndoCommand {
     }
     ApplyAfter(history_.data_, change_);
     emit history_.Restored(change_, false);
+    emit history_.Stepped(text(), title_.number, StepMove::Redone);
   }
   int id() const override { return openKey_.isEmpty() && joinKey_.isEmpty() ? -1 : 1; }
   bool mergeWith(const QUndoCommand* other) override {
     const auto* next = static_cast<const DocumentStep*>(other);
     if (openKey_.isEmpty() || next->joinKey_ != openKey_) return false;
     MergeChange(change_, next->change_);
-    // The second stage finishes the step.
+    history_.joined_ = true;
+    // The second stage finishes the step; one that put everything back
+    // (an edit cancelled after its first stage) leaves no step at all.
     openKey_.clear();
+    if (change_.IsEmpty()) setObsolete(true);
     return true;
   }
 
@@ -72,7 +77,10 @@ bool DocumentHistory::Push(const StepTitle& name, const DocumentState& before,
                            const QString& openKey, const QString& joinKey) {
   DocumentChange change = DiffDocument(before, CaptureDocument(data_));
   if (change.IsEmpty()) return false;
+  joined_ = false;
   stack_->push(new DocumentStep(*this, name, std::move(change), openKey, joinKey));
+  // A new step, not a second stage joining the newest one.
+  if (!joined_) emit Stepped(Name(name), name.number, StepMove::Done);
   return true;
 }
 

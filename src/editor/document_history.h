@@ -41,6 +41,9 @@ struct StepTitle {
 // The text of a step title in the language of `messages`.
 QString StepTitleText(const MessageTable& messages, const StepTitle& title);
 
+// How a step came to change the document.
+enum class StepMove { Done, Undone, Redone };
+
 class DocumentHistory : public QObject {
   Q_OBJECT
  public:
@@ -79,6 +82,10 @@ class DocumentHistory : public QObject {
   // After an undo or redo changed the document: `change` is the step,
   // `undone` whether it was undone (else redone).
   void Restored(const kd52l::DocumentChange& change, bool undone);
+  // After a step was recorded as a new step, undone or redone (not when a
+  // second stage joined its step): its name in the language shown and its
+  // title's message number, for a screen reader's brief notice.
+  void Stepped(const QString& name, int number, kd52l::StepMove move);
 
  private:
   friend class DocumentStep;
@@ -88,6 +95,7 @@ class DocumentHistory : public QObject {
   RadioData& data_;
   QUndoStack* stack_;
   int depth_ = 0;
+  bool joined_ = false;  // the last push joined the newest step
   std::function<QString(const StepTitle&)> namer_;
 };
 

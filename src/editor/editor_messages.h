@@ -10,15 +10,22 @@ inline constexpr int kMsgInsertNoRoom =
     6560;  // "Channel 199 is in use: an empty channel cannot ..."
 
 // Texts a screen reader hears from the grid.
-inline constexpr int kMsgGridName = 6800;         // the table's name
-inline constexpr int kMsgEditorName = 6801;       // "%1, channel %2"
-inline constexpr int kMsgEditorNameVfo = 6802;    // "%1, VFO"
-inline constexpr int kMsgDamagedCell = 6803;      // a damaged cell's description
-inline constexpr int kMsgGridDescription = 6804;  // the keys of the grid
+inline constexpr int kMsgGridName = 6800;          // the table's name
+inline constexpr int kMsgEditorName = 6801;        // "%1, channel %2"
+inline constexpr int kMsgEditorNameVfo = 6802;     // "%1, VFO"
+inline constexpr int kMsgDamagedCell = 6803;       // a damaged cell's description
+inline constexpr int kMsgGridDescription = 6804;   // the keys of the grid
+inline constexpr int kMsgChannelNotInUse = 7800;   // "channel %1, not in use"
+inline constexpr int kMsgChannelsSelected = 7802;  // "%1 channels selected"
+
+// The Edit menu's captions with an undo step's name ("&Undo %1"), and the
+// names of a cell edit's steps ("Edit channel %1 %2", "Edit %2 of %1 channels").
+inline constexpr int kMsgUndoCaption = 6500;
+inline constexpr int kMsgRedoCaption = 6501;
+inline constexpr int kMsgStepEditOne = 6510;
+inline constexpr int kMsgStepEditMany = 6511;
 
 // Undo step titles ("%1" a channel or a count).
-inline constexpr int kMsgStepEditChannel = 6510;     // "Edit channel %1 %2"
-inline constexpr int kMsgStepEditChannels = 6511;    // "Edit %2 of %1 channels"
 inline constexpr int kMsgStepCutChannels = 6512;     // "Cut %1 channels"
 inline constexpr int kMsgStepPasteChannels = 6513;   // "Paste %1 channels"
 inline constexpr int kMsgStepDeleteChannels = 6514;  // "Delete %1 channels"

@@ -22,10 +22,12 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "core/channel_grid_texts.h"
 #include "core/factory_test.h"
 #include "dialogs/accessibility.h"
+#include "dialogs/dialog_messages.h"
 #include "dialogs/frm_auto_test.h"
 #include "dialogs/frm_backups.h"
 #include "dialogs/frm_com_set.h"
@@ -35,6 +37,7 @@
 #include "dialogs/frm_progress.h"
 #include "editor/channel_grid_accessible.h"
 #include "editor/channel_table_model.h"
+#include "editor/editor_messages.h"
 #include "files/channel_csv.h"
 #include "link/port_list.h"
 #include "model/channel_edit.h"
@@ -339,6 +342,32 @@ TEST_F(Accessibility, CheckableMenuEntriesSayWhetherTheyAreSet) {
   verify->setChecked(false);
 }
 
+TEST_F(Accessibility, MenuEntriesAreReadWithoutTheirAccessKeySuffix) {
+  Start(kEditionB);
+  for (int language : {2, 1}) {
+    SCOPED_TRACE(language);
+    main->SetLanguage(language);
+    for (const char* name : {"mnuFileOpen", "mnuFileSave", "MnuViewSetMode", "MnuCHCopy"}) {
+      QAction* action = Action(name);
+      ASSERT_NE(action, nullptr) << name;
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
+      ASSERT_NE(iface, nullptr) << name;
+      const QString heard = iface->text(QAccessible::Name);
+      EXPECT_EQ(heard, PlainCaption(action->text())) << name;
+      EXPECT_FALSE(heard.contains(QLatin1Char('(')) || heard.contains(QLatin1Char('&')))
+          << heard.toStdString();
+      EXPECT_EQ(iface->role(), QAccessible::MenuItem) << name;
+      EXPECT_FALSE(iface->state().checkable) << name;
+      EXPECT_EQ(iface->actionInterface()->actionNames(),
+                QStringList{QAccessibleActionInterface::pressAction()});
+    }
+    // The captions themselves stay as they are, with their access keys.
+    if (language == 2) {
+      EXPECT_TRUE(Action("mnuFileOpen")->text().contains(QStringLiteral("(&")));
+    }
+  }
+}
+
 TEST_F(Accessibility, PortListIsNamedByItsCaptionAndItsItemsDescribeTheDevice) {
   Start(kEditionA);
   std::unique_ptr<QWidget> w = BuildPorts(*this);
@@ -458,14 +487,17 @@ TEST_F(Accessibility, CellsReadTheirTextAndSayWhenTheyAreDamaged) {
   ASSERT_NE(power, nullptr);
   EXPECT_EQ(power->role(), QAccessible::Cell);
   EXPECT_EQ(power->text(QAccessible::Name), Cell(5, kColPower));
-  EXPECT_EQ(power->text(QAccessible::Description), Msg(kMsgDamagedCell));
+  // The description says where the cell is, and that it is damaged.
+  const QString powerPlace = grid()->EditorName(RowOfChannel(5), kColPower);
+  EXPECT_EQ(power->text(QAccessible::Description),
+            powerPlace + QStringLiteral(", ") + Msg(kMsgDamagedCell));
   QAccessibleInterface* rx = CellIface(5, kColRxFre);
   EXPECT_EQ(rx->text(QAccessible::Name), QStringLiteral("145.50000"));
-  EXPECT_EQ(rx->text(QAccessible::Description), QString());
-  // Mended: the description goes.
+  EXPECT_EQ(rx->text(QAccessible::Description), grid()->EditorName(RowOfChannel(5), kColRxFre));
+  // Mended: the damage goes from the description.
   rec(5).Power = 1;
   main->ShowCH_Data(5);
-  EXPECT_EQ(power->text(QAccessible::Description), QString());
+  EXPECT_EQ(power->text(QAccessible::Description), powerPlace);
 }
 
 // ---- Editors -------------------------------------------------------------------
@@ -495,6 +527,13 @@ TEST_P(EditorNames, EditorIsNamedByColumnAndChannelAndSitsUnderTheTable) {
   expected.replace(QLatin1String("%1"), Caption(c.col));
   expected.replace(QLatin1String("%2"), channel);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(editor);
+  // A list says its chosen entry with its name ("Power, channel 5: High").
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !combo->currentText().isEmpty()) {
+    QString withValue = Msg(kMsgNameWithValue);
+    withValue.replace(QLatin1String("%1"), expected);
+    withValue.replace(QLatin1String("%2"), combo->currentText());
+    expected = withValue;
+  }
   EXPECT_EQ(iface->text(QAccessible::Name), expected);
   EXPECT_FALSE(Caption(c.col).contains(QLatin1Char('\n')));
   // Its parent is the table, and the table hands it out as its last child.
@@ -538,13 +577,220 @@ TEST_F(Accessibility, SecondToneStageKeepsTheNameOfTheCell) {
   Start(kEditionB);
   Use(5, 145.5);
   Open(5, kColRxTone);
-  const QString name = QAccessible::queryAccessibleInterface(Editor())->text(QAccessible::Name);
+  const QString name = Editor()->accessibleName();
   Pick(kToneCtcss);
   ASSERT_NE(Editor(), nullptr);
   EXPECT_EQ(Editor()->objectName(), QStringLiteral("ComboCTCSS"));
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Editor());
-  EXPECT_EQ(iface->text(QAccessible::Name), name);
+  EXPECT_EQ(iface->text(QAccessible::Name),
+            NameWithValue(name, qobject_cast<QComboBox*>(Editor())->currentText()));
   EXPECT_EQ(iface->parent(), Table());
+}
+
+// ---- What a reader hears while choosing and moving ---------------------------------
+
+TEST_F(Accessibility, ListEditorSaysItsEntryWhenItOpensAndAtEveryChange) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionB);
+    if (language != 1) main->SetLanguage(language);
+    EventLog log;
+    Use(5, 145.5);
+    Open(5, kColPower);
+    auto* combo = qobject_cast<QComboBox*>(Editor());
+    ASSERT_NE(combo, nullptr);
+    const QString place = grid()->EditorName(RowOfChannel(5), kColPower);
+    auto named = [&](const QString& value) {
+      return Msg(kMsgNameWithValue)
+          .replace(QLatin1String("%1"), place)
+          .replace(QLatin1String("%2"), value);
+    };
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+    EXPECT_EQ(iface->text(QAccessible::Name), named(Cell(5, kColPower)));
+    for (int position : {2, 0, 1}) {
+      log.events.clear();
+      Choose(position);
+      const EventLog::Seen* heard = nullptr;
+      for (const EventLog::Seen& e : log.events)
+        if (e.type == QAccessible::NameChanged && e.object == combo) heard = &e;
+      ASSERT_NE(heard, nullptr) << position;
+      EXPECT_EQ(heard->name, named(combo->itemText(position)));
+    }
+    QTest::keyClick(combo, Qt::Key_Escape);
+    // Back to English: the language is the program's setting, kept for the
+    // tests after this one.
+    if (language != 1) main->SetLanguage(1);
+  }
+}
+
+struct OpenedCell {
+  int ch;
+  int col;
+};
+
+TEST_F(Accessibility, AnOpenedEditorsNameIsTheLastThingItSays) {
+  Start(kEditionB);
+  Use(5, 145.5);
+  const OpenedCell cells[] = {{5, kColRxFre}, {5, kColTxFre},  {5, kColName},   {5, kColWN},
+                              {5, kColPower}, {5, kColScan},   {5, kColRxTone}, {5, kColSqlCon},
+                              {0, kColRxFre}, {41, kColRxFre}, {0, kColPower}};
+  for (const OpenedCell& c : cells) {
+    SCOPED_TRACE(grid()->EditorName(RowOfChannel(c.ch), c.col).toStdString());
+    EventLog log;
+    Open(c.ch, c.col);
+    QWidget* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    // Once the focus is in and what the opening set off is told, the
+    // editor's name is said again, and nothing of it comes after.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (const EventLog::Seen& e : log.events)
+            if (e.object == editor && e.type == QAccessible::NameChanged) return true;
+          return false;
+        },
+        5000));
+    QApplication::processEvents();
+    const EventLog::Seen* last = nullptr;
+    for (const EventLog::Seen& e : log.events)
+      if (e.object == editor) last = &e;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->type, QAccessible::NameChanged);
+    EXPECT_TRUE(last->name.startsWith(grid()->EditorName(RowOfChannel(c.ch), c.col)))
+        << last->name.toStdString();
+    EXPECT_TRUE(editor->hasFocus());
+    // A text box still opens with its whole text selected.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      EXPECT_EQ(line->selectedText(), line->text());
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_EQ(Editor(), nullptr);
+  }
+}
+
+TEST_F(Accessibility, EveryCellSaysWhereItIsAndAnEmptyChannelSaysSo) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionB);
+    if (language != 1) main->SetLanguage(language);
+    Use(5, 145.5);
+    const QString notInUse = Msg(kMsgChannelNotInUse).replace(QLatin1String("%1"), "41");
+    EXPECT_EQ(grid()->NotInUseText(41), notInUse);
+    for (int col : {kColRxFre, kColName, kColPower, kColSqlCon}) {
+      const QString caption = Caption(col);
+      // A channel in use: its value, and where it is.
+      EXPECT_EQ(CellIface(5, col)->text(QAccessible::Name), Cell(5, col));
+      EXPECT_EQ(CellIface(5, col)->text(QAccessible::Description),
+                Msg(kMsgEditorName).replace("%1", caption).replace("%2", "5"));
+      // An empty one: blank on screen, "channel 41, not in use" to the ear.
+      EXPECT_EQ(Cell(41, col), QString());
+      EXPECT_EQ(CellIface(41, col)->text(QAccessible::Name), notInUse);
+      EXPECT_EQ(CellIface(41, col)->text(QAccessible::Description),
+                Msg(kMsgEditorName).replace("%1", caption).replace("%2", "41"));
+    }
+    // The VFO row is told apart from the channels.
+    EXPECT_EQ(CellIface(0, kColPower)->text(QAccessible::Description),
+              Msg(kMsgEditorNameVfo).replace("%1", Caption(kColPower)));
+    EXPECT_EQ(CellIface(0, kColPower)->text(QAccessible::Name), Cell(0, kColPower));
+    if (language != 1) main->SetLanguage(1);
+  }
+}
+
+TEST_F(Accessibility, AChannelCreatedOrDeletedIsAnnouncedWithItsNewText) {
+  EventLog log;
+  Start(kEditionB);
+  Use(5, 145.5);
+  // The reader has read the empty channel's receive cell.
+  const QString before = CellIface(7, kColRxFre)->text(QAccessible::Name);
+  ASSERT_EQ(before, grid()->NotInUseText(7));
+  Open(7, kColRxFre);
+  Type(QStringLiteral("146.5"));
+  PressEnter();
+  ASSERT_EQ(Cell(7, kColRxFre), QStringLiteral("146.50000"));
+  const auto [row, column] = Exposed(7, kColRxFre);
+  bool renamed = false;
+  for (const EventLog::Seen& e : log.events)
+    renamed |= e.type == QAccessible::NameChanged && e.row == row && e.column == column &&
+               e.name == QStringLiteral("146.50000");
+  EXPECT_TRUE(renamed);
+  // Emptied again: the cell says the channel is not in use.
+  log.events.clear();
+  Open(7, kColRxFre);
+  Type(QString());
+  PressEnter();
+  ASSERT_EQ(Cell(7, kColRxFre), QString());
+  renamed = false;
+  for (const EventLog::Seen& e : log.events)
+    renamed |= e.type == QAccessible::NameChanged && e.row == row && e.column == column &&
+               e.name == grid()->NotInUseText(7);
+  EXPECT_TRUE(renamed);
+}
+
+TEST_F(Accessibility, ScrollingTellsWhichCellsCameIntoViewAndWhichLeft) {
+  Start(kEditionB);
+  EventLog log;
+  Focus();
+  grid()->SetCurrentCell(RowOfChannel(1), kColRxFre);
+  log.events.clear();
+  QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+  ASSERT_EQ(grid()->CurrentRow(), RowOfChannel(199));
+  // The cells now in view say so; those that left say they are hidden, and
+  // what each says agrees with the cell's state.
+  bool bottomShown = false, topHidden = false;
+  for (const EventLog::Seen& e : log.events) {
+    if (e.role != QAccessible::Cell ||
+        (e.type != QAccessible::ObjectShow && e.type != QAccessible::ObjectHide))
+      continue;
+    QAccessibleInterface* cell = Table()->tableInterface()->cellAt(e.row, e.column);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(e.type == QAccessible::ObjectHide, static_cast<bool>(cell->state().offscreen))
+        << e.row << "," << e.column;
+    if (e.row >= 195) bottomShown |= e.type == QAccessible::ObjectShow;
+    if (e.row <= 3) topHidden |= e.type == QAccessible::ObjectHide;
+  }
+  EXPECT_TRUE(bottomShown);
+  EXPECT_TRUE(topHidden);
+  // In the last row, exactly the cells now on screen were told.
+  const int last = Exposed(199, kColRxFre).first;
+  std::set<int> columns;
+  for (const EventLog::Seen& e : log.events)
+    if (e.type == QAccessible::ObjectShow && e.row == last) columns.insert(e.column);
+  int onScreen = 0;
+  for (int c = 0; c < Table()->tableInterface()->columnCount(); ++c) {
+    const bool shown = !Table()->tableInterface()->cellAt(last, c)->state().offscreen;
+    onScreen += shown ? 1 : 0;
+    EXPECT_EQ(columns.count(c) == 1, shown) << c;
+  }
+  EXPECT_GE(onScreen, 8);
+}
+
+TEST_F(Accessibility, TheCurrentCellSaysHowManyChannelsAreSelected) {
+  for (int language : {1, 2}) {
+    SCOPED_TRACE(language);
+    Start(kEditionB);
+    if (language != 1) main->SetLanguage(language);
+    EventLog log;
+    Focus();
+    grid()->SetCurrentCell(RowOfChannel(3), kColName);
+    const QString place = grid()->EditorName(RowOfChannel(3), kColName);
+    EXPECT_EQ(CellIface(3, kColName)->text(QAccessible::Description), place);
+    log.events.clear();
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(grid()->SelectedChannels(), (std::vector<int>{3, 4, 5}));
+    const QString three = Msg(kMsgChannelsSelected).replace(QLatin1String("%1"), "3");
+    const EventLog::Seen* told = log.LastCellEvent(QAccessible::DescriptionChanged);
+    ASSERT_NE(told, nullptr);
+    QAccessibleInterface* current = Table()->tableInterface()->cellAt(told->row, told->column);
+    EXPECT_EQ(current->text(QAccessible::Description),
+              grid()->EditorName(RowOfChannel(5), kColName) + QStringLiteral(", ") + three);
+    // Back to one channel: said once more, and the count is gone.
+    log.events.clear();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    ASSERT_NE(log.LastCellEvent(QAccessible::DescriptionChanged), nullptr);
+    EXPECT_EQ(CellIface(6, kColName)->text(QAccessible::Description),
+              grid()->EditorName(RowOfChannel(6), kColName));
+    if (language != 1) main->SetLanguage(1);
+  }
 }
 
 // ---- Notices after a change --------------------------------------------------------
@@ -653,7 +899,9 @@ TEST_F(Accessibility, ArrowKeysAnnounceTheCellWithItsVisibleIndex) {
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->row, 1);  // channel 2 is the second row shown
   EXPECT_EQ(focus->column, 1);
-  EXPECT_EQ(focus->name, Cell(2, kColName));
+  // Channel 2 is empty: its blank cell says so.
+  ASSERT_EQ(Cell(2, kColName), QString());
+  EXPECT_EQ(focus->name, grid()->NotInUseText(2));
 }
 
 TEST_F(Accessibility, ClockTicksAreNotAnnounced) {

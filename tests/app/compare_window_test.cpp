@@ -6,6 +6,7 @@
 // set, the window is saved in both languages.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "core/compare_texts.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/frm_backups.h"
 #include "dialogs/frm_compare.h"
 #include "editor/document_history.h"
@@ -173,6 +175,30 @@ TEST_F(CompareWindow, ListsTheDifferencesByAreaWithTheirValuesMarked) {
     EXPECT_EQ(walked[4], walked[3]);
     w.CommandPrevious->click();
     EXPECT_EQ(w.ListCompare->currentItem()->text(0), walked[2]);
+  });
+}
+
+TEST_F(CompareWindow, AScreenReaderHearsTheTreeByNameAndEachRowWithItsSides) {
+  Start(kEditionB, 1);
+  Fill(6);
+  const QString path = WriteFile("other.dat", [](RadioData& d) { SetName(d, 2, "RPT2"); });
+  WithCompareWindow([&](FrmCompare& w) {
+    ui.files.push_back(path);
+    w.CommandFile->click();
+    QTreeWidget* list = w.ListCompare;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
+              Msg(kMsgCompareTitle));
+    QTreeWidgetItem* two =
+        Child(Top(w, Msg(kMsgCompareAreaChannels)), Msg(kMsgCompareChannel).arg(2));
+    ASSERT_NE(two, nullptr);
+    QTreeWidgetItem* name = nullptr;
+    for (int i = 0; i < two->childCount(); ++i)
+      if (two->child(i)->text(2) == QStringLiteral("RPT2")) name = two->child(i);
+    ASSERT_NE(name, nullptr);
+    const QString heard = name->data(0, Qt::AccessibleTextRole).toString();
+    EXPECT_EQ(heard, name->text(0) + ", " +
+                         NameWithValue(list->headerItem()->text(1), name->text(1)) + ", " +
+                         NameWithValue(list->headerItem()->text(2), QStringLiteral("RPT2")));
   });
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/file_commands.h"
 #include "dialog_fixture.h"
+#include "dialogs/accessibility.h"
 #include "dialogs/frm_backups.h"
 #include "files/data_file.h"
 #include "files/snapshot.h"
@@ -55,6 +56,11 @@ TEST_F(BackupsWindowTest, ListsOurBackupsNewestFirstInTheUsersTime) {
   for (int row = 0; row < 4; ++row) {
     EXPECT_EQ(list->topLevelItem(row)->text(0), expected[row][0]) << row;
     EXPECT_EQ(list->topLevelItem(row)->text(1), expected[row][1]) << row;
+    // A screen reader hears the row with its captions.
+    EXPECT_EQ(list->topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString(),
+              NameWithValue(Msg(kMsgBackupModel), expected[row][0]) + ", " +
+                  NameWithValue(Msg(kMsgBackupTime), expected[row][1]))
+        << row;
   }
   // The second read of a second is the newer one.
   EXPECT_TRUE(window.Entries()[0].dataFile.endsWith("KD52L_20261213T173005Z-2.dat"));

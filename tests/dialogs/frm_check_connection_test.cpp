@@ -79,6 +79,15 @@ TEST_F(CheckConnectionWindowTest, ShowsEveryStepWithItsMarkAndLines) {
     EXPECT_TRUE(window.CommandAgain->isEnabled());
     EXPECT_FALSE(window.BarBusy->isVisible());
     EXPECT_FALSE(window.ListSteps->item(6)->data(Qt::AccessibleTextRole).toString().isEmpty());
+    // Close, which has the focus, tells the result: a failed step first.
+    const QString result = window.CommandClose->accessibleDescription();
+    const QString radioHeard =
+        window.ListSteps->item(6)->data(Qt::AccessibleTextRole).toString().trimmed();
+    const QString firstHeard =
+        window.ListSteps->item(0)->data(Qt::AccessibleTextRole).toString().trimmed();
+    EXPECT_EQ(window.focusWidget(), window.CommandClose);
+    EXPECT_TRUE(result.startsWith(c.silent ? radioHeard : firstHeard)) << result.toStdString();
+    EXPECT_TRUE(result.contains(radioHeard));
     endpoint_->Stop();
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "dialogs/accessibility.h"
 #include "dialogs/dialog_fixture.h"
 #include "model/band_plan.h"
 #include "model/channel_edit.h"
@@ -83,6 +85,35 @@ TEST_F(CsvImportTest, SummaryFollowsThePlacementAndTheKeyboardReachesIt) {
     ASSERT_TRUE(dlg.OptionReplace->isChecked());
     EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(dir) + "/csv-import-summary.png"));
   }
+}
+
+TEST_F(CsvImportTest, TheCountsAreReachedByTabAndReadWhenTheWindowOpens) {
+  const ChannelCsvImport import = Read();
+  FrmCsvImport dlg(data(), import, path_, app->messages);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto heard = [](const QWidget* w) {
+    return QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w))->text(QAccessible::Name);
+  };
+  const QString accepted = Msg(6104).remove(QLatin1Char(':')).trimmed();
+  EXPECT_EQ(heard(dlg.LabelAccepted), NameWithValue(accepted, "3"));
+  // Tab goes from one count to the next, as it does between fields.
+  dlg.LabelAccepted->setFocus();
+  ASSERT_TRUE(dlg.LabelAccepted->hasFocus());
+  QTest::keyClick(dlg.LabelAccepted, Qt::Key_Tab);
+  EXPECT_TRUE(dlg.LabelAdjusted->hasFocus());
+  // The window's description holds the summary, read when it opens.
+  const QString description =
+      QAccessible::queryAccessibleInterface(&dlg)->text(QAccessible::Description);
+  EXPECT_TRUE(description.contains(heard(dlg.LabelAccepted))) << description.toStdString();
+  EXPECT_TRUE(description.contains(heard(dlg.LabelReplaced))) << description.toStdString();
+  // Another placement: the counts are heard anew.
+  dlg.OptionAppend->setChecked(true);
+  EXPECT_TRUE(heard(dlg.LabelReplaced).endsWith(Msg(6118)))
+      << heard(dlg.LabelReplaced).toStdString();
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(&dlg)
+                  ->text(QAccessible::Description)
+                  .contains(heard(dlg.LabelReplaced)));
 }
 
 // The reasons are made in the language of the moment: in Chinese the

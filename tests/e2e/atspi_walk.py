@@ -5,7 +5,12 @@ Starts its own X server (Xvfb) and its own D-Bus session, runs the program with
 accessibility switched on, then through AT-SPI (the interface screen readers
 use): walks the window's tree for controls without a name, checks the channel
 table, moves in the grid with the keyboard and opens an editor, and checks
-what a reader would say each time the focus moves.
+what a reader would say each time the focus moves. Then, listening as a
+screen reader does: twenty moves in the grid each say the channel, the
+column and the value (an empty channel says so); an editor opened on ten
+cells is named each time, after everything else it said; a list's new value
+is heard in the grid and in two dialogs; Escape in the tone editor leaves
+the tone as it was.
 
 Usage: atspi_walk.py <program> <program folder>
 Exit codes: 0 passed, 1 failed, 77 skipped (no X server, D-Bus or AT-SPI here).
@@ -20,7 +25,7 @@ import tempfile
 import time
 
 SKIP = 77
-DEADLINE_S = 50  # everything, so the test ends within about a minute
+DEADLINE_S = 80  # everything, so the test ends within about a minute and a half
 
 # Roles of the controls a user operates; each must have a name.
 INTERACTIVE = {
@@ -93,17 +98,53 @@ class Session:
         self.pyatspi = pyatspi
         self.messages = messages
         self.focus_events = []
+        # What a reader acts on, in order: (kind, role, name, source).
+        self.heard = []
         from gi.repository import GLib
         self.context = GLib.MainContext.default()
         pyatspi.Registry.registerEventListener(self.on_focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
+        pyatspi.Registry.registerEventListener(self.on_selection, "object:text-selection-changed")
+        pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self.on_description,
+                                               "object:property-change:accessible-description")
 
     def on_focus(self, event):
         if event.detail1 == 1:
             try:
-                self.focus_events.append(
-                    (event.source.getRoleName(), event.source.name, event.source))
+                entry = (event.source.getRoleName(), event.source.name, event.source)
+                self.focus_events.append(entry)
+                self.heard.append(("focus",) + entry)
             except Exception:  # the object went away meanwhile
                 pass
+
+    def on_name(self, event):
+        try:
+            name = event.any_data if isinstance(event.any_data, str) else event.source.name
+            self.heard.append(("name", event.source.getRoleName(), name, event.source))
+        except Exception:
+            pass
+
+    def on_showing(self, event):
+        try:
+            self.heard.append(("showing", event.source.getRoleName(), event.detail1,
+                               event.source))
+        except Exception:
+            pass
+
+    def on_description(self, event):
+        try:
+            self.heard.append(("description", event.source.getRoleName(),
+                               event.source.description, event.source))
+        except Exception:
+            pass
+
+    def on_selection(self, event):
+        try:
+            self.heard.append(("selection", event.source.getRoleName(), event.source.name,
+                               event.source))
+        except Exception:
+            pass
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
@@ -124,9 +165,19 @@ class Session:
             time.sleep(0.05)
         return predicate()
 
+    def shift_key(self, keysym_name):
+        """The key with Shift held (Shift_L is key code 50 on the X server's
+        standard keyboard map)."""
+        self.pyatspi.Registry.generateKeyboardEvent(50, None, self.pyatspi.KEY_PRESS)
+        try:
+            self.key(keysym_name)
+        finally:
+            self.pyatspi.Registry.generateKeyboardEvent(50, None, self.pyatspi.KEY_RELEASE)
+
     def key(self, keysym_name):
         keysyms = {"Down": 0xFF54, "Right": 0xFF53, "Left": 0xFF51, "Up": 0xFF52,
-                   "Return": 0xFF0D, "Escape": 0xFF1B, "End": 0xFF57, "Home": 0xFF50}
+                   "Return": 0xFF0D, "Escape": 0xFF1B, "End": 0xFF57, "Home": 0xFF50,
+                   "Tab": 0xFF09, "Page_Down": 0xFF56, "Page_Up": 0xFF55}
         self.pyatspi.Registry.generateKeyboardEvent(keysyms[keysym_name], None,
                                                     self.pyatspi.KEY_SYM)
 
@@ -297,13 +348,16 @@ def run_checks(program, home):
             return fail("Enter opened no editor: %r" % (session.focus_events,))
         role, name, node = editor
         print("Enter: %s %r" % (role, name), flush=True)
-        if name != expected:
-            return fail("the editor is named %r, not %r" % (name, expected))
-        # What it holds is readable too: the text, or the chosen entry.
+        # What it holds is readable too: the text, or the chosen entry, which
+        # a list says with its name ("RX Frequency, channel 1: 149.02500").
         if role == "text":
             held = node.queryText().getText(0, -1)
         else:
             held = node.description
+            if held:
+                expected = messages[7801].replace("%1", expected).replace("%2", held)
+        if name != expected:
+            return fail("the editor is named %r, not %r" % (name, expected))
         cell_text = t.getAccessibleAt(row, column).name
         if held != cell_text:
             return fail("the editor holds %r, the cell shows %r" % (held, cell_text))
@@ -325,6 +379,10 @@ def run_checks(program, home):
                 t.getColumnAtIndex(back[2].getIndexInParent())) != (row, column):
             return fail("after Escape the focus is not on the edited cell")
         print("Escape: back on %r" % back[1], flush=True)
+
+        failure = listen_checks(session, pyatspi, messages, app, main_frame, t)
+        if failure:
+            return fail(failure)
         if proc.poll() is not None:
             return fail("the program ended during the walk")
         print("PASS", flush=True)
@@ -339,6 +397,299 @@ def run_checks(program, home):
         log.close()
 
 
+
+
+def plain(caption):
+    """A caption as a reader hears it: without its access-key marks."""
+    text = caption.replace("&&", "\0")
+    for key in ("(&", "（&"):
+        at = text.find(key)
+        if at >= 0 and text.endswith((")", "）")):
+            text = text[:at].rstrip()
+    return text.replace("&", "").replace("\0", "&").strip()
+
+
+def listen_checks(session, pyatspi, messages, app, main_frame, t):
+    """The reader's side: what is heard when the user moves, opens editors and
+    chooses values. Returns a failure text, or None."""
+
+    def cell_of(source):
+        index = source.getIndexInParent()
+        return t.getRowAtIndex(index), t.getColumnAtIndex(index)
+
+    def where(row, column):
+        label = t.getRowDescription(row)
+        caption = t.getColumnDescription(column)
+        if label == "VFO":
+            return messages[6802].replace("%1", caption)
+        return messages[6801].replace("%1", caption).replace("%2", label)
+
+    def not_in_use(label):
+        return messages[7800].replace("%1", label)
+
+    def with_value(name, value):
+        return messages[7801].replace("%1", name).replace("%2", value) if value else name
+
+    def heard_since(mark, kind=None, role=None):
+        return [h for h in session.heard[mark:]
+                if (kind is None or h[0] == kind) and (role is None or h[1] in role)]
+
+    def last_cell_focus(mark):
+        found = heard_since(mark, "focus", ("table cell",))
+        return found[-1] if found else None
+
+    def focused_cell():
+        for h in reversed(session.heard):
+            if h[0] == "focus":
+                return cell_of(h[3]) if h[1] == "table cell" else None
+        return None
+
+    def click_cell(row, column):
+        """Moves the focus to the cell with the arrow keys, as a user does."""
+        for _ in range(400):
+            at = focused_cell()
+            if at is None:
+                return False
+            if at == (row, column):
+                return True
+            key = ("Down" if at[0] < row else "Up") if at[0] != row else \
+                ("Right" if at[1] < column else "Left")
+            mark = len(session.heard)
+            session.key(key)
+            if not session.wait_for(lambda: last_cell_focus(mark), 10):
+                return False
+        return False
+
+    def open_editor():
+        """Enter on the current cell: the editor's events once it is named."""
+        mark = len(session.heard)
+        session.key("Return")
+        return mark, session.wait_for(
+            lambda: next((h for h in heard_since(mark, "focus", ("text", "combo box"))), None), 10)
+
+    def close_editor():
+        mark = len(session.heard)
+        session.key("Escape")
+        return session.wait_for(lambda: last_cell_focus(mark), 10)
+
+    def in_use(row):
+        """Whether the row's channel is in use, by its receive cell: a channel in
+        use always shows a frequency there."""
+        import re
+        return bool(re.fullmatch(r"\d+\.\d+", t.getAccessibleAt(row, 0).name or ""))
+
+    # 6. Twenty moves from channel 1, each heard with channel, column and value:
+    # down, a page down to the empty channels, across, and back up.
+    first_row = next(r for r in range(t.nRows) if t.getRowDescription(r) == "1")
+    if not click_cell(first_row, 0):
+        return "a click on the grid's cell did not put the focus there"
+    moves_start = len(session.heard)
+    moves = ["Down"] * 4 + ["Page_Down"] * 4 + ["Down"] * 2 + ["Right"] * 4 + ["Up"] * 2 + \
+        ["Page_Up"] * 4
+    empty_heard = 0
+    for n, key in enumerate(moves):
+        mark = len(session.heard)
+        session.key(key)
+        focus = session.wait_for(lambda: last_cell_focus(mark), 10)
+        if not focus:
+            return "move %d (%s) said nothing" % (n + 1, key)
+        row, column = cell_of(focus[3])
+        label = t.getRowDescription(row)
+        name, description = focus[2], focus[3].description
+        if description != where(row, column):
+            return ("move %d: the cell at channel %s, %r is described as %r"
+                    % (n + 1, label, t.getColumnDescription(column), description))
+        if label == "VFO" or in_use(row):
+            if not name or name == not_in_use(label):
+                return "move %d: channel %s in use says %r" % (n + 1, label, name)
+        elif name != not_in_use(label):
+            return "move %d: empty channel %s says %r" % (n + 1, label, name)
+        else:
+            empty_heard += 1
+    if empty_heard == 0:
+        return "the moves never reached an empty channel"
+    # Paging scrolled the grid: the cells that came into view said so, and
+    # those that left it too, so a reader does not keep leaving them out.
+    showing = heard_since(moves_start, "showing", ("table cell",))
+    if not any(h[2] == 1 for h in showing) or not any(h[2] == 0 for h in showing):
+        return "scrolling the grid told no cell that it came into view or left it"
+    print("moves: 20 heard with channel, column and value (%d on empty channels)" % empty_heard,
+          flush=True)
+
+    # 6b. Shift+arrows select channels: the cell the user is on says how many.
+    mark = len(session.heard)
+    session.shift_key("Down")
+    session.shift_key("Down")
+    three = messages[7802].replace("%1", "3")
+    told = session.wait_for(
+        lambda: next((h for h in heard_since(mark, "description", ("table cell",))
+                      if (h[2] or "").endswith(three)), None), 10)
+    if not told:
+        return "selecting three channels was not told: %r" % (
+            [h[2] for h in heard_since(mark, "description")],)
+    print("selection: %r" % told[2], flush=True)
+    mark = len(session.heard)
+    session.key("Down")
+    if not session.wait_for(
+            lambda: next((h for h in heard_since(mark, "description", ("table cell",))
+                          if not (h[2] or "").endswith(three)), None), 10):
+        return "back to one channel was not told"
+
+    # 7. An editor opened on ten different cells is named each time, and its
+    # name is the last thing it says after it took the focus.
+    cells = [(first_row, c) for c in range(t.nColumns)]
+    cells += [(first_row + k, 0) for k in range(1, 4)]
+    opened = 0
+    for row, column in cells:
+        if opened == 10:
+            break
+        if not click_cell(row, column):
+            return "a click did not reach the cell at %d, %d" % (row, column)
+        mark, editor = open_editor()
+        if not editor:
+            return "Enter on channel %s, %r opened no editor" % (
+                t.getRowDescription(row), t.getColumnDescription(column))
+        expected = where(row, column)
+        about = [h for h in session.heard[mark:] if h[3] == editor[3]]
+        named = [h for h in about if h[0] in ("focus", "name")]
+        if not named or not named[-1][2].startswith(expected):
+            return "the editor on %r was heard as %r" % (expected, [h[2] for h in named])
+        if about[-1][0] == "selection":
+            return "the editor on %r ended on a selection, not on its name" % expected
+        opened += 1
+        if not close_editor():
+            return "Escape in the editor on %r went nowhere" % expected
+    print("editors: %d named each time" % opened, flush=True)
+
+    # 8. A list's value in the grid: heard at every change, with the value.
+    last = t.nColumns - 1
+    if not click_cell(first_row, last):
+        return "a click did not reach the last column"
+    before = t.getAccessibleAt(first_row, last).name
+    mark, editor = open_editor()
+    if not editor or editor[1] != "combo box":
+        return "the last column opened no list"
+    combo = editor[3]
+    if combo.name != with_value(where(first_row, last), before):
+        return "the list opened as %r, not with its value %r" % (combo.name, before)
+    mark = len(session.heard)
+    session.key("Down")
+    change = session.wait_for(
+        lambda: next((h for h in heard_since(mark, "name") if h[3] == combo), None), 10)
+    if not change or change[2] == with_value(where(first_row, last), before) or \
+            not change[2].startswith(with_value(where(first_row, last), "x")[:-1]):
+        return "Down in the list was heard as %r" % (change,)
+    print("grid list: %r" % change[2], flush=True)
+    close_editor()
+    if t.getAccessibleAt(first_row, last).name != before:
+        return "Escape in a list stored its value"
+
+    # 9. The same in two dialogs.
+    def menu_item(number):
+        wanted = plain(messages[number])
+        nodes = []
+        stack = [main_frame()]
+        while stack:
+            n = stack.pop()
+            if n is None:
+                continue
+            if n.getRoleName() in ("menu item", "check menu item") and plain(n.name) == wanted:
+                return n
+            if n.getRoleName() in ("table",):
+                continue
+            stack.extend(n.getChildAtIndex(i) for i in range(n.childCount))
+        return None
+
+    for number in (1021, 2401):
+        item = menu_item(number)
+        if item is None:
+            return "no menu item %r" % plain(messages[number])
+        # The entry opens a modal dialog before the program answers the call:
+        # a short wait for the answer, then the dialog is looked for.
+        pyatspi.setTimeout(1000, 15000)
+        try:
+            item.queryAction().doAction(0)
+        except Exception:
+            pass
+        finally:
+            pyatspi.setTimeout(25000, 15000)
+
+        def dialog():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.getRoleName() == "dialog" and \
+                        w.getState().contains(pyatspi.STATE_SHOWING):
+                    return w
+            return None
+
+        window = session.wait_for(dialog, 10)
+        if window is None:
+            return "%r opened no dialog" % plain(messages[number])
+        lists = []
+        stack = [window]
+        while stack:
+            n = stack.pop()
+            if n is None:
+                continue
+            states = n.getState()
+            if n.getRoleName() == "combo box" and states.contains(pyatspi.STATE_SHOWING) and \
+                    states.contains(pyatspi.STATE_ENABLED):
+                lists.append(n)
+                continue
+            stack.extend(n.getChildAtIndex(i) for i in range(n.childCount))
+        if not lists:
+            return "the dialog %r has no list" % window.name
+        combo = lists[0]
+        mark = len(session.heard)
+        combo.queryComponent().grabFocus()
+        # (A list that has the focus already says nothing new.)
+        focus = session.wait_for(
+            lambda: next((h for h in heard_since(mark, "focus") if h[3] == combo), None) or
+            combo.getState().contains(pyatspi.STATE_FOCUSED), 10)
+        if not focus:
+            return "the first list of %r took no focus" % window.name
+        old = combo.name
+        change = None
+        for key in ("Down", "Up"):  # Up where the list stands on its last entry
+            mark = len(session.heard)
+            session.key(key)
+            change = session.wait_for(
+                lambda: next((h for h in heard_since(mark, "name") if h[3] == combo), None), 3)
+            if change:
+                break
+        if not change or change[2] == old or not old or combo.name != change[2]:
+            return "Down in the list %r of %r was heard as %r" % (old, window.name, change)
+        print("dialog %r: list %r heard as %r" % (window.name, old, change[2]), flush=True)
+        session.key("Escape")
+        if not session.wait_for(lambda: dialog() is None, 10):
+            return "Escape did not close %r" % window.name
+
+    # 10. Escape in the tone editor, in its second stage, leaves the tone as it was.
+    tone = t.nColumns - 3
+    if not click_cell(first_row, tone):
+        return "a click did not reach the tone column"
+    before = t.getAccessibleAt(first_row, tone).name
+    mark, editor = open_editor()
+    if not editor or editor[1] != "combo box":
+        return "the tone column opened no list"
+    type_list = editor[3]
+    mark = len(session.heard)
+    session.key("Down")  # a tone type: the tone's own list opens
+    second = session.wait_for(
+        lambda: next((h for h in heard_since(mark, "focus", ("combo box",))
+                      if h[3] != type_list), None), 10)
+    if not second:
+        return "choosing a tone type opened no second list"
+    session.key("Down")
+    session.key("Down")
+    back = close_editor()
+    if not back or cell_of(back[3]) != (first_row, tone):
+        return "Escape in the tone list did not go back to its cell"
+    after = t.getAccessibleAt(first_row, tone).name
+    if after != before:
+        return "Escape in the tone editor changed the tone from %r to %r" % (before, after)
+    print("tone editor: Escape kept %r" % after, flush=True)
+    return None
 
 
 def make_home(folder, home):

@@ -1,6 +1,7 @@
 #pragma once
 // A main window of either edition over fresh data, shown offscreen, with the
-// scripted Ui answering its message boxes.
+// scripted Ui answering its message boxes; the grid is driven as in
+// support/grid_driver.h.
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,11 @@
 #include "editor/channel_grid.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
-// GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
-// possibly uninitialised once everything is inlined; it is not.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "support/scripted_ui.h"
-#pragma GCC diagnostic pop
+#include "support/grid_driver.h"
 
 namespace kd52l::test {
 
-class MainWindowFixture {
+class MainWindowFixture : public GridDriver {
  public:
   // Starts a main window of `profile` with `band` as the band variant (the
   // edition's start band when negative) and new data of that band.
@@ -50,11 +46,7 @@ class MainWindowFixture {
     Focus();
   }
 
-  ChannelGrid* grid() const { return main->MSFlexGrid1; }
-  RadioData& data() const { return app->data; }
-  ChannelRecord& rec(int ch) const { return app->data.channels[ch]; }
-  QString Msg(int n) const { return app->messages.Message(n); }
-  QString Cell(int ch, int col) const { return grid()->CellText(ch + 1, col); }
+  ChannelGrid* grid() const override { return main->MSFlexGrid1; }
 
   // Back to the main window after a dialog closed: it is active again and the
   // grid has the focus.
@@ -63,68 +55,8 @@ class MainWindowFixture {
     if (!QTest::qWaitForWindowActive(main.get(), 5000)) ADD_FAILURE() << "window not active";
     Focus();
   }
-  // Gives the grid the focus: commits an open edit, as a click on the grid does.
-  void Focus() const {
-    grid()->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-  }
-  // Puts channel `ch` into use at `fre` and shows it.
-  void Use(int ch, double fre) const {
-    SetChannelDefaults(app->data, ch, fre);
-    main->ShowCH_Data(ch);
-  }
-  // Moves to the cell and presses Enter, as a user opens an editor.
-  void Open(int ch, int col) const {
-    Focus();
-    grid()->SetCurrentCell(ch + 1, col);
-    QTest::keyClick(grid(), Qt::Key_Return);
-  }
   QAction* Action(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
-  QWidget* Editor() const { return grid()->OpenEditor(); }
-  // Where cell (ch, col) lies in the coordinates of the editors: they are
-  // children of the grid, the cells are drawn on its viewport.
-  QRect CellUnderEditor(int ch, int col) const {
-    return grid()
-        ->visualRect(grid()->model()->index(ch, col - 1))
-        .translated(grid()->viewport()->pos());
-  }
-  QString EditorName() const { return Editor() ? Editor()->objectName() : QString(); }
-  // Replaces the text of the open text box by typing.
-  void Type(const QString& text) const {
-    auto* line = qobject_cast<QLineEdit*>(Editor());
-    ASSERT_NE(line, nullptr);
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Backspace);
-    QTest::keyClicks(line, text);
-  }
-  // Chooses a position in the open drop-down list as the user does, with the keys.
-  void Choose(int position) const {
-    auto* combo = qobject_cast<QComboBox*>(Editor());
-    ASSERT_NE(combo, nullptr);
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(combo, Qt::Key_Down);
-    ASSERT_EQ(combo->currentIndex(), position);
-  }
-  // Chooses an entry of the open list's drop-down, as a click in its popup does.
-  void Pick(int position) const {
-    auto* combo = qobject_cast<QComboBox*>(Editor());
-    ASSERT_NE(combo, nullptr);
-    combo->setCurrentIndex(position);
-    emit combo->activated(position);
-  }
-  void PressEnter() const {
-    QWidget* e = Editor();
-    ASSERT_NE(e, nullptr);
-    QTest::keyClick(e, Qt::Key_Return);
-  }
-  int Warnings() const {
-    int n = 0;
-    for (const auto& box : ui.shown) n += box.text == Msg(2001) ? 1 : 0;
-    return n;
-  }
 
-  ScriptedUi ui;
-  std::unique_ptr<AppContext> app;
   std::unique_ptr<FrmMain> main;
 };
 

@@ -10,12 +10,12 @@
 
 #include "core/channel_grid_texts.h"
 #include "editor/channel_table_model.h"
-#include "support/main_window_fixture.h"
+#include "support/channel_editor_fixture.h"
 
 namespace kd52l::test {
 namespace {
 
-class DamagedCells : public ::testing::Test, public MainWindowFixture {
+class DamagedCells : public ::testing::Test, public ChannelEditorFixture {
  protected:
   QColor Background(int ch, int col) const {
     const QVariant v =
@@ -37,7 +37,7 @@ TEST_F(DamagedCells, AreMarkedRedUntilMended) {
   rec(3).Power = 3;
   rec(4).RxFre = 300;
   rec(4).RepLock = 33;
-  main->ShowListByData();
+  Refresh();
 
   EXPECT_TRUE(Red(3, kColRxTone));
   EXPECT_TRUE(Red(3, kColPower));
@@ -50,7 +50,7 @@ TEST_F(DamagedCells, AreMarkedRedUntilMended) {
   EXPECT_FALSE(Red(2, kColRxFre));
 
   if (const QByteArray dir = qgetenv("KD52L_SCREENSHOT_DIR"); !dir.isEmpty()) {
-    main->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("grid-damaged-cells.png"));
+    window->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("grid-damaged-cells.png"));
   }
 
   // Mended in the grid (a choice from the power list), the mark goes.
