@@ -23,45 +23,6 @@ QString& NameValuePattern() {
   return pattern;
 }
 
-// A drop-down list whose name carries its chosen entry (SpeakListValue).
-class ValueNamedListAccessible : public QAccessibleWidget {
- public:
-  explicit ValueNamedListAccessible(QComboBox* combo)
-      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-  QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name)
-      return NameWithValue(QAccessibleWidget::text(QAccessible::Name), Combo()->currentText());
-    if (t == QAccessible::Value) return Combo()->currentText();
-    return QAccessibleWidget::text(t);
-  }
-  int childCount() const override { return 1; }
-  QAccessibleInterface* child(int index) const override {
-    return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    return child && child->object() == Combo()->view() ? 0 : -1;
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.expandable = true;
-    s.expanded = Combo()->view()->isVisible();
-    return s;
-  }
-  QStringList actionNames() const override {
-    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
-  }
-  void doAction(const QString& name) override {
-    if (name == showMenuAction() || name == pressAction()) {
-      Combo()->showPopup();
-      return;
-    }
-    QAccessibleWidget::doAction(name);
-  }
-};
-
 // The quiet label: its name is fixed, so the label's own text changes send
 // nothing; the name it reports carries the current text.
 class QuietLabelAccessible : public QAccessibleWidget {
@@ -187,6 +148,51 @@ void InstallFactoryOnce() {
 }
 
 }  // namespace
+
+ValueNamedListAccessible::ValueNamedListAccessible(QComboBox* combo)
+    : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+QComboBox* ValueNamedListAccessible::Combo() const {
+  return static_cast<QComboBox*>(widget());
+}
+
+QString ValueNamedListAccessible::text(QAccessible::Text t) const {
+  if (t == QAccessible::Name)
+    return NameWithValue(QAccessibleWidget::text(QAccessible::Name), Combo()->currentText());
+  if (t == QAccessible::Value) return Combo()->currentText();
+  return QAccessibleWidget::text(t);
+}
+
+int ValueNamedListAccessible::childCount() const {
+  return 1;
+}
+
+QAccessibleInterface* ValueNamedListAccessible::child(int index) const {
+  return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+}
+
+int ValueNamedListAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  return child && child->object() == Combo()->view() ? 0 : -1;
+}
+
+QAccessible::State ValueNamedListAccessible::state() const {
+  QAccessible::State s = QAccessibleWidget::state();
+  s.expandable = true;
+  s.expanded = Combo()->view()->isVisible();
+  return s;
+}
+
+QStringList ValueNamedListAccessible::actionNames() const {
+  return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+}
+
+void ValueNamedListAccessible::doAction(const QString& name) {
+  if (name == showMenuAction() || name == pressAction()) {
+    Combo()->showPopup();
+    return;
+  }
+  QAccessibleWidget::doAction(name);
+}
 
 QString PlainCaption(const QString& caption) {
   QString text = caption;

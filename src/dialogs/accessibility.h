@@ -3,6 +3,7 @@
 // sees: plain captions for names, labels that change without being announced,
 // and check marks in menus that say whether they are set.
 
+#include <QAccessibleWidget>
 #include <QString>
 #include <functional>
 
@@ -58,5 +59,21 @@ bool AccessibleNoticesWanted();
 // reader, whether they are set or not. Installed once by the program's
 // windows.
 void InstallAccessibleCheckMarks();
+
+// A drop-down list whose name carries its chosen entry (SpeakListValue): a
+// screen reader hears the entry on focus and, as a name change, at every
+// change. The grid's list editors build on it with a name of their own.
+class ValueNamedListAccessible : public QAccessibleWidget {
+ public:
+  explicit ValueNamedListAccessible(QComboBox* combo);
+  QComboBox* Combo() const;
+  QString text(QAccessible::Text t) const override;
+  int childCount() const override;
+  QAccessibleInterface* child(int index) const override;
+  int indexOfChild(const QAccessibleInterface* child) const override;
+  QAccessible::State state() const override;
+  QStringList actionNames() const override;
+  void doAction(const QString& name) override;
+};
 
 }  // namespace kd52l

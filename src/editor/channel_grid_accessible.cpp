@@ -181,12 +181,9 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
 // A list editor of the grid. A drop-down list here is otherwise named by its
 // chosen entry ("Low"), which leaves the user guessing which field it is: it
 // is named by column and channel, and the entry is its value and description.
-class GridComboAccessible : public QAccessibleWidget {
+class GridComboAccessible : public ValueNamedListAccessible {
  public:
-  explicit GridComboAccessible(QComboBox* combo)
-      : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-  QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+  using ValueNamedListAccessible::ValueNamedListAccessible;
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
@@ -200,29 +197,6 @@ class GridComboAccessible : public QAccessibleWidget {
       default:
         return QAccessibleWidget::text(t);
     }
-  }
-  int childCount() const override { return 1; }
-  QAccessibleInterface* child(int index) const override {
-    return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    return child && child->object() == Combo()->view() ? 0 : -1;
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.expandable = true;
-    s.expanded = Combo()->view()->isVisible();
-    return s;
-  }
-  QStringList actionNames() const override {
-    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
-  }
-  void doAction(const QString& name) override {
-    if (name == showMenuAction() || name == pressAction()) {
-      Combo()->showPopup();
-      return;
-    }
-    QAccessibleWidget::doAction(name);
   }
 };
 

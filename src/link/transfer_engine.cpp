@@ -176,7 +176,6 @@ bool TransferEngine::OpenCommPort() {
   troubleSeen_ = false;
   started_ = false;
   resendsExhausted_ = false;
-  quietWatch_ = false;
   QuietTimer->stop();
   resendRunBlock_ = -1;
   blocksTaken_ = 0;
@@ -204,7 +203,6 @@ bool TransferEngine::OpenCommPort() {
 void TransferEngine::CloseCommPort() {
   WaitTimer->stop();
   QuietTimer->stop();
-  quietWatch_ = false;
   if (link_.IsOpen()) link_.Close();
 }
 
@@ -256,7 +254,6 @@ bool TransferEngine::StartLink(bool resetProgress) {
 
 void TransferEngine::StartQuietWatch() {
   WaitTimer->stop();
-  quietWatch_ = true;
   quietRestarts_ = 0;
   const QByteArray left = link_.ReadAll();
   if (!left.isEmpty()) DiscardLeftovers(left);
@@ -277,8 +274,6 @@ void TransferEngine::ExpireQuietTimer() {
 
 void TransferEngine::QuietTimer_Timer() {
   QuietTimer->stop();
-  if (!quietWatch_) return;
-  quietWatch_ = false;
   if (quietRestarts_ >= kQuietRestarts) {
     Trace(QStringLiteral("the line did not fall quiet: \"PROGRAM\" goes out all the same"));
   }
@@ -313,7 +308,7 @@ void TransferEngine::EndBlockPhase() {
 // ---------------------------------------------------------------- receiving
 
 void TransferEngine::MSComm1_OnComm() {
-  if (quietWatch_) {
+  if (QuietTimer->isActive()) {  // listening for silence before "PROGRAM"
     const QByteArray left = link_.ReadAll();
     if (left.isEmpty()) return;
     DiscardLeftovers(left);
@@ -688,7 +683,6 @@ void TransferEngine::EndTransfer(TransferEnd end) {
   emit TransferEnding();
   WaitTimer->stop();
   QuietTimer->stop();
-  quietWatch_ = false;
   if (link_.IsOpen()) link_.Close();
   // From here on no reply belongs to this transfer any more.
   linkState_ = LinkState::Idle;

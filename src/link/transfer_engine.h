@@ -178,8 +178,7 @@ class TransferEngine : public QObject {
   IdentityRefusal refused_;
   TransferResult result_;
   bool troubleSeen_ = false;
-  int resendRun_ = 0;        // resend requests in a row for the block last sent
-  bool quietWatch_ = false;  // listening for silence before "PROGRAM"
+  int resendRun_ = 0;  // resend requests in a row for the block last sent
   int quietRestarts_ = 0;
   // The block whose last send ended in a run of resend requests rather than
   // silence (-1: none since the last acknowledge).
