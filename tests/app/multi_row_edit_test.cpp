@@ -23,22 +23,6 @@ namespace {
 class MultiRow : public ::testing::Test, public MainWindowFixture {
  protected:
   QUndoStack* Stack() const { return main->History().Stack(); }
-  // Channels 1..n in use with names C1..Cn.
-  void Fill(int n) const {
-    for (int ch = 1; ch <= n; ++ch) {
-      SetChannelDefaults(app->data, ch, 145.0 + 0.025 * ch);
-      rec(ch).Name = PadRight("C" + std::to_string(ch), kNameLength);
-    }
-    grid()->ShowAll_CH_Data();
-  }
-  void ClickLabel(int ch, Qt::KeyboardModifiers mods) const {
-    QHeaderView* labels = grid()->verticalHeader();
-    const int y = labels->sectionViewportPosition(ch) + labels->sectionSize(ch) / 2;
-    QTest::mouseClick(labels->viewport(), Qt::LeftButton, mods, QPoint(labels->width() / 2, y));
-  }
-  void ShiftDown(int times) const {
-    for (int i = 0; i < times; ++i) QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
-  }
 };
 
 TEST_F(MultiRow, PasteKeepsToItsOwnRowsAndTheOtherProgramsEntryTakesTheText) {

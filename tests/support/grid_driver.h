@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "editor/channel_grid.h"
 #include "model/band_plan.h"
 #include "model/channel_table.h"
+#include "model/value_codecs.h"
 // GCC 12 sees a moved-from std::optional<QString> in the scripted Ui as
 // possibly uninitialised once everything is inlined; it is not.
 #pragma GCC diagnostic push
@@ -87,6 +89,22 @@ class GridDriver {
     QWidget* e = Editor();
     ASSERT_NE(e, nullptr);
     QTest::keyClick(e, Qt::Key_Return);
+  }
+  // Channels 1..n in use with names C1..Cn.
+  void Fill(int n) const {
+    for (int ch = 1; ch <= n; ++ch) {
+      SetChannelDefaults(app->data, ch, 145.0 + 0.025 * ch);
+      rec(ch).Name = PadRight("C" + std::to_string(ch), kNameLength);
+    }
+    grid()->ShowAll_CH_Data();
+  }
+  void ClickLabel(int ch, Qt::KeyboardModifiers mods) const {
+    QHeaderView* labels = grid()->verticalHeader();
+    const int y = labels->sectionViewportPosition(ch) + labels->sectionSize(ch) / 2;
+    QTest::mouseClick(labels->viewport(), Qt::LeftButton, mods, QPoint(labels->width() / 2, y));
+  }
+  void ShiftDown(int times) const {
+    for (int i = 0; i < times; ++i) QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
   }
   int Warnings() const {
     int n = 0;
